@@ -1,0 +1,28 @@
+# Every outside library is found here once, and wrapped so its headers are SYSTEM includes.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(PNG REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Debian's BulletConfig.cmake is broken (relative paths); the CMake module works.
+find_package(Bullet MODULE REQUIRED)
+add_library(hoofline_bullet INTERFACE)
+target_include_directories(hoofline_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(hoofline_bullet INTERFACE ${BULLET_LIBRARIES})
+
+if(HOOFLINE_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(HOOFLINE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
