@@ -1,0 +1,30 @@
+#pragma once
+// A loaded scene: a name and its ordered root objects. The world owns scenes; one game scene is
+// active at a time, beside the persistent scene (objects that survive loads) and the template
+// holder (objects that are never live).
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    enum class Kind { Game, Persistent, Templates };
+    Scene(std::string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
+
+    const std::string& name() const { return m_name; }
+    Kind kind() const { return m_kind; }
+    bool isLive() const { return m_kind != Kind::Templates; }
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+
+private:
+    friend class World;
+    friend class Transform;
+    std::string m_name;
+    Kind m_kind;
+    std::vector<GameObject*> m_roots;
+};
+
+} // namespace engine

@@ -1,0 +1,441 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+bool RunsBefore(const Component* a, const Component* b, int orderA, int orderB, uint64_t seqA, uint64_t seqB) {
+    (void)a;
+    (void)b;
+    return orderA != orderB ? orderA < orderB : seqA < seqB;
+}
+// A very long frame (a debugger pause, a scripted jump of minutes) must not freeze the game in
+// physics catch-up; beyond this many steps the rest of the backlog is dropped with a warning.
+constexpr int kMaxPhysicsStepsPerFrame = 5000;
+} // namespace
+
+World::World() : m_routines(*this) {
+    m_scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Game));
+    m_activeScene = m_scenes.back().get();
+    m_scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent));
+    m_persistent = m_scenes.back().get();
+    m_scenes.push_back(std::make_unique<Scene>("Templates", Scene::Kind::Templates));
+    m_templates = m_scenes.back().get();
+    s_current = this;
+}
+
+World::~World() {
+    // Everything goes with its hooks, game scenes first, then persistent objects and templates.
+    for (auto& scene : m_scenes)
+        if (scene->kind() == Scene::Kind::Game) UnloadSceneObjects(*scene);
+    UnloadSceneObjects(*m_persistent);
+    UnloadSceneObjects(*m_templates);
+    m_graveyard.clear();
+    m_objects.clear();
+    if (s_current == this) s_current = nullptr;
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+GameObject& World::CreateObjectIn(Scene& scene, std::string name) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *owned;
+    go.m_scene = &scene;
+    go.m_worldIndex = m_objects.size();
+    m_objects.push_back(std::move(owned));
+    scene.m_roots.push_back(&go);
+    return go;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    GameObject& go = CreateObjectIn(parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_activeScene,
+                                    std::move(name));
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+void World::RemoveRoot(GameObject& go) {
+    if (go.m_transform.m_parent) {
+        go.m_transform.m_parent->DetachChild(&go.m_transform);
+        go.m_transform.m_parent = nullptr;
+    } else if (go.m_scene) {
+        std::erase(go.m_scene->m_roots, &go);
+    }
+}
+
+void World::DetachForDestroy(GameObject& go) {
+    RemoveRoot(go);
+    go.VisitHierarchy(true, [](const GameObject& g) {
+        const_cast<GameObject&>(g).m_destroyed = true;
+        return true;
+    });
+}
+
+void World::Destroy(GameObject& go) {
+    if (go.m_destroyed) return;
+    DetachForDestroy(go);
+    m_destroyQueue.push_back(go.handle());
+}
+
+void World::DestroyImmediate(GameObject& go) {
+    if (go.m_destroyed && !Object::Resolve(go.handle())) return;
+    if (!go.m_destroyed) DetachForDestroy(go);
+    std::erase(m_destroyQueue, go.handle());
+    DestroyNow(go);
+}
+
+void World::Destroy(Component& c) {
+    if (c.m_destroyed) return;
+    c.m_destroyed = true;
+    m_destroyQueue.push_back(c.handle());
+}
+
+void World::DestroyImmediate(Component& c) {
+    if (!Object::Resolve(c.handle())) return;
+    c.m_destroyed = true;
+    std::erase(m_destroyQueue, c.handle());
+    DestroyComponentNow(c);
+}
+
+void World::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        const auto& kids = g->m_transform.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (GameObject* g : subtree)
+        for (auto& c : g->m_components)
+            if (c->m_live) GoDead(*c);
+    for (GameObject* g : subtree)
+        for (size_t i = 0; i < g->m_components.size(); ++i) {
+            Component& c = *g->m_components[i];
+            m_routines.StopAll(c);
+            if (c.m_created && !c.m_destroyedHookDone) {
+                c.m_destroyedHookDone = true;
+                c.OnDestroyed();
+            }
+        }
+    for (GameObject* g : subtree) Release(*g);
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.m_live) GoDead(c);
+    m_routines.StopAll(c);
+    if (c.m_created && !c.m_destroyedHookDone) {
+        c.m_destroyedHookDone = true;
+        c.OnDestroyed();
+    }
+    GameObject& go = *c.m_gameObject;
+    for (auto it = go.m_components.begin(); it != go.m_components.end(); ++it) {
+        if (it->get() == &c) {
+            c.Invalidate();
+            m_graveyard.push_back(std::move(*it));
+            go.m_components.erase(it);
+            break;
+        }
+    }
+}
+
+void World::Release(GameObject& go) {
+    for (auto& c : go.m_components) c->Invalidate();
+    go.Invalidate();
+    const size_t index = go.m_worldIndex;
+    if (index >= m_objects.size() || m_objects[index].get() != &go) return;
+    m_graveyard.push_back(std::move(m_objects[index]));
+    if (index + 1 != m_objects.size()) {
+        m_objects[index] = std::move(m_objects.back());
+        m_objects[index]->m_worldIndex = index;
+    }
+    m_objects.pop_back();
+}
+
+void World::FlushDestroyQueue() {
+    // Destroy hooks may destroy more; keep going until the queue stays empty.
+    for (int pass = 0; pass < 64 && !m_destroyQueue.empty(); ++pass) {
+        std::vector<Handle> queue;
+        queue.swap(m_destroyQueue);
+        for (Handle h : queue) {
+            Object* o = Object::Resolve(h);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+        }
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject& go) { MoveToScene(go.transform().root().gameObject(), *m_persistent); }
+
+void World::MoveToScene(GameObject& go, Scene& scene) {
+    GameObject& root = go.transform().root().gameObject();
+    if (root.m_scene == &scene || root.m_destroyed) return;
+    const bool wasActive = root.activeInHierarchy();
+    if (root.m_scene) std::erase(root.m_scene->m_roots, &root);
+    scene.m_roots.push_back(&root);
+    root.VisitHierarchy(true, [&](const GameObject& g) {
+        const_cast<GameObject&>(g).m_scene = &scene;
+        return true;
+    });
+    OnActivityChanged(root, wasActive);
+}
+
+GameObject* World::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (const auto& scene : m_scenes) {
+        if (!scene->isLive()) continue;
+        for (GameObject* root : scene->m_roots) {
+            if (root->name() != head) continue;
+            if (rest.empty()) return root;
+            if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::LiveRoots() const {
+    std::vector<GameObject*> out;
+    for (const auto& scene : m_scenes)
+        if (scene->isLive()) out.insert(out.end(), scene->m_roots.begin(), scene->m_roots.end());
+    return out;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+Scene& World::CreateScene(std::string name) {
+    m_scenes.push_back(std::make_unique<Scene>(std::move(name), Scene::Kind::Game));
+    return *m_scenes.back();
+}
+
+void World::SetActiveScene(Scene& scene) {
+    if (scene.kind() == Scene::Kind::Game) m_activeScene = &scene;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (const auto& s : m_scenes)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+void World::UnloadSceneObjects(Scene& scene) {
+    while (!scene.m_roots.empty()) {
+        GameObject& root = *scene.m_roots.back();
+        DetachForDestroy(root);
+        DestroyNow(root);
+    }
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (scene.kind() != Scene::Kind::Game) return;
+    UnloadSceneObjects(scene);
+    if (m_activeScene == &scene) {
+        m_activeScene = nullptr;
+        for (auto& s : m_scenes)
+            if (s.get() != &scene && s->kind() == Scene::Kind::Game) m_activeScene = s.get();
+    }
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](auto& s) { return s.get() == &scene; });
+    if (!m_activeScene) {
+        // Keep one game scene at all times so new objects always have a home.
+        (*it)->m_name = "Untitled";
+        m_activeScene = it->get();
+        return;
+    }
+    m_scenes.erase(it);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void World::OnComponentAdded(Component& c) {
+    c.m_sequence = m_nextSequence++;
+    c.m_order = c.ExecutionOrder();
+    if (c.m_gameObject->activeInHierarchy()) CreateAndEnable(c);
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (!c.m_created || c.m_destroyed || !c.m_gameObject->activeInHierarchy()) return;
+    if (c.m_enabled && !c.m_live) GoLive(c);
+    else if (!c.m_enabled && c.m_live) GoDead(c);
+}
+
+void World::OnActivityChanged(GameObject& root, bool wasActive) {
+    const bool now = root.activeInHierarchy();
+    if (now && !wasActive) Activate(root);
+    else if (!now && wasActive) Deactivate(root);
+}
+
+void World::CreateAndEnable(Component& c) {
+    if (c.m_destroyed) return;
+    if (!c.m_created) {
+        c.m_created = true;
+        c.OnCreated();
+    }
+    if (c.m_enabled && !c.m_live && !c.m_destroyed && c.m_gameObject->activeInHierarchy()) GoLive(c);
+}
+
+void World::Activate(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    // Hooks may add components; walk by index and re-check activity as we go.
+    for (size_t i = 0; i < go.m_components.size(); ++i) {
+        CreateAndEnable(*go.m_components[i]);
+        if (!go.activeInHierarchy()) return;
+    }
+    const std::vector<Transform*> kids = go.m_transform.children();
+    for (Transform* child : kids) {
+        GameObject& cg = child->gameObject();
+        if (cg.m_activeSelf && !cg.m_destroyed && child->parent() == &go.m_transform) Activate(cg);
+    }
+}
+
+void World::Deactivate(GameObject& go) {
+    for (size_t i = 0; i < go.m_components.size(); ++i)
+        if (go.m_components[i]->m_live) GoDead(*go.m_components[i]);
+    const std::vector<Transform*> kids = go.m_transform.children();
+    for (Transform* child : kids)
+        if (child->gameObject().m_activeSelf) Deactivate(child->gameObject());
+}
+
+void World::GoLive(Component& c) {
+    c.m_live = true;
+    auto pos = std::upper_bound(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
+        return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
+    });
+    m_live.insert(pos, &c);
+    if (!c.m_started) m_pendingStart.push_back(c.handle());
+    c.OnEnabled();
+}
+
+void World::GoDead(Component& c) {
+    c.m_live = false;
+    auto range = std::equal_range(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
+        return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
+    });
+    m_live.erase(std::remove(range.first, range.second, &c), range.second);
+    m_routines.StopAll(c);
+    c.OnDisabled();
+}
+
+void World::RunStarts() {
+    for (int pass = 0; pass < 16 && !m_pendingStart.empty(); ++pass) {
+        std::vector<Handle> pending;
+        pending.swap(m_pendingStart);
+        for (Handle h : pending) {
+            auto* c = static_cast<Component*>(Object::Resolve(h));
+            if (!c || c->m_started || !c->m_live || c->m_destroyed || c->m_gameObject->m_destroyed) continue;
+            c->m_started = true;
+            c->OnStarted();
+        }
+    }
+}
+
+template <class Fn> void World::ForEachLive(Fn&& fn) {
+    // Hooks may enable, disable or destroy components: walk a snapshot, and skip what went away
+    // (memory of destroyed components lives until the end of the frame).
+    const std::vector<Component*> snapshot = m_live;
+    for (Component* c : snapshot) {
+        if (!c->m_live || !c->m_started || c->m_destroyed || c->m_gameObject->m_destroyed) continue;
+        fn(*c);
+    }
+}
+
+// ---- frame ----------------------------------------------------------------------------------
+
+void World::AddStage(FrameStage& stage) {
+    if (std::find(m_stages.begin(), m_stages.end(), &stage) != m_stages.end()) return;
+    auto pos = std::upper_bound(m_stages.begin(), m_stages.end(), &stage,
+                                [](const FrameStage* a, const FrameStage* b) { return a->order() < b->order(); });
+    m_stages.insert(pos, &stage);
+}
+
+void World::RemoveStage(FrameStage& stage) { std::erase(m_stages, &stage); }
+
+void World::Post(std::function<void()> callback, int framesFromNow) {
+    m_callbacks.push_back({m_time.m_frameCount + std::max(1, framesFromNow), std::move(callback)});
+}
+
+void World::DeliverCallbacks() {
+    std::vector<Callback> due;
+    for (auto it = m_callbacks.begin(); it != m_callbacks.end();) {
+        if (it->frame <= m_time.m_frameCount) {
+            due.push_back(std::move(*it));
+            it = m_callbacks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& cb : due) cb.fn();
+}
+
+void World::RunFrame(float realDelta) { RunFrame(realDelta * m_time.m_timeScale, realDelta); }
+
+void World::RunFrame(float gameDelta, float realDelta) {
+    s_current = this;
+    Time& t = m_time;
+    t.m_frameCount += 1;
+    t.m_deltaTime = std::max(0.0f, gameDelta);
+    t.m_unscaledDeltaTime = std::max(0.0f, realDelta);
+    t.m_time += t.m_deltaTime;
+    t.m_realTime += t.m_unscaledDeltaTime;
+
+    // 1-2: platform callbacks, input.
+    DeliverCallbacks();
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->BeforeFrame(*this);
+    // 3: start hooks.
+    RunStarts();
+    // 4: fixed physics steps.
+    t.m_physicsAccumulator += t.m_deltaTime;
+    int steps = 0;
+    while (t.m_physicsAccumulator + 1e-7 >= t.m_fixedDeltaTime) {
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            Log::Warning("World: physics fell behind; dropping the rest of a long frame");
+            t.m_physicsAccumulator = 0.0;
+            break;
+        }
+        t.m_physicsAccumulator -= t.m_fixedDeltaTime;
+        t.m_fixedTime += t.m_fixedDeltaTime;
+        t.m_inPhysicsStep = true;
+        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->PhysicsStep(*this, t.m_fixedDeltaTime);
+        t.m_inPhysicsStep = false;
+        RunStarts();
+    }
+    // 5: frame hooks.
+    ForEachLive([](Component& c) { c.OnFrame(); });
+    // 6: timed routines.
+    m_routines.ResumeFrame();
+    // 7: animation.
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->Animate(*this, t.m_deltaTime);
+    // 8: after-frame hooks.
+    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    // 9: end-of-frame routines.
+    m_routines.ResumeEndOfFrame();
+    // 10: deferred destruction, then facilities' end of frame (scene activation).
+    FlushDestroyQueue();
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->EndOfFrame(*this);
+    FlushDestroyQueue();
+    m_graveyard.clear();
+    // 11: render and audio.
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->Render(*this);
+}
+
+void World::SetPaused(bool paused) {
+    m_paused = paused;
+    const std::vector<Component*> snapshot = m_live;
+    for (Component* c : snapshot)
+        if (c->m_live && !c->m_destroyed) c->OnAppPause(paused);
+}
+
+void World::Quit() {
+    const std::vector<Component*> snapshot = m_live;
+    for (Component* c : snapshot)
+        if (c->m_live && !c->m_destroyed) c->OnAppQuit();
+    onQuit.Raise();
+}
+
+} // namespace engine

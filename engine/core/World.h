@@ -1,0 +1,128 @@
+#pragma once
+// The world: every scene object, the scenes, the clocks, the routines, the services and the
+// facilities' frame stages. One world per running game; tests build a fresh one each. The frame
+// order is written down in docs/frame_order.md and implemented in World::RunFrame.
+#include "engine/core/Event.h"
+#include "engine/core/FrameStage.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being run (set while one exists; the last created wins).
+    static World* current() { return s_current; }
+
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Services& services() { return m_services; }
+    RoutineScheduler& routines() { return m_routines; }
+
+    // Objects. New roots join the active scene unless a parent is given.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject& CreateObjectIn(Scene& scene, std::string name);
+    // Deferred: the object leaves its parent and every lookup now; hooks and memory at frame end.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Now: hooks run at once; memory is released at the end of the frame.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Path of names joined by "/", starting at a root of any live scene.
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> LiveRoots() const;
+
+    // Scenes.
+    Scene& activeScene() { return *m_activeScene; }
+    Scene& persistentScene() { return *m_persistent; }
+    Scene& templateScene() { return *m_templates; }
+    Scene& CreateScene(std::string name);
+    void SetActiveScene(Scene& scene);
+    // Destroys every object of the scene (with hooks) and forgets it.
+    void UnloadScene(Scene& scene);
+    Scene* FindScene(std::string_view name) const;
+    void MoveToScene(GameObject& root, Scene& scene);
+
+    // Frame stages of the facilities; not owned.
+    void AddStage(FrameStage& stage);
+    void RemoveStage(FrameStage& stage);
+
+    // Queue a callback for step 1 of a later frame (never inside the current call).
+    void Post(std::function<void()> callback, int framesFromNow = 1);
+
+    // One frame: `realDelta` seconds of real time pass, and realDelta * timeScale of game time.
+    void RunFrame(float realDelta);
+    // One frame with game and real time advancing independently (headless driver).
+    void RunFrame(float gameDelta, float realDelta);
+
+    // Platform notices delivered to every live component.
+    void SetPaused(bool paused);
+    bool paused() const { return m_paused; }
+    void Quit();
+    Event<> onQuit;
+
+    size_t objectCount() const { return m_objects.size(); }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnComponentAdded(Component& c);
+    void OnComponentEnabledChanged(Component& c);
+    void OnActivityChanged(GameObject& root, bool wasActive);
+
+private:
+    void Activate(GameObject& go);
+    void Deactivate(GameObject& go);
+    void CreateAndEnable(Component& c);
+    void GoLive(Component& c);
+    void GoDead(Component& c);
+    void RunStarts();
+    template <class Fn> void ForEachLive(Fn&& fn);
+    void DestroyNow(GameObject& go);
+    void UnloadSceneObjects(Scene& scene);
+    void DestroyComponentNow(Component& c);
+    void FlushDestroyQueue();
+    void DetachForDestroy(GameObject& go);
+    void RemoveRoot(GameObject& go);
+    void Release(GameObject& go);
+    void DeliverCallbacks();
+
+    Time m_time;
+    Services m_services;
+    RoutineScheduler m_routines;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_activeScene = nullptr;
+    Scene* m_persistent = nullptr;
+    Scene* m_templates = nullptr;
+    std::vector<Component*> m_live; // sorted by (ExecutionOrder, sequence)
+    std::vector<Handle> m_pendingStart;
+    std::vector<Handle> m_destroyQueue;
+    std::vector<std::unique_ptr<Object>> m_graveyard;
+    std::vector<FrameStage*> m_stages;
+    struct Callback {
+        int64_t frame;
+        std::function<void()> fn;
+    };
+    std::vector<Callback> m_callbacks;
+    uint64_t m_nextSequence = 1;
+    bool m_paused = false;
+    bool m_inFrame = false;
+    static inline World* s_current = nullptr;
+};
+
+} // namespace engine
