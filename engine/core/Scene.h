@@ -11,12 +11,14 @@ class GameObject;
 
 class Scene {
 public:
-    enum class Kind { Game, Persistent, Templates };
+    // Templates and Loading hold objects that are never live: templates to copy, and a scene
+    // being built over several frames before it is activated.
+    enum class Kind { Game, Persistent, Templates, Loading };
     Scene(std::string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
 
     const std::string& name() const { return m_name; }
     Kind kind() const { return m_kind; }
-    bool isLive() const { return m_kind != Kind::Templates; }
+    bool isLive() const { return m_kind == Kind::Game || m_kind == Kind::Persistent; }
     const std::vector<GameObject*>& roots() const { return m_roots; }
 
 private:

@@ -30,7 +30,7 @@ World::World() : m_routines(*this) {
 World::~World() {
     // Everything goes with its hooks, game scenes first, then persistent objects and templates.
     for (auto& scene : m_scenes)
-        if (scene->kind() == Scene::Kind::Game) UnloadSceneObjects(*scene);
+        if (scene->kind() == Scene::Kind::Game || scene->kind() == Scene::Kind::Loading) UnloadSceneObjects(*scene);
     UnloadSceneObjects(*m_persistent);
     UnloadSceneObjects(*m_templates);
     m_graveyard.clear();
@@ -209,8 +209,8 @@ std::vector<GameObject*> World::LiveRoots() const {
 
 // ---- scenes ---------------------------------------------------------------------------------
 
-Scene& World::CreateScene(std::string name) {
-    m_scenes.push_back(std::make_unique<Scene>(std::move(name), Scene::Kind::Game));
+Scene& World::CreateScene(std::string name, Scene::Kind kind) {
+    m_scenes.push_back(std::make_unique<Scene>(std::move(name), kind));
     return *m_scenes.back();
 }
 
@@ -233,8 +233,12 @@ void World::UnloadSceneObjects(Scene& scene) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    if (scene.kind() != Scene::Kind::Game) return;
+    if (scene.kind() == Scene::Kind::Persistent || scene.kind() == Scene::Kind::Templates) return;
     UnloadSceneObjects(scene);
+    if (scene.kind() == Scene::Kind::Loading) {
+        std::erase_if(m_scenes, [&](auto& s) { return s.get() == &scene; });
+        return;
+    }
     if (m_activeScene == &scene) {
         m_activeScene = nullptr;
         for (auto& s : m_scenes)

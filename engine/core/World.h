@@ -52,9 +52,10 @@ public:
     Scene& activeScene() { return *m_activeScene; }
     Scene& persistentScene() { return *m_persistent; }
     Scene& templateScene() { return *m_templates; }
-    Scene& CreateScene(std::string name);
+    Scene& CreateScene(std::string name, Scene::Kind kind = Scene::Kind::Game);
     void SetActiveScene(Scene& scene);
-    // Destroys every object of the scene (with hooks) and forgets it.
+    // Destroys every object of the scene (with hooks) and forgets it. The last game scene stays
+    // (emptied and renamed), so new objects always have a home.
     void UnloadScene(Scene& scene);
     Scene* FindScene(std::string_view name) const;
     void MoveToScene(GameObject& root, Scene& scene);

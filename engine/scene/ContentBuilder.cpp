@@ -1,0 +1,229 @@
+#include "engine/scene/ContentBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"name", "id", "active", "layer", "tag", "position", "rotation",
+                                              "scale", "components", "children", "template"};
+const std::vector<std::string> kComponentKeys = {"type", "enabled"};
+
+class IdResolver : public RefResolver {
+public:
+    IdResolver(World& world, const std::unordered_map<std::string, Handle>& ids) : m_world(world), m_ids(ids) {}
+    Object* Resolve(const Json& token, bool& missing) override {
+        missing = true;
+        if (!token.is_string()) return nullptr;
+        const std::string& s = token.get_ref<const std::string&>();
+        Object* found = nullptr;
+        if (!s.empty() && s[0] == '/') {
+            found = m_world.Find(std::string_view(s).substr(1));
+        } else {
+            auto it = m_ids.find(s);
+            if (it != m_ids.end()) found = Object::Resolve(it->second);
+        }
+        missing = found == nullptr;
+        return found;
+    }
+    Json Encode(const Object*) override { return nullptr; }
+
+private:
+    World& m_world;
+    const std::unordered_map<std::string, Handle>& m_ids;
+};
+
+} // namespace
+
+ContentBuilder::ContentBuilder(World& world, Scene& staging, std::string file, TemplateLibrary* templates)
+    : m_world(world), m_staging(staging), m_file(std::move(file)), m_templates(templates) {}
+
+void ContentBuilder::Error(const std::string& message) {
+    ++m_errors;
+    Log::Error("Content: " + m_file + ": " + message);
+}
+
+bool ContentBuilder::Parse(const std::string& text) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        Error("not valid JSON");
+        return false;
+    }
+    SetContent(std::move(doc));
+    return true;
+}
+
+void ContentBuilder::SetContent(Json content) {
+    if (content.is_object() && content.contains("objects")) content = content["objects"];
+    else if (content.is_object()) content = Json::array({content});
+    if (!content.is_array()) {
+        Error("expected a list of objects");
+        content = Json::array();
+    }
+    m_objects = std::move(content);
+    m_next = 0;
+}
+
+bool ContentBuilder::BuildSome(size_t maxRoots) {
+    for (size_t n = 0; n < maxRoots && m_next < m_objects.size(); ++n, ++m_next) {
+        const Json& entry = m_objects[m_next];
+        if (GameObject* go = BuildObject(entry, nullptr, "objects[" + std::to_string(m_next) + "]")) m_roots.push_back(go);
+    }
+    return m_next >= m_objects.size();
+}
+
+GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, const std::string& where) {
+    if (!entry.is_object()) {
+        Error(where + ": expected an object");
+        return nullptr;
+    }
+    const std::string name = entry.value("name", std::string("GameObject"));
+    const std::string label = where + " '" + name + "'";
+    GameObject* go = nullptr;
+
+    if (entry.contains("template")) {
+        const Json& t = entry["template"];
+        GameObject* original = t.is_string() && m_templates ? m_templates->Get(t.get<std::string>()) : nullptr;
+        if (!original) {
+            Error(label + ": template " + t.dump() + " not found");
+            return nullptr;
+        }
+        go = &Instantiate(*original, parent ? parent : nullptr, false);
+        if (!parent) m_world.MoveToScene(*go, m_staging);
+        if (entry.contains("name")) go->SetName(name);
+    } else {
+        go = &m_world.CreateObjectIn(m_staging, name);
+        if (parent) go->transform().SetParent(parent, false);
+    }
+
+    // Read the object's own keys through a tiny archive, so mistakes are reported the same way.
+    struct ObjectFields {
+        bool active = true;
+        int layer = 0;
+        std::string tag, id, name, templ;
+        Vec3 position{0.0f}, scale{1.0f};
+        Quat rotation = QuatIdentity();
+        Json components, children;
+        void VisitFields(FieldArchive& a) {
+            a("active", active);
+            a("layer", layer);
+            a("tag", tag);
+            a("id", id);
+            a("name", name);
+            a("template", templ);
+            a("position", position);
+            a("rotation", rotation);
+            a("scale", scale);
+            a("components", components);
+            a("children", children);
+        }
+    } fields;
+    fields.active = go->activeSelf();
+    fields.layer = go->layer();
+    fields.tag = go->tag();
+    fields.position = go->transform().localPosition();
+    fields.rotation = go->transform().localRotation();
+    fields.scale = go->transform().localScale();
+    Json copy = entry;
+    FieldArchive archive(FieldArchive::Mode::Read, copy, nullptr, m_file + ": " + label);
+    fields.VisitFields(archive);
+    archive.ReportUnknownFields();
+    m_errors += archive.errorCount();
+
+    go->SetActive(fields.active);
+    go->SetLayer(fields.layer);
+    go->SetTag(fields.tag);
+    go->transform().SetLocalPosition(fields.position);
+    go->transform().SetLocalRotation(fields.rotation);
+    go->transform().SetLocalScale(fields.scale);
+    if (!fields.id.empty()) {
+        if (m_ids.count(fields.id)) Error(label + ": id '" + fields.id + "' is used twice");
+        m_ids[fields.id] = go->handle();
+    }
+
+    if (fields.components.is_array()) {
+        const ComponentRegistry& registry = ComponentRegistry::Instance();
+        for (size_t i = 0; i < fields.components.size(); ++i) {
+            const Json& c = fields.components[i];
+            const std::string cwhere = label + ".components[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Error(cwhere + ": a component needs a \"type\"");
+                continue;
+            }
+            const std::string type = c["type"].get<std::string>();
+            std::unique_ptr<Component> made = registry.Create(type);
+            if (!made) {
+                Error(cwhere + ": unknown component '" + type + "'");
+                continue;
+            }
+            if (c.contains("enabled") && c["enabled"].is_boolean()) made->SetEnabled(c["enabled"].get<bool>());
+            Component& added = go->AddComponent(std::move(made));
+            m_pending.push_back({added.handle(), c, m_file + ": " + cwhere + " " + type});
+        }
+    } else if (!fields.components.is_null()) {
+        Error(label + ": \"components\" must be a list");
+    }
+
+    if (fields.children.is_array()) {
+        for (size_t i = 0; i < fields.children.size(); ++i)
+            BuildObject(fields.children[i], &go->transform(), label + ".children[" + std::to_string(i) + "]");
+    } else if (!fields.children.is_null()) {
+        Error(label + ": \"children\" must be a list");
+    }
+    return go;
+}
+
+void ContentBuilder::ReadFields() {
+    IdResolver resolver(m_world, m_ids);
+    for (PendingFields& p : m_pending) {
+        auto* c = static_cast<Component*>(Object::Resolve(p.component));
+        if (!c) continue;
+        FieldArchive archive(FieldArchive::Mode::Read, p.data, &resolver, p.where);
+        c->VisitFields(archive);
+        archive.ReportUnknownFields(kComponentKeys);
+        m_errors += archive.errorCount();
+    }
+    m_pending.clear();
+}
+
+// ---- templates ------------------------------------------------------------------------------
+
+GameObject* TemplateLibrary::Get(std::string_view path) {
+    const std::string key(path);
+    auto it = m_cache.find(key);
+    if (it != m_cache.end()) {
+        if (GameObject* go = it->second.get()) return go;
+        m_cache.erase(it);
+    }
+    if (std::find(m_loading.begin(), m_loading.end(), key) != m_loading.end()) {
+        Log::Error("Content: template '" + key + "' contains itself");
+        return nullptr;
+    }
+    std::optional<std::string> text = m_source ? m_source("templates/" + key) : std::nullopt;
+    if (!text) return nullptr;
+    m_loading.push_back(key);
+    ContentBuilder builder(m_world, m_world.templateScene(), "templates/" + key, this);
+    GameObject* result = nullptr;
+    if (builder.Parse(*text)) {
+        builder.BuildSome(static_cast<size_t>(-1));
+        builder.ReadFields();
+        if (builder.roots().size() == 1) result = builder.roots().front();
+        else Log::Error("Content: templates/" + key + ": a template holds exactly one root object");
+    }
+    m_loading.pop_back();
+    if (result) m_cache[key] = Ref<GameObject>(result);
+    return result;
+}
+
+void TemplateLibrary::Add(std::string path, GameObject& object) {
+    m_world.MoveToScene(object, m_world.templateScene());
+    m_cache[std::move(path)] = Ref<GameObject>(&object);
+}
+
+} // namespace engine

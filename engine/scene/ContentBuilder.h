@@ -1,0 +1,89 @@
+#pragma once
+// Turns content JSON (a scene file's objects, or one template) into scene objects, in two passes:
+// first every object and component is created, then fields are read, so references may point
+// forward. Objects are built into a scene that is not live; the caller moves the roots into place,
+// which is when their components are created.
+//
+// Object entry:
+//   {"name": "Horse", "id": "horse", "active": true, "layer": 14, "tag": "",
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Mover", "enabled": true, "speed": 4, "target": "gate"}],
+//    "children": [ ... ]}
+// or a template copy with overrides: {"template": "Obstacles/Vertical", "name": "Jump1", "position": [...]}
+// A reference field holds the "id" of an object in the same file (its component of the wanted type
+// is taken), or "/Root/Child" for an object already in a live scene.
+#include "engine/scene/FieldArchive.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class World;
+
+// Reads packaged text by resource path (without extension), e.g. "scenes/MainScene".
+using ContentSource = std::function<std::optional<std::string>(std::string_view path)>;
+
+class TemplateLibrary;
+
+class ContentBuilder {
+public:
+    ContentBuilder(World& world, Scene& staging, std::string file, TemplateLibrary* templates);
+
+    // Parses `text`; false (with an error log) when it is not valid content.
+    bool Parse(const std::string& text);
+    // Uses already parsed content: an object list, or a document with "objects".
+    void SetContent(Json content);
+    // Builds up to `maxRoots` more top-level objects; true once every object exists.
+    bool BuildSome(size_t maxRoots);
+    // Reads every field (after all objects exist).
+    void ReadFields();
+    size_t rootCount() const { return m_objects.size(); }
+    size_t builtCount() const { return m_next; }
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+    int errorCount() const { return m_errors; }
+
+private:
+    GameObject* BuildObject(const Json& entry, Transform* parent, const std::string& where);
+    void Error(const std::string& message);
+
+    World& m_world;
+    Scene& m_staging;
+    std::string m_file;
+    TemplateLibrary* m_templates;
+    Json m_objects = Json::array();
+    size_t m_next = 0;
+    std::vector<GameObject*> m_roots;
+    std::unordered_map<std::string, Handle> m_ids;
+    struct PendingFields {
+        Handle component;
+        Json data;
+        std::string where;
+    };
+    std::vector<PendingFields> m_pending;
+    int m_errors = 0;
+};
+
+// Templates by resource path ("templates/" + path + ".json"), loaded once and kept in the world's
+// template scene.
+class TemplateLibrary {
+public:
+    TemplateLibrary(World& world, ContentSource source) : m_world(world), m_source(std::move(source)) {}
+    // Null (with an error log) when the template is missing or broken.
+    GameObject* Get(std::string_view path);
+    // A template made in code (tests, generated content).
+    void Add(std::string path, GameObject& object);
+    ContentSource& source() { return m_source; }
+
+private:
+    World& m_world;
+    ContentSource m_source;
+    std::unordered_map<std::string, Ref<GameObject>> m_cache;
+    std::vector<std::string> m_loading;
+};
+
+} // namespace engine
