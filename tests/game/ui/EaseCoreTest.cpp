@@ -16,26 +16,25 @@ struct CurveRow {
     const char* name;
 };
 
-#define HOOF_CURVE(name)                                                                                     \
-    { EaseType::name, &EaseCore::name, #name }
+// clang-format off
+#define HOOF_CURVE(name) {EaseType::name, &EaseCore::name, #name}
 // Listed in enumeration order, so a row index equals the value the content files store.
 const CurveRow kCurves[] = {
-    HOOF_CURVE(Linear),          HOOF_CURVE(ExpoEaseOut),      HOOF_CURVE(ExpoEaseIn),
-    HOOF_CURVE(ExpoEaseInOut),   HOOF_CURVE(ExpoEaseOutIn),    HOOF_CURVE(CircEaseOut),
-    HOOF_CURVE(CircEaseIn),      HOOF_CURVE(CircEaseInOut),    HOOF_CURVE(CircEaseOutIn),
-    HOOF_CURVE(QuadEaseOut),     HOOF_CURVE(QuadEaseIn),       HOOF_CURVE(QuadEaseInOut),
-    HOOF_CURVE(QuadEaseOutIn),   HOOF_CURVE(SineEaseOut),      HOOF_CURVE(SineEaseIn),
-    HOOF_CURVE(SineEaseInOut),   HOOF_CURVE(SineEaseOutIn),    HOOF_CURVE(CubicEaseOut),
-    HOOF_CURVE(CubicEaseIn),     HOOF_CURVE(CubicEaseInOut),   HOOF_CURVE(CubicEaseOutIn),
-    HOOF_CURVE(QuartEaseOut),    HOOF_CURVE(QuartEaseIn),      HOOF_CURVE(QuartEaseInOut),
-    HOOF_CURVE(QuartEaseOutIn),  HOOF_CURVE(QuintEaseOut),     HOOF_CURVE(QuintEaseIn),
-    HOOF_CURVE(QuintEaseInOut),  HOOF_CURVE(QuintEaseOutIn),   HOOF_CURVE(ElasticEaseOut),
-    HOOF_CURVE(ElasticEaseIn),   HOOF_CURVE(ElasticEaseInOut), HOOF_CURVE(ElasticEaseOutIn),
-    HOOF_CURVE(BounceEaseOut),   HOOF_CURVE(BounceEaseIn),     HOOF_CURVE(BounceEaseInOut),
-    HOOF_CURVE(BounceEaseOutIn), HOOF_CURVE(BackEaseOut),      HOOF_CURVE(BackEaseIn),
-    HOOF_CURVE(BackEaseInOut),   HOOF_CURVE(BackEaseOutIn),    HOOF_CURVE(Invalid),
+    HOOF_CURVE(Linear),
+    HOOF_CURVE(ExpoEaseOut),     HOOF_CURVE(ExpoEaseIn),      HOOF_CURVE(ExpoEaseInOut),   HOOF_CURVE(ExpoEaseOutIn),
+    HOOF_CURVE(CircEaseOut),     HOOF_CURVE(CircEaseIn),      HOOF_CURVE(CircEaseInOut),   HOOF_CURVE(CircEaseOutIn),
+    HOOF_CURVE(QuadEaseOut),     HOOF_CURVE(QuadEaseIn),      HOOF_CURVE(QuadEaseInOut),   HOOF_CURVE(QuadEaseOutIn),
+    HOOF_CURVE(SineEaseOut),     HOOF_CURVE(SineEaseIn),      HOOF_CURVE(SineEaseInOut),   HOOF_CURVE(SineEaseOutIn),
+    HOOF_CURVE(CubicEaseOut),    HOOF_CURVE(CubicEaseIn),     HOOF_CURVE(CubicEaseInOut),  HOOF_CURVE(CubicEaseOutIn),
+    HOOF_CURVE(QuartEaseOut),    HOOF_CURVE(QuartEaseIn),     HOOF_CURVE(QuartEaseInOut),  HOOF_CURVE(QuartEaseOutIn),
+    HOOF_CURVE(QuintEaseOut),    HOOF_CURVE(QuintEaseIn),     HOOF_CURVE(QuintEaseInOut),  HOOF_CURVE(QuintEaseOutIn),
+    HOOF_CURVE(ElasticEaseOut),  HOOF_CURVE(ElasticEaseIn),   HOOF_CURVE(ElasticEaseInOut), HOOF_CURVE(ElasticEaseOutIn),
+    HOOF_CURVE(BounceEaseOut),   HOOF_CURVE(BounceEaseIn),    HOOF_CURVE(BounceEaseInOut), HOOF_CURVE(BounceEaseOutIn),
+    HOOF_CURVE(BackEaseOut),     HOOF_CURVE(BackEaseIn),      HOOF_CURVE(BackEaseInOut),   HOOF_CURVE(BackEaseOutIn),
+    HOOF_CURVE(Invalid),
 };
 #undef HOOF_CURVE
+// clang-format on
 
 // Every curve is b + c * f(t / d); f is written here in double, family by family, from the
 // shapes' definitions, as an independent check on the float code.
