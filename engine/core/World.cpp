@@ -172,17 +172,23 @@ void World::FlushDestroyQueue() {
 
 void World::DontDestroyOnLoad(GameObject& go) { MoveToScene(go.transform().root().gameObject(), *m_persistent); }
 
-void World::MoveToScene(GameObject& go, Scene& scene) {
-    GameObject& root = go.transform().root().gameObject();
-    if (root.m_scene == &scene || root.m_destroyed) return;
-    const bool wasActive = root.activeInHierarchy();
-    if (root.m_scene) std::erase(root.m_scene->m_roots, &root);
-    scene.m_roots.push_back(&root);
-    root.VisitHierarchy(true, [&](const GameObject& g) {
-        const_cast<GameObject&>(g).m_scene = &scene;
-        return true;
-    });
-    OnActivityChanged(root, wasActive);
+void World::MoveToScene(GameObject& go, Scene& scene) { MoveToScene(std::vector<GameObject*>{&go}, scene); }
+
+void World::MoveToScene(const std::vector<GameObject*>& objects, Scene& scene) {
+    std::vector<std::pair<GameObject*, bool>> moved;
+    for (GameObject* go : objects) {
+        GameObject& root = go->transform().root().gameObject();
+        if (root.m_scene == &scene || root.m_destroyed) continue;
+        moved.push_back({&root, root.activeInHierarchy()});
+        if (root.m_scene) std::erase(root.m_scene->m_roots, &root);
+        scene.m_roots.push_back(&root);
+        root.VisitHierarchy(true, [&](const GameObject& g) {
+            const_cast<GameObject&>(g).m_scene = &scene;
+            return true;
+        });
+    }
+    for (auto& [root, wasActive] : moved)
+        if (Object::Resolve(root->handle())) OnActivityChanged(*root, wasActive);
 }
 
 GameObject* World::Find(std::string_view path) const {

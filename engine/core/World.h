@@ -59,6 +59,8 @@ public:
     void UnloadScene(Scene& scene);
     Scene* FindScene(std::string_view name) const;
     void MoveToScene(GameObject& root, Scene& scene);
+    // Moves all roots first and only then brings them alive, so creation hooks find each other.
+    void MoveToScene(const std::vector<GameObject*>& roots, Scene& scene);
 
     // Frame stages of the facilities; not owned.
     void AddStage(FrameStage& stage);

@@ -1,0 +1,150 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace engine;
+
+namespace {
+
+struct Follower : Component {
+    float speed = 1.0f;
+    Ref<GameObject> target;
+    Ref<Follower> buddy;
+    std::vector<Vec3> points;
+    int createdSeenBuddy = -1;
+    void VisitFields(FieldArchive& a) override {
+        a("speed", speed);
+        a("target", target);
+        a("buddy", buddy);
+        a("points", points);
+    }
+    void OnCreated() override { createdSeenBuddy = buddy ? 1 : 0; }
+};
+
+struct Registered {
+    Registered() { ComponentRegistry::Instance().Register<Follower>("Follower"); }
+} const kRegistered;
+
+ContentSource FromMap(std::map<std::string, std::string> files) {
+    return [files = std::move(files)](std::string_view path) -> std::optional<std::string> {
+        auto it = files.find(std::string(path));
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+} // namespace
+
+TEST(Instantiate, RemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
+    World world;
+    GameObject& outside = world.CreateObject("outside");
+    GameObject& root = world.CreateObject("root");
+    GameObject& child = world.CreateObject("child", &root.transform());
+    auto& f = root.AddComponent<Follower>();
+    auto& g = child.AddComponent<Follower>();
+    f.target = &child;
+    f.buddy = &g;
+    g.target = &outside;
+    f.speed = 7.5f; // a current value, not an authored one
+    f.points = {{1, 2, 3}};
+
+    GameObject& copy = Instantiate(root);
+    auto* cf = copy.GetComponent<Follower>();
+    GameObject* copyChild = &copy.transform().GetChild(0)->gameObject();
+    ASSERT_NE(cf, nullptr);
+    EXPECT_EQ(cf->target.get(), copyChild);
+    EXPECT_EQ(cf->buddy.get(), copyChild->GetComponent<Follower>());
+    EXPECT_EQ(copyChild->GetComponent<Follower>()->target.get(), &outside);
+    EXPECT_FLOAT_EQ(cf->speed, 7.5f);
+    EXPECT_EQ(cf->points, f.points);
+    EXPECT_TRUE(cf->isCreated()) << "an active copy is created inside the call";
+    EXPECT_EQ(cf->createdSeenBuddy, 1) << "fields are in place before creation hooks";
+}
+
+TEST(Content, SceneLoadsOverFramesWithForwardReferences) {
+    World world;
+    const char* scene = R"({"objects": [
+        {"name": "A", "components": [{"type": "Follower", "speed": 3, "target": "b", "buddy": "b"}]},
+        {"name": "B", "id": "b", "position": [1, 2, 3], "components": [{"type": "Follower"}]}
+    ]})";
+    SceneManager scenes(world, FromMap({{"scenes/Test", scene}}));
+    scenes.SetRootsPerFrame(1);
+    auto op = scenes.LoadSceneAsync("Test");
+    std::vector<float> progress;
+    for (int i = 0; i < 10 && !op->isDone(); ++i) {
+        world.RunFrame(0.02f);
+        progress.push_back(op->progress());
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_GE(progress.size(), 3u) << "loading takes several frames";
+    GameObject* a = world.Find("A");
+    ASSERT_NE(a, nullptr);
+    auto* f = a->GetComponent<Follower>();
+    EXPECT_FLOAT_EQ(f->speed, 3.0f);
+    EXPECT_EQ(f->target.get(), world.Find("B"));
+    EXPECT_EQ(f->createdSeenBuddy, 1);
+    EXPECT_EQ(world.activeScene().name(), "Test");
+}
+
+TEST(Content, ErrorsAreLoggedWithFileAndFieldAndNeverCrash) {
+    struct Case {
+        const char* content;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "sped": 2}]}]})", "field 'sped': unknown field"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "speed": "fast"}]}]})", "field 'speed': expected a number"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "target": "ghost"}]}]})", "reference to a missing object"},
+        {R"({"objects": [{"template": "Missing"}]})", "template \"Missing\" not found"},
+        {R"({"objects": [ {"name": )", "not valid JSON"},
+        {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "expected [x, y, z]"},
+    };
+    for (const Case& c : cases) {
+        World world;
+        SceneManager scenes(world, FromMap({{"scenes/Bad", c.content}}));
+        LogCapture log;
+        scenes.LoadSceneNow("Bad");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Bad")) << c.content;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.content;
+    }
+}
+
+TEST(Content, MissingSceneIsReportedAndNothingChanges) {
+    World world;
+    SceneManager scenes(world, FromMap({}));
+    world.CreateObject("Keep");
+    LogCapture log;
+    auto op = scenes.LoadSceneAsync("Nowhere");
+    world.RunFrame(0.02f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(log.Contains("scene not found: Nowhere"));
+    EXPECT_NE(world.Find("Keep"), nullptr);
+}
+
+TEST(Content, TemplatesAreCopiedWithOverridesAndPersistentObjectsSurviveLoads) {
+    World world;
+    SceneManager scenes(world, FromMap({
+        {"templates/Jump", R"({"name": "Jump", "components": [{"type": "Follower", "speed": 9}]})"},
+        {"scenes/One", R"({"objects": [{"template": "Jump", "name": "J1", "position": [5, 0, 0]}]})"},
+        {"scenes/Two", R"({"objects": [{"name": "Other"}]})"},
+    }));
+    ASSERT_TRUE(scenes.LoadSceneNow("One"));
+    GameObject* j = world.Find("J1");
+    ASSERT_NE(j, nullptr);
+    EXPECT_FLOAT_EQ(j->GetComponent<Follower>()->speed, 9.0f);
+    EXPECT_FLOAT_EQ(j->transform().position().x, 5.0f);
+    GameObject& keeper = world.CreateObject("Keeper");
+    world.DontDestroyOnLoad(keeper);
+    ASSERT_TRUE(scenes.LoadSceneNow("Two"));
+    EXPECT_EQ(world.Find("J1"), nullptr);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_NE(world.Find("Other"), nullptr);
+}
