@@ -22,7 +22,8 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
 
 int Curve::AddKey(const Keyframe& key) {
     const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), key, ByTime);
-    return static_cast<int>(m_keys.insert(at, key) - m_keys.begin());
+    const auto inserted = m_keys.insert(at, key);
+    return static_cast<int>(inserted - m_keys.begin());
 }
 
 float Curve::Evaluate(float time) const {
