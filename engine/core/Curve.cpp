@@ -6,14 +6,18 @@
 namespace engine {
 
 namespace {
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 } // namespace
 
 Curve::Curve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
     std::stable_sort(m_keys.begin(), m_keys.end(), ByTime);
 }
 
-Curve Curve::Constant(float value) { return Curve({Keyframe{0.0f, value, 0.0f, 0.0f}}); }
+Curve Curve::Constant(float value) {
+    return Curve({Keyframe{0.0f, value, 0.0f, 0.0f}});
+}
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
@@ -71,7 +75,8 @@ namespace {
 // Index of the segment [i, i+1] that holds `time` and the blend within it; keys sorted, size >= 2.
 template <typename Key> std::pair<size_t, float> Segment(const std::vector<Key>& keys, float time) {
     size_t i = 0;
-    while (i + 2 < keys.size() && time >= keys[i + 1].time) ++i;
+    while (i + 2 < keys.size() && time >= keys[i + 1].time)
+        ++i;
     const float span = keys[i + 1].time - keys[i].time;
     const float t = span > 0.0f ? (time - keys[i].time) / span : 1.0f;
     return {i, std::clamp(t, 0.0f, 1.0f)};

@@ -54,7 +54,8 @@ TimeSpan FromDoubleTicks(double ticks) {
 
 void AppendDigits(std::string& out, int64_t value, int width) {
     std::string digits = std::to_string(value < 0 ? -value : value);
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
     out += digits;
 }
 
@@ -90,10 +91,18 @@ std::optional<DateTime> ReadDateAndTime(std::string_view text, size_t& pos, char
 
 } // namespace
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromDoubleTicks(seconds * kTicksPerSecond); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return FromDoubleTicks(minutes * kTicksPerMinute); }
-TimeSpan TimeSpan::FromHours(double hours) { return FromDoubleTicks(hours * kTicksPerHour); }
-TimeSpan TimeSpan::FromDays(double days) { return FromDoubleTicks(days * kTicksPerDay); }
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return FromDoubleTicks(seconds * kTicksPerSecond);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return FromDoubleTicks(minutes * kTicksPerMinute);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return FromDoubleTicks(hours * kTicksPerHour);
+}
+TimeSpan TimeSpan::FromDays(double days) {
+    return FromDoubleTicks(days * kTicksPerDay);
+}
 
 TimeSpan TimeSpan::FromParts(int days, int hours, int minutes, int seconds) {
     return TimeSpan(days * kTicksPerDay + hours * kTicksPerHour + minutes * kTicksPerMinute +
@@ -105,21 +114,27 @@ TimeSpan TimeSpan::Duration() const {
     return TimeSpan(m_ticks < 0 ? -m_ticks : m_ticks);
 }
 
-TimeSpan TimeSpan::operator+(TimeSpan other) const { return TimeSpan(SaturatingAdd(m_ticks, other.m_ticks)); }
+TimeSpan TimeSpan::operator+(TimeSpan other) const {
+    return TimeSpan(SaturatingAdd(m_ticks, other.m_ticks));
+}
 
 TimeSpan TimeSpan::operator-(TimeSpan other) const {
     int64_t r = 0;
-    if (__builtin_sub_overflow(m_ticks, other.m_ticks, &r)) return other.m_ticks < 0 ? MaxValue() : MinValue();
+    if (__builtin_sub_overflow(m_ticks, other.m_ticks, &r))
+        return other.m_ticks < 0 ? MaxValue() : MinValue();
     return TimeSpan(r);
 }
 
-TimeSpan TimeSpan::operator-() const { return m_ticks == INT64_MIN ? MaxValue() : TimeSpan(-m_ticks); }
+TimeSpan TimeSpan::operator-() const {
+    return m_ticks == INT64_MIN ? MaxValue() : TimeSpan(-m_ticks);
+}
 
 std::string TimeSpan::ToString() const {
     std::string out;
     // Work on the magnitude as unsigned so MinValue prints too.
     const bool negative = m_ticks < 0;
-    const uint64_t magnitude = negative ? 0u - static_cast<uint64_t>(m_ticks) : static_cast<uint64_t>(m_ticks);
+    const uint64_t magnitude =
+        negative ? 0u - static_cast<uint64_t>(m_ticks) : static_cast<uint64_t>(m_ticks);
     if (negative) out += '-';
     const uint64_t days = magnitude / kTicksPerDay;
     if (days > 0) out += std::to_string(days) + ".";
@@ -136,7 +151,9 @@ std::string TimeSpan::ToString() const {
     return out;
 }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -166,9 +183,15 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds, int utcOffsetMinutes) {
     return DateTime(epoch + local * kTicksPerSecond, utcOffsetMinutes);
 }
 
-int DateTime::Year() const { return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).year; }
-int DateTime::Month() const { return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).month; }
-int DateTime::Day() const { return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).day; }
+int DateTime::Year() const {
+    return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(m_ticks / kTicksPerDay - kDaysToUnixEpoch).day;
+}
 
 DayOfWeek DateTime::WeekDay() const {
     // 0001-01-01 was a Monday.
@@ -180,7 +203,9 @@ int DateTime::DayOfYear() const {
     return static_cast<int>(days - (DaysFromCivil(Year(), 1, 1) + kDaysToUnixEpoch)) + 1;
 }
 
-DateTime DateTime::Add(TimeSpan span) const { return DateTime(SaturatingAdd(m_ticks, span.Ticks()), m_offsetMinutes); }
+DateTime DateTime::Add(TimeSpan span) const {
+    return DateTime(SaturatingAdd(m_ticks, span.Ticks()), m_offsetMinutes);
+}
 
 DateTime DateTime::ToOffset(int utcOffsetMinutes) const {
     const int64_t shift = (int64_t{utcOffsetMinutes} - m_offsetMinutes) * kTicksPerMinute;
@@ -251,8 +276,8 @@ std::optional<DateTime> DateTime::ParseXml(std::string_view text, int defaultOff
             const bool negative = text[pos] == '-';
             ++pos;
             int hours = 0, minutes = 0;
-            if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, minutes) ||
-                minutes > 59 || hours * 60 + minutes > 14 * 60)
+            if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') ||
+                !ReadDigits(text, pos, 2, minutes) || minutes > 59 || hours * 60 + minutes > 14 * 60)
                 return std::nullopt;
             offset = (negative ? -1 : 1) * (hours * 60 + minutes);
         }
@@ -295,14 +320,18 @@ void WallClock::SetUtcOffsetMinutes(int minutes) {
     if (m_frameNow) m_frameNow = DateTime(m_frameNow->Ticks(), minutes);
 }
 
-void WallClock::BeginFrame() { m_frameNow = ReadNow(); }
+void WallClock::BeginFrame() {
+    m_frameNow = ReadNow();
+}
 
 DateTime WallClock::Now() {
     if (!m_frameNow) m_frameNow = ReadNow();
     return *m_frameNow;
 }
 
-DateTime WallClock::ReadNow() const { return m_virtual ? m_virtualNow : SystemNow(); }
+DateTime WallClock::ReadNow() const {
+    return m_virtual ? m_virtualNow : SystemNow();
+}
 
 DateTime WallClock::SystemNow() {
     timespec now{};

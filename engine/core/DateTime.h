@@ -69,7 +69,8 @@ public:
     constexpr DateTime() = default;
     // Ticks are clamped into the valid range.
     constexpr explicit DateTime(int64_t ticks, int utcOffsetMinutes = 0)
-        : m_ticks(ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks)), m_offsetMinutes(utcOffsetMinutes) {}
+        : m_ticks(ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks)),
+          m_offsetMinutes(utcOffsetMinutes) {}
 
     static constexpr DateTime MinValue() { return DateTime(0); }
     static constexpr DateTime MaxValue() { return DateTime(kMaxTicks); }

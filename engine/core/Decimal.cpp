@@ -40,13 +40,16 @@ Decimal Saturate(Int128 units) {
 
 int64_t Pow10(int n) {
     int64_t p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
 } // namespace
 
-std::optional<Decimal> Decimal::FromWhole(int64_t whole) { return FromWide(Int128{whole} * kScale); }
+std::optional<Decimal> Decimal::FromWhole(int64_t whole) {
+    return FromWide(Int128{whole} * kScale);
+}
 
 std::optional<Decimal> Decimal::FromDouble(double value) {
     if (!std::isfinite(value)) return std::nullopt;
@@ -88,13 +91,16 @@ std::optional<Decimal> Decimal::Parse(std::string_view text, char separator) {
         units += fraction * Pow10(kFractionDigits - digits);
     } else {
         Int128 divisor = 1;
-        for (int i = kFractionDigits; i < digits; ++i) divisor *= 10;
+        for (int i = kFractionDigits; i < digits; ++i)
+            divisor *= 10;
         units += DivideHalfEven(fraction, divisor);
     }
     return FromWide(negative ? -units : units);
 }
 
-int64_t Decimal::RoundToWhole() const { return static_cast<int64_t>(DivideHalfEven(m_units, kScale)); }
+int64_t Decimal::RoundToWhole() const {
+    return static_cast<int64_t>(DivideHalfEven(m_units, kScale));
+}
 
 Decimal Decimal::Round(int decimals) const {
     if (decimals >= kFractionDigits) return *this;
@@ -104,12 +110,14 @@ Decimal Decimal::Round(int decimals) const {
 
 std::string Decimal::ToString(std::string_view separator) const {
     const bool negative = m_units < 0;
-    const uint64_t magnitude = negative ? 0u - static_cast<uint64_t>(m_units) : static_cast<uint64_t>(m_units);
+    const uint64_t magnitude =
+        negative ? 0u - static_cast<uint64_t>(m_units) : static_cast<uint64_t>(m_units);
     std::string out = negative ? "-" : "";
     out += std::to_string(magnitude / kScale);
     std::string fraction = std::to_string(magnitude % kScale);
     fraction.insert(0, kFractionDigits - fraction.size(), '0');
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
     if (!fraction.empty()) {
         out += separator;
         out += fraction;
@@ -117,7 +125,9 @@ std::string Decimal::ToString(std::string_view separator) const {
     return out;
 }
 
-std::string Decimal::ToString() const { return ToString(CurrentNumberFormat().decimalSeparator); }
+std::string Decimal::ToString() const {
+    return ToString(CurrentNumberFormat().decimalSeparator);
+}
 
 std::string Decimal::ToFixed(int decimals) const {
     decimals = decimals < 0 ? 0 : (decimals > kFractionDigits ? kFractionDigits : decimals);
@@ -136,12 +146,22 @@ std::string Decimal::ToFixed(int decimals) const {
     return out;
 }
 
-Decimal Decimal::operator+(Decimal other) const { return Saturate(Int128{m_units} + other.m_units); }
-Decimal Decimal::operator-(Decimal other) const { return Saturate(Int128{m_units} - other.m_units); }
-Decimal Decimal::operator*(int64_t factor) const { return Saturate(Int128{m_units} * factor); }
+Decimal Decimal::operator+(Decimal other) const {
+    return Saturate(Int128{m_units} + other.m_units);
+}
+Decimal Decimal::operator-(Decimal other) const {
+    return Saturate(Int128{m_units} - other.m_units);
+}
+Decimal Decimal::operator*(int64_t factor) const {
+    return Saturate(Int128{m_units} * factor);
+}
 
-std::optional<Decimal> Decimal::Add(Decimal a, Decimal b) { return FromWide(Int128{a.m_units} + b.m_units); }
-std::optional<Decimal> Decimal::Subtract(Decimal a, Decimal b) { return FromWide(Int128{a.m_units} - b.m_units); }
+std::optional<Decimal> Decimal::Add(Decimal a, Decimal b) {
+    return FromWide(Int128{a.m_units} + b.m_units);
+}
+std::optional<Decimal> Decimal::Subtract(Decimal a, Decimal b) {
+    return FromWide(Int128{a.m_units} - b.m_units);
+}
 
 std::optional<Decimal> Decimal::Multiply(Decimal a, Decimal b) {
     // |a * b| < 2^126, so the product itself cannot overflow 128 bits.

@@ -70,6 +70,8 @@ private:
     int64_t m_units = 0;
 };
 
-inline Decimal operator*(int64_t factor, Decimal d) { return d * factor; }
+inline Decimal operator*(int64_t factor, Decimal d) {
+    return d * factor;
+}
 
 } // namespace engine

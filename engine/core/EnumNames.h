@@ -29,18 +29,26 @@ template <typename E> struct EnumEntry {
     std::string_view name;
 };
 
-template <typename E, size_t N> constexpr std::array<EnumEntry<E>, N> EnumTable(const EnumEntry<E> (&entries)[N]) {
+template <typename E, size_t N>
+constexpr std::array<EnumEntry<E>, N> EnumTable(const EnumEntry<E> (&entries)[N]) {
     std::array<EnumEntry<E>, N> table{};
-    for (size_t i = 0; i < N; ++i) table[i] = entries[i];
+    for (size_t i = 0; i < N; ++i)
+        table[i] = entries[i];
     return table;
 }
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNameTable(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNameTable(e);
+};
 
-template <NamedEnum E> constexpr auto EnumEntries() { return EnumNameTable(E{}); }
+template <NamedEnum E> constexpr auto EnumEntries() {
+    return EnumNameTable(E{});
+}
 
-template <NamedEnum E> constexpr size_t EnumEntryCount() { return EnumEntries<E>().size(); }
+template <NamedEnum E> constexpr size_t EnumEntryCount() {
+    return EnumEntries<E>().size();
+}
 
 // The value's name, or an empty view when the table has none for it.
 template <NamedEnum E> constexpr std::string_view ToName(E value) {

@@ -40,14 +40,17 @@ Digits FromDouble(double value) {
     Digits d;
     d.negative = std::signbit(value);
     char buffer[1500];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::fixed, 1074);
-    const std::string_view text(buffer, result.ec == std::errc() ? static_cast<size_t>(result.ptr - buffer) : 0);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::fixed, 1074);
+    const std::string_view text(buffer,
+                                result.ec == std::errc() ? static_cast<size_t>(result.ptr - buffer) : 0);
     const size_t dot = text.find('.');
     d.whole = std::string(text.substr(0, dot));
     if (d.whole.empty()) d.whole = "0";
     if (dot != std::string_view::npos) {
         std::string_view fraction = text.substr(dot + 1);
-        while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.remove_suffix(1);
         d.fraction = std::string(fraction);
     }
     return d;
@@ -147,7 +150,8 @@ std::optional<CustomPattern> ParseCustom(std::string_view spec) {
 
 std::string ApplyCustom(Digits d, const CustomPattern& p, const NumberFormat& nf) {
     RoundTo(d, p.maxFraction);
-    while (d.fraction.size() > p.minFraction && d.fraction.back() == '0') d.fraction.pop_back();
+    while (d.fraction.size() > p.minFraction && d.fraction.back() == '0')
+        d.fraction.pop_back();
     if (d.whole == "0") d.whole.clear();
     if (d.whole.size() < p.minWhole) d.whole.insert(0, p.minWhole - d.whole.size(), '0');
     std::string out;
@@ -161,7 +165,7 @@ std::string ApplyCustom(Digits d, const CustomPattern& p, const NumberFormat& nf
     return out;
 }
 
-// Shortest round-trip text: scientific below 1e-5 and from 1e15 on, plain otherwise.
+// Shortest round-trip text: scientific for magnitudes below 1e-4 and from 1e15 on, plain otherwise.
 template <typename T> std::string General(T value, const NumberFormat& nf) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
@@ -183,7 +187,7 @@ template <typename T> std::string General(T value, const NumberFormat& nf) {
     for (char c : mantissa)
         if (c != '.') digits += c;
 
-    if (exponent < -5 || exponent >= 15) {
+    if (exponent < -4 || exponent >= 15) {
         out += digits[0];
         if (digits.size() > 1) out += nf.decimalSeparator + digits.substr(1);
         out += exponent < 0 ? "E-" : "E+";
@@ -208,17 +212,31 @@ template <typename T> std::string General(T value, const NumberFormat& nf) {
     return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 } // namespace
 
-const NumberFormat& CurrentNumberFormat() { return MutableNumberFormat(); }
-void SetNumberFormat(NumberFormat format) { MutableNumberFormat() = std::move(format); }
-void SetDecimalSeparator(std::string_view separator) { MutableNumberFormat().decimalSeparator = separator; }
-NumberFormat InvariantNumberFormat() { return NumberFormat{}; }
+const NumberFormat& CurrentNumberFormat() {
+    return MutableNumberFormat();
+}
+void SetNumberFormat(NumberFormat format) {
+    MutableNumberFormat() = std::move(format);
+}
+void SetDecimalSeparator(std::string_view separator) {
+    MutableNumberFormat().decimalSeparator = separator;
+}
+NumberFormat InvariantNumberFormat() {
+    return NumberFormat{};
+}
 
 bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     const NumberFormat& nf = CurrentNumberFormat();
@@ -233,10 +251,14 @@ bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     const bool isInteger = m_kind == Kind::Signed || m_kind == Kind::Unsigned;
     const bool finite = isInteger || std::isfinite(m_double);
     if (spec.empty() || spec == "G" || spec == "g" || spec == "R" || spec == "r") {
-        if (m_kind == Kind::Signed) out += std::to_string(m_signed);
-        else if (m_kind == Kind::Unsigned) out += std::to_string(m_unsigned);
-        else if (m_kind == Kind::Float) out += General(static_cast<float>(m_double), nf);
-        else out += General(m_double, nf);
+        if (m_kind == Kind::Signed)
+            out += std::to_string(m_signed);
+        else if (m_kind == Kind::Unsigned)
+            out += std::to_string(m_unsigned);
+        else if (m_kind == Kind::Float)
+            out += General(static_cast<float>(m_double), nf);
+        else
+            out += General(m_double, nf);
         return true;
     }
     if (!finite) {
@@ -280,7 +302,8 @@ bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
             const auto result = std::to_chars(buffer, buffer + sizeof(buffer), bits, 16);
             body.assign(buffer, result.ptr);
             if (letter == 'X')
-                for (char& c : body) c = UpperAscii(c);
+                for (char& c : body)
+                    c = UpperAscii(c);
         }
         if (body.size() < *width) body.insert(0, *width - body.size(), '0');
         if (negative) out += '-';
@@ -331,11 +354,13 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
         bool ok = p < body.size() && body[p] >= '0' && body[p] <= '9';
         while (ok && p < body.size() && body[p] >= '0' && body[p] <= '9' && index < 1000000)
             index = index * 10 + static_cast<size_t>(body[p++] - '0');
-        while (ok && p < body.size() && body[p] == ' ') ++p;
+        while (ok && p < body.size() && body[p] == ' ')
+            ++p;
         long alignment = 0;
         if (ok && p < body.size() && body[p] == ',') {
             ++p;
-            while (p < body.size() && body[p] == ' ') ++p;
+            while (p < body.size() && body[p] == ' ')
+                ++p;
             const bool left = p < body.size() && body[p] == '-';
             if (left) ++p;
             const size_t start = p;
@@ -343,7 +368,8 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
                 alignment = alignment * 10 + (body[p++] - '0');
             ok = p > start && alignment < 100000;
             if (left) alignment = -alignment;
-            while (ok && p < body.size() && body[p] == ' ') ++p;
+            while (ok && p < body.size() && body[p] == ' ')
+                ++p;
         }
         std::string_view spec;
         if (ok && p < body.size()) {
@@ -370,10 +396,18 @@ std::string FormatF(double value, int decimals) {
     return Compose(d, false, CurrentNumberFormat());
 }
 
-std::string FormatGeneral(float value) { return General(value, CurrentNumberFormat()); }
-std::string FormatGeneral(double value) { return General(value, CurrentNumberFormat()); }
-std::string FormatGeneralInvariant(float value) { return General(value, InvariantNumberFormat()); }
-std::string FormatGeneralInvariant(double value) { return General(value, InvariantNumberFormat()); }
+std::string FormatGeneral(float value) {
+    return General(value, CurrentNumberFormat());
+}
+std::string FormatGeneral(double value) {
+    return General(value, CurrentNumberFormat());
+}
+std::string FormatGeneralInvariant(float value) {
+    return General(value, InvariantNumberFormat());
+}
+std::string FormatGeneralInvariant(double value) {
+    return General(value, InvariantNumberFormat());
+}
 
 std::optional<int64_t> TryParseInt64(std::string_view text) {
     text = Trim(text);
@@ -402,7 +436,9 @@ std::optional<int32_t> TryParseInt(std::string_view text) {
     return static_cast<int32_t>(*wide);
 }
 
-int32_t ParseInt(std::string_view text) { return TryParseInt(text).value_or(0); }
+int32_t ParseInt(std::string_view text) {
+    return TryParseInt(text).value_or(0);
+}
 
 namespace {
 template <typename T> std::optional<T> ParseReal(std::string_view text) {
@@ -413,19 +449,25 @@ template <typename T> std::optional<T> ParseReal(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
-    if (text == "Infinity") return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    if (text == "Infinity")
+        return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     if (text == "NaN") return std::numeric_limits<T>::quiet_NaN();
     // Only plain decimal forms; from_chars would also take "inf" and "nan(...)".
     if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
     T value{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
     return negative ? -value : value;
 }
 } // namespace
 
-std::optional<float> TryParseFloat(std::string_view text) { return ParseReal<float>(text); }
-std::optional<double> TryParseDouble(std::string_view text) { return ParseReal<double>(text); }
+std::optional<float> TryParseFloat(std::string_view text) {
+    return ParseReal<float>(text);
+}
+std::optional<double> TryParseDouble(std::string_view text) {
+    return ParseReal<double>(text);
+}
 
 std::vector<std::string> Split(std::string_view text, char separator, SplitMode mode) {
     return Split(text, std::string_view(&separator, 1), mode);
@@ -440,7 +482,8 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     size_t start = 0;
     while (true) {
         const size_t at = text.find(separator, start);
-        const std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        const std::string_view piece =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (!piece.empty() || mode == SplitMode::KeepEmpty) pieces.emplace_back(piece);
         if (at == std::string_view::npos) break;
         start = at + separator.size();
@@ -458,16 +501,20 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
 }
 
 std::string_view TrimStart(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
     return text;
 }
 
 std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-std::string_view Trim(std::string_view text) { return TrimEnd(TrimStart(text)); }
+std::string_view Trim(std::string_view text) {
+    return TrimEnd(TrimStart(text));
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
@@ -509,13 +556,15 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = LowerAscii(c);
+    for (char& c : out)
+        c = LowerAscii(c);
     return out;
 }
 
 std::string ToUpperAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = UpperAscii(c);
+    for (char& c : out)
+        c = UpperAscii(c);
     return out;
 }
 
@@ -561,7 +610,8 @@ bool IsValidUtf8(std::string_view text) {
 
 size_t CountCodePoints(std::string_view text) {
     size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++count) i += std::max<size_t>(1, Utf8SequenceLength(text, i));
+    for (size_t i = 0; i < text.size(); ++count)
+        i += std::max<size_t>(1, Utf8SequenceLength(text, i));
     return count;
 }
 

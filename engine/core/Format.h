@@ -32,11 +32,11 @@ public:
     enum class Kind { Signed, Unsigned, Float, Double, Bool, Text };
 
     template <std::signed_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) : m_kind(Kind::Signed), m_signed(v) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : m_kind(Kind::Signed), m_signed(v) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) : m_kind(Kind::Unsigned), m_unsigned(v) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : m_kind(Kind::Unsigned), m_unsigned(v) {}
     FormatArg(float v) : m_kind(Kind::Float), m_double(v) {}
     FormatArg(double v) : m_kind(Kind::Double), m_double(v) {}
     FormatArg(bool v) : m_kind(Kind::Bool), m_signed(v ? 1 : 0) {}
@@ -46,8 +46,7 @@ public:
     FormatArg(const std::string& v) : m_kind(Kind::Text), m_text(v) {}
     // Enumerations format as their underlying number; use ToName/ToString for names.
     template <typename E>
-        requires std::is_enum_v<E>
-    FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
+    requires std::is_enum_v<E> FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
 
     // Appends the argument formatted with `spec` (the text after ':' in a placeholder). Returns
     // false, appending nothing, when the spec is not one this formatter understands.

@@ -17,18 +17,26 @@ int Clamp(int value, int min, int max) {
     return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
     return Clamp01((value - a) / (b - a));
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -84,7 +92,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -95,7 +105,9 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), kEpsilon * 8.0f);
 }
 
-float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 namespace {
 template <typename T> T HalfToEven(T value) {
@@ -115,12 +127,24 @@ template <typename Int, typename T> Int Saturate(T value) {
 }
 } // namespace
 
-float RoundHalfToEven(float value) { return HalfToEven(value); }
-double RoundHalfToEven(double value) { return HalfToEven(value); }
-int FloorToInt(float value) { return Saturate<int>(std::floor(static_cast<double>(value))); }
-int CeilToInt(float value) { return Saturate<int>(std::ceil(static_cast<double>(value))); }
-int RoundToInt(float value) { return Saturate<int>(HalfToEven(static_cast<double>(value))); }
-int64_t RoundToInt64(double value) { return Saturate<int64_t>(HalfToEven(value)); }
+float RoundHalfToEven(float value) {
+    return HalfToEven(value);
+}
+double RoundHalfToEven(double value) {
+    return HalfToEven(value);
+}
+int FloorToInt(float value) {
+    return Saturate<int>(std::floor(static_cast<double>(value)));
+}
+int CeilToInt(float value) {
+    return Saturate<int>(std::ceil(static_cast<double>(value)));
+}
+int RoundToInt(float value) {
+    return Saturate<int>(HalfToEven(static_cast<double>(value)));
+}
+int64_t RoundToInt64(double value) {
+    return Saturate<int64_t>(HalfToEven(value));
+}
 
 Vec3 Normalize(const Vec3& v) {
     const float length = glm::length(v);
@@ -141,8 +165,12 @@ template <typename V> float AngleBetween(const V& from, const V& to) {
 }
 } // namespace
 
-float Angle(const Vec3& from, const Vec3& to) { return AngleBetween(from, to); }
-float Angle(const Vec2& from, const Vec2& to) { return AngleBetween(from, to); }
+float Angle(const Vec3& from, const Vec3& to) {
+    return AngleBetween(from, to);
+}
+float Angle(const Vec2& from, const Vec2& to) {
+    return AngleBetween(from, to);
+}
 
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     return Angle(from, to) * Sign(glm::dot(axis, glm::cross(from, to)));
@@ -158,9 +186,13 @@ Vec3 Project(const Vec3& v, const Vec3& onNormal) {
     return onNormal * (glm::dot(v, onNormal) / sqrLength);
 }
 
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) { return v - Project(v, planeNormal); }
+Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Color Lerp(const Color& a, const Color& b, float t) {
     t = Clamp01(t);

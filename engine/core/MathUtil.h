@@ -59,7 +59,7 @@ double RoundHalfToEven(double value);
 // Integer conversions saturate at the int range; NaN gives 0.
 int FloorToInt(float value);
 int CeilToInt(float value);
-int RoundToInt(float value); // halves to even
+int RoundToInt(float value);        // halves to even
 int64_t RoundToInt64(double value); // halves to even
 
 // Unit vector, or the zero vector when the length is at most kNormalizeEpsilon.

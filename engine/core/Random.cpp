@@ -81,6 +81,8 @@ Vec3 Random::OnUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value01()); }
+Vec3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value01());
+}
 
 } // namespace engine

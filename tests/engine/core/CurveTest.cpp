@@ -13,7 +13,8 @@ TEST(Curve, EmptyConstantAndLinear) {
 
     const Curve constant = Curve::Constant(4.0f);
     EXPECT_EQ(constant.KeyCount(), 1);
-    for (float t : {-10.0f, 0.0f, 7.0f}) EXPECT_EQ(constant.Evaluate(t), 4.0f);
+    for (float t : {-10.0f, 0.0f, 7.0f})
+        EXPECT_EQ(constant.Evaluate(t), 4.0f);
 
     const Curve line = Curve::Linear(1.0f, 10.0f, 3.0f, 20.0f);
     EXPECT_EQ(line.KeyCount(), 2);

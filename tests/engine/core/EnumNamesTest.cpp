@@ -12,8 +12,9 @@ constexpr auto EnumNameTable(Answer) {
 struct Holder {
     enum class Kind { none, boosterTime, boosterObstacleSmall };
     friend constexpr auto EnumNameTable(Kind) {
-        return engine::EnumTable<Kind>(
-            {{Kind::none, "none"}, {Kind::boosterTime, "boosterTime"}, {Kind::boosterObstacleSmall, "boosterObstacleSmall"}});
+        return engine::EnumTable<Kind>({{Kind::none, "none"},
+                                        {Kind::boosterTime, "boosterTime"},
+                                        {Kind::boosterObstacleSmall, "boosterObstacleSmall"}});
     }
 };
 } // namespace sample
@@ -32,7 +33,8 @@ TEST(EnumNames, BothWays) {
         EXPECT_EQ(ToName(entry.value), entry.name);
     }
     EXPECT_EQ(ToName(sample::Holder::Kind::boosterTime), "boosterTime");
-    EXPECT_EQ(ParseEnum<sample::Holder::Kind>("boosterObstacleSmall"), sample::Holder::Kind::boosterObstacleSmall);
+    EXPECT_EQ(ParseEnum<sample::Holder::Kind>("boosterObstacleSmall"),
+              sample::Holder::Kind::boosterObstacleSmall);
 }
 
 TEST(EnumNames, ParsingIsCaseSensitiveAndNumbersAreOptIn) {
@@ -54,7 +56,8 @@ TEST(EnumNames, ParsingIsCaseSensitiveAndNumbersAreOptIn) {
         {"99999999999999999999", EnumParse::NamesOrNumbers, std::nullopt},
         {"no", EnumParse::NamesOrNumbers, Answer::no},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseEnum<Answer>(c.text, c.mode), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseEnum<Answer>(c.text, c.mode), c.expected) << '"' << c.text << '"';
 }
 
 TEST(EnumNames, UnnamedValueLogsAsNumber) {

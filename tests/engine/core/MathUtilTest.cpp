@@ -30,7 +30,8 @@ TEST(MathUtil, SmoothDampFromAboveAndWithSpeedLimit) {
     // With max speed 1 per second the value moves at most about smoothTime * maxSpeed per call
     // as the change is clamped; after one second of 0.02 s steps it is far from 100.
     value = 0.0f, velocity = 0.0f;
-    for (int i = 0; i < 50; ++i) value = SmoothDamp(value, 100.0f, velocity, 0.5f, 0.02f, 1.0f);
+    for (int i = 0; i < 50; ++i)
+        value = SmoothDamp(value, 100.0f, velocity, 0.5f, 0.02f, 1.0f);
     EXPECT_LT(value, 1.5f);
     EXPECT_GT(value, 0.0f);
 }
@@ -56,9 +57,9 @@ TEST(MathUtil, DeltaAngleWraps) {
     struct Case {
         float current, target, expected;
     };
-    const Case cases[] = {{0, 90, 90},      {0, 270, -90},   {350, 10, 20},  {10, 350, -20},
-                          {0, 180, 180},    {180, 0, 180},   {0, -180, 180}, {720, 30, 30},
-                          {-45, 45, 90},    {0, 540, 180},   {0, 181, -179}, {1080.5f, 0, -0.5f}};
+    const Case cases[] = {{0, 90, 90},   {0, 270, -90}, {350, 10, 20},  {10, 350, -20},
+                          {0, 180, 180}, {180, 0, 180}, {0, -180, 180}, {720, 30, 30},
+                          {-45, 45, 90}, {0, 540, 180}, {0, 181, -179}, {1080.5f, 0, -0.5f}};
     for (const Case& c : cases)
         EXPECT_NEAR(DeltaAngle(c.current, c.target), c.expected, 1e-3f) << c.current << " -> " << c.target;
 }
@@ -115,7 +116,8 @@ TEST(MathUtil, ProjectionAndRounding) {
         int out;
     };
     const Case halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
-    for (const Case& c : halves) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
+    for (const Case& c : halves)
+        EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(RoundHalfToEven(3.5), 4.0);
     EXPECT_EQ(RoundToInt64(12345.5), 12346);
     EXPECT_EQ(FloorToInt(-0.5f), -1);
