@@ -33,7 +33,9 @@ std::optional<KeyValue> MemoryKeyValueStore::Get(std::string_view key) const {
     return it->second;
 }
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void MemoryKeyValueStore::Set(std::string_view key, KeyValue value) {
     auto it = m_values.find(key);
@@ -45,8 +47,12 @@ void MemoryKeyValueStore::Set(std::string_view key, KeyValue value) {
     if (m_dirty.find(key) == m_dirty.end()) m_dirty.emplace(key);
 }
 
-void MemoryKeyValueStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void MemoryKeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void MemoryKeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
@@ -75,8 +81,12 @@ bool MemoryKeyValueStore::Flush() {
     return true;
 }
 
-bool MemoryKeyValueStore::CommitPending(const PendingChanges&) { return true; }
+bool MemoryKeyValueStore::CommitPending(const PendingChanges&) {
+    return true;
+}
 
-std::unique_ptr<KeyValueStore> KeyValueStore::CreateInMemory() { return std::make_unique<MemoryKeyValueStore>(); }
+std::unique_ptr<KeyValueStore> KeyValueStore::CreateInMemory() {
+    return std::make_unique<MemoryKeyValueStore>();
+}
 
 } // namespace engine

@@ -31,7 +31,9 @@ SysClock::time_point NowForStamp() {
     return clock ? clock() : SysClock::now();
 }
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 std::optional<fs::path> HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
@@ -62,8 +64,9 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, std::error_code& ec) {
 FileResult WriteReplacing(const fs::path& file, std::span<const uint8_t> bytes) {
     static std::atomic<unsigned> sequence{0};
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp = dir / ("." + file.filename().string() + std::string(PlayerFolder::kTemporaryMarker) +
-                                 std::to_string(getpid()) + "-" + std::to_string(sequence++));
+    const fs::path temp =
+        dir / ("." + file.filename().string() + std::string(PlayerFolder::kTemporaryMarker) +
+               std::to_string(getpid()) + "-" + std::to_string(sequence++));
     FileResult result;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {LastError()};
@@ -129,7 +132,8 @@ FileResult WriteRecord(const fs::path& dir, const CreationRecord& record) {
 }
 
 bool IsHelperFile(const std::string& name) {
-    return name == PlayerFolder::kCreationRecordName || name.find(PlayerFolder::kTemporaryMarker) != std::string::npos;
+    return name == PlayerFolder::kCreationRecordName ||
+           name.find(PlayerFolder::kTemporaryMarker) != std::string::npos;
 }
 
 } // namespace
@@ -168,7 +172,8 @@ bool PlayerFolder::DirectoryExists(const fs::path& dir) {
 FileResult PlayerFolder::CreateDirectories(const fs::path& dir) {
     FileResult result;
     fs::create_directories(dir, result.error);
-    if (!result.error && !DirectoryExists(dir)) result.error = std::make_error_code(std::errc::not_a_directory);
+    if (!result.error && !DirectoryExists(dir))
+        result.error = std::make_error_code(std::errc::not_a_directory);
     return result;
 }
 
@@ -234,7 +239,8 @@ std::optional<std::vector<uint8_t>> PlayerFolder::ReadAllBytes(const fs::path& f
     return bytes;
 }
 
-std::optional<std::string> PlayerFolder::ReadAllText(const fs::path& file, size_t maxBytes, FileResult* result) {
+std::optional<std::string> PlayerFolder::ReadAllText(const fs::path& file, size_t maxBytes,
+                                                     FileResult* result) {
     auto bytes = ReadAllBytes(file, maxBytes, result);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
@@ -256,12 +262,14 @@ FileResult PlayerFolder::WriteAtomic(const fs::path& file, std::span<const uint8
         if (other != name) stamp = std::max(stamp, otherStamp + 1);
     record[name] = stamp;
     if (const FileResult recorded = WriteRecord(dir, record); !recorded)
-        Log::Warning("Player folder: cannot record the creation of " + file.string() + ": " + recorded.message());
+        Log::Warning("Player folder: cannot record the creation of " + file.string() + ": " +
+                     recorded.message());
     return result;
 }
 
 FileResult PlayerFolder::WriteAtomic(const fs::path& file, std::string_view bytes) {
-    return WriteAtomic(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return WriteAtomic(
+        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<FileEntry> PlayerFolder::ListFiles(const fs::path& dir) {
@@ -292,6 +300,8 @@ std::vector<FileEntry> PlayerFolder::ListFiles(const fs::path& dir) {
     return files;
 }
 
-void PlayerFolder::SetCreationClock(Clock clock) { CreationClock() = std::move(clock); }
+void PlayerFolder::SetCreationClock(Clock clock) {
+    CreationClock() = std::move(clock);
+}
 
 } // namespace engine

@@ -51,8 +51,8 @@ public:
     static FileResult DeleteFile(const std::filesystem::path& file);
     // The whole file, or none when it is missing, unreadable or larger than `maxBytes`
     // (file_too_large); `result` says which.
-    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file, size_t maxBytes,
-                                                            FileResult* result = nullptr);
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& file,
+                                                            size_t maxBytes, FileResult* result = nullptr);
     static std::optional<std::string> ReadAllText(const std::filesystem::path& file, size_t maxBytes,
                                                   FileResult* result = nullptr);
     // Writes a temporary file beside `file`, syncs it and renames it into place, so a reader (or

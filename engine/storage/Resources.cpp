@@ -46,7 +46,8 @@ fs::path SearchRoot() {
 // Refuses with a log line, so a content bug that builds a bad path is visible.
 bool CheckPath(std::string_view resourcePath, bool allowEmpty) {
     if ((resourcePath.empty() && allowEmpty) || Resources::IsSafePath(resourcePath)) return true;
-    Log::Error("Resources: refused path '" + std::string(resourcePath) + "' (must stay inside the assets folder)");
+    Log::Error("Resources: refused path '" + std::string(resourcePath) +
+               "' (must stay inside the assets folder)");
     return false;
 }
 
@@ -112,8 +113,7 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view resour
     if (!file) return std::nullopt;
     FileResult result;
     auto bytes = PlayerFolder::ReadAllBytes(*file, maxBytes, &result);
-    if (!bytes)
-        Log::Error("Resources: cannot read " + file->string() + ": " + result.message());
+    if (!bytes) Log::Error("Resources: cannot read " + file->string() + ": " + result.message());
     return bytes;
 }
 
@@ -142,9 +142,11 @@ std::vector<ResourceEntry> Resources::List(std::string_view folder) {
         if (found == best.end() || rank < found->second.first) best[name] = {rank, it->path()};
     }
     std::string prefix(folder);
-    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
     if (!prefix.empty()) prefix += '/';
-    for (auto& [name, choice] : best) entries.push_back({name, prefix + name, choice.second});
+    for (auto& [name, choice] : best)
+        entries.push_back({name, prefix + name, choice.second});
     return entries; // std::map keeps them in ordinal order
 }
 

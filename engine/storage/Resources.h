@@ -41,7 +41,8 @@ public:
     static std::optional<std::filesystem::path> Find(std::string_view resourcePath);
     static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view resourcePath,
                                                          size_t maxBytes = kMaxResourceBytes);
-    static std::optional<std::string> LoadText(std::string_view resourcePath, size_t maxBytes = kMaxResourceBytes);
+    static std::optional<std::string> LoadText(std::string_view resourcePath,
+                                               size_t maxBytes = kMaxResourceBytes);
     // The resources directly inside `folder` ("" = the root), sorted by name (ordinal). When two
     // files share a name, the one Find() would pick is listed.
     static std::vector<ResourceEntry> List(std::string_view folder);

@@ -52,7 +52,8 @@ struct Opening {
 
     ~Opening() { Close(); }
     void Close() {
-        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : statements)
+            sqlite3_finalize(s);
         statements.clear();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
@@ -68,7 +69,8 @@ struct Opening {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         if (rc != SQLITE_OK) return rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            onRow(stmt);
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
@@ -185,8 +187,8 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
     });
     if (rc != SQLITE_OK) return Failure(open.db, rc, "read");
     if (skipped > 0)
-        Log::Warning("Key-value store: " + std::to_string(skipped) + " unreadable value(s) in " + file.string() +
-                     " ignored");
+        Log::Warning("Key-value store: " + std::to_string(skipped) + " unreadable value(s) in " +
+                     file.string() + " ignored");
     return {};
 }
 
@@ -205,7 +207,8 @@ fs::path MoveAside(const fs::path& file) {
     std::error_code ec;
     const std::string base = file.string() + ".corrupt-" + TimestampNow();
     fs::path aside = base;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, ec);
     if (ec) return {};
     const fs::path wal = file.string() + "-wal";
@@ -261,8 +264,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
                            ") and cannot be moved aside; changes will not be saved");
                 break;
             }
-            Log::Error("Key-value store: " + file.string() + " is damaged (" + result.reason + "); moved to " +
-                       movedAside.string() + ", starting with an empty store");
+            Log::Error("Key-value store: " + file.string() + " is damaged (" + result.reason +
+                       "); moved to " + movedAside.string() + ", starting with an empty store");
             continue;
         }
         Log::Error("Key-value store: cannot use " + file.string() + " (" + result.reason +
@@ -279,8 +282,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, sqlite3* db, Statements 
       m_movedAside(std::move(movedAside)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    for (sqlite3_stmt* s : {m_statements.begin, m_statements.commit, m_statements.rollback, m_statements.upsert,
-                            m_statements.erase, m_statements.clear})
+    for (sqlite3_stmt* s : {m_statements.begin, m_statements.commit, m_statements.rollback,
+                            m_statements.upsert, m_statements.erase, m_statements.clear})
         sqlite3_finalize(s);
     if (m_db) sqlite3_close_v2(m_db);
 }

@@ -20,7 +20,8 @@ std::string PayloadFor(int32_t counter) {
     // A few kilobytes that change with every counter, so a torn write could not go unnoticed.
     const size_t size = 1000 + static_cast<size_t>(counter % 7) * 1500;
     std::string payload(size, '\0');
-    for (size_t i = 0; i < size; ++i) payload[i] = static_cast<char>((counter * 31 + static_cast<int>(i)) & 0xff);
+    for (size_t i = 0; i < size; ++i)
+        payload[i] = static_cast<char>((counter * 31 + static_cast<int>(i)) & 0xff);
     return payload;
 }
 
@@ -33,7 +34,8 @@ std::string PayloadFor(int32_t counter) {
         ++counter;
         store->SetInt("counter", counter);
         store->SetString("payload", PayloadFor(counter));
-        for (int k = 0; k < 20; ++k) store->SetInt("filler" + std::to_string(k), counter);
+        for (int k = 0; k < 20; ++k)
+            store->SetInt("filler" + std::to_string(k), counter);
         store->SetInt("copy", counter);
         if (!store->Flush()) _exit(3);
         if (write(reportFd, &counter, sizeof counter) != sizeof counter) _exit(4);
@@ -79,7 +81,8 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesTheLastFlushedState) {
         const int32_t counter = store->GetInt("counter");
         // The commit may have finished just before the kill stopped the report.
         EXPECT_TRUE(counter == lastReported || counter == lastReported + 1)
-            << "counter " << counter << ", last reported " << lastReported << " after " << reports << " reports";
+            << "counter " << counter << ", last reported " << lastReported << " after " << reports
+            << " reports";
         EXPECT_EQ(store->GetInt("copy"), counter);
         EXPECT_EQ(store->GetInt("filler19", counter), counter);
         if (counter > 0) {

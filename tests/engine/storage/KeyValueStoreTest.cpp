@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteKeyValueStore.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -20,13 +20,16 @@ namespace {
 using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
-float FloatBits(uint32_t bits) { return std::bit_cast<float>(bits); }
+float FloatBits(uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
 
 std::string LongUnicode() {
     // 10 000 characters mixing one- to four-byte encodings.
     const char* pieces[] = {"a", "\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x90\xb4", "\x00"};
     std::string text;
-    for (int i = 0; i < 10000; ++i) text += std::string(pieces[i % 5], i % 5 == 4 ? 1 : std::strlen(pieces[i % 5]));
+    for (int i = 0; i < 10000; ++i)
+        text += std::string(pieces[i % 5], i % 5 == 4 ? 1 : std::strlen(pieces[i % 5]));
     return text;
 }
 
@@ -65,7 +68,8 @@ std::vector<RoundTripCase> RoundTripCases() {
 }
 
 // Floats compare by their bits so NaN payloads and the sign of zero count.
-void ExpectSameValue(const KeyValue& expected, const std::optional<KeyValue>& actual, const std::string& key) {
+void ExpectSameValue(const KeyValue& expected, const std::optional<KeyValue>& actual,
+                     const std::string& key) {
     ASSERT_TRUE(actual.has_value()) << "missing key '" << key << "'";
     ASSERT_EQ(expected.index(), actual->index()) << "type changed for '" << key << "'";
     if (const auto* f = std::get_if<float>(&expected)) {
@@ -86,13 +90,16 @@ TEST(KeyValueStore, ExtremeValuesRoundTripExactlyThroughTheFile) {
     const auto cases = RoundTripCases();
     {
         auto store = KeyValueStore::OpenSqlite(dir / "kv.db");
-        for (const auto& c : cases) SetValue(*store, c.key, c.value);
-        for (const auto& c : cases) ExpectSameValue(c.value, store->Get(c.key), c.key);
+        for (const auto& c : cases)
+            SetValue(*store, c.key, c.value);
+        for (const auto& c : cases)
+            ExpectSameValue(c.value, store->Get(c.key), c.key);
         ASSERT_TRUE(store->Flush());
         EXPECT_EQ(store->flushCount(), 1);
     }
     auto reopened = KeyValueStore::OpenSqlite(dir / "kv.db");
-    for (const auto& c : cases) ExpectSameValue(c.value, reopened->Get(c.key), c.key);
+    for (const auto& c : cases)
+        ExpectSameValue(c.value, reopened->Get(c.key), c.key);
     EXPECT_EQ(reopened->GetInt("int.min"), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(reopened->GetString("string.long"), LongUnicode());
     EXPECT_EQ(reopened->GetString("string.long").size(), LongUnicode().size());
@@ -200,14 +207,16 @@ std::string ReadFile(const fs::path& file) {
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes, std::streamoff at = -1) {
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out | (at < 0 ? std::ios::trunc : std::ios::openmode{}));
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out |
+                               (at < 0 ? std::ios::trunc : std::ios::openmode{}));
     if (at >= 0) out.seekp(at);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void MakeValidStore(const fs::path& file, int keys) {
     auto store = KeyValueStore::OpenSqlite(file);
-    for (int i = 0; i < keys; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+    for (int i = 0; i < keys; ++i)
+        store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store->Flush());
 }
 
@@ -241,7 +250,8 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 
         LogCapture log;
         auto store = SqliteKeyValueStore::Open(file);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged")) << (log.entries().empty() ? "" : log.entries()[0].text);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged"))
+            << (log.entries().empty() ? "" : log.entries()[0].text);
         ASSERT_TRUE(store->persistent());
         EXPECT_FALSE(store->HasKey("key0"));
         ASSERT_FALSE(store->movedAsideTo().empty());

@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempFolder;
 using std::chrono::system_clock;
+using testing_support::TempFolder;
 
 // Restores one environment variable when the test ends.
 class EnvVar {
@@ -114,7 +114,9 @@ TEST(PlayerFolder, FailedAtomicWriteKeepsTheOldFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {1024, 1024};
+        struct rlimit limit {
+            1024, 1024
+        };
         setrlimit(RLIMIT_FSIZE, &limit);
         const FileResult result = PlayerFolder::WriteAtomic(file, std::string(1 << 20, 'n'));
         _exit(result.ok() ? 0 : (result.error == std::errc::file_too_large ? 2 : 3));
@@ -140,7 +142,8 @@ TEST(PlayerFolder, ListsFilesInCreationOrder) {
     const auto at = [](int seconds) { return system_clock::time_point(std::chrono::seconds(seconds)); };
     const auto names = [&] {
         std::vector<std::string> result;
-        for (const FileEntry& e : PlayerFolder::ListFiles(dir.path())) result.push_back(e.name);
+        for (const FileEntry& e : PlayerFolder::ListFiles(dir.path()))
+            result.push_back(e.name);
         return result;
     };
 

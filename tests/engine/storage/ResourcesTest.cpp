@@ -1,6 +1,6 @@
+#include "engine/storage/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerFolder.h"
-#include "engine/storage/Resources.h"
 #include "tests/engine/storage/TempFolder.h"
 
 #include <gtest/gtest.h>
