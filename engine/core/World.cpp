@@ -392,6 +392,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
     t.m_unscaledDeltaTime = std::max(0.0f, realDelta);
     t.m_time += t.m_deltaTime;
     t.m_realTime += t.m_unscaledDeltaTime;
+    m_wallClock.BeginFrame();
 
     // 1-2: platform callbacks, input.
     DeliverCallbacks();
