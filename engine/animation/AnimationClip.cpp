@@ -11,10 +11,14 @@ struct ChannelName {
     const char* name;
 };
 constexpr ChannelName kChannelNames[] = {
-    {TransformChannel::LocalPositionX, "localPosition.x"}, {TransformChannel::LocalPositionY, "localPosition.y"},
-    {TransformChannel::LocalPositionZ, "localPosition.z"}, {TransformChannel::LocalEulerX, "localEulerAngles.x"},
-    {TransformChannel::LocalEulerY, "localEulerAngles.y"}, {TransformChannel::LocalEulerZ, "localEulerAngles.z"},
-    {TransformChannel::LocalScaleX, "localScale.x"},       {TransformChannel::LocalScaleY, "localScale.y"},
+    {TransformChannel::LocalPositionX, "localPosition.x"},
+    {TransformChannel::LocalPositionY, "localPosition.y"},
+    {TransformChannel::LocalPositionZ, "localPosition.z"},
+    {TransformChannel::LocalEulerX, "localEulerAngles.x"},
+    {TransformChannel::LocalEulerY, "localEulerAngles.y"},
+    {TransformChannel::LocalEulerZ, "localEulerAngles.z"},
+    {TransformChannel::LocalScaleX, "localScale.x"},
+    {TransformChannel::LocalScaleY, "localScale.y"},
     {TransformChannel::LocalScaleZ, "localScale.z"},
 };
 } // namespace

@@ -55,7 +55,9 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
-AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({CurveKey{0.0f, value, 0.0f, 0.0f}}); }
+AnimationCurve AnimationCurve::Constant(float value) {
+    return AnimationCurve({CurveKey{0.0f, value, 0.0f, 0.0f}});
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     AnimationCurve c({CurveKey{t0, v0}, CurveKey{t1, v1}});

@@ -4,22 +4,32 @@ namespace engine {
 
 const char* AnimatorParameterTypeName(AnimatorParameterType type) {
     switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
     }
     return "float";
 }
 
 const char* AnimatorConditionModeName(AnimatorConditionMode mode) {
     switch (mode) {
-    case AnimatorConditionMode::Greater: return "greater";
-    case AnimatorConditionMode::Less: return "less";
-    case AnimatorConditionMode::Equals: return "equals";
-    case AnimatorConditionMode::NotEqual: return "notEqual";
-    case AnimatorConditionMode::If: return "if";
-    case AnimatorConditionMode::IfNot: return "ifNot";
+    case AnimatorConditionMode::Greater:
+        return "greater";
+    case AnimatorConditionMode::Less:
+        return "less";
+    case AnimatorConditionMode::Equals:
+        return "equals";
+    case AnimatorConditionMode::NotEqual:
+        return "notEqual";
+    case AnimatorConditionMode::If:
+        return "if";
+    case AnimatorConditionMode::IfNot:
+        return "ifNot";
     }
     return "if";
 }
@@ -46,7 +56,8 @@ int AnimatorController::NameToId(std::string_view text) {
 }
 
 void AnimatorController::Finalize() {
-    for (AnimatorParameter& p : parameters) p.id = NameToId(p.name);
+    for (AnimatorParameter& p : parameters)
+        p.id = NameToId(p.name);
     for (AnimatorLayer& layer : layers)
         for (AnimatorStateData& s : layer.states) {
             s.nameId = NameToId(s.name);

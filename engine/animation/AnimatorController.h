@@ -42,8 +42,8 @@ struct AnimatorTransition {
     // at that fraction; otherwise once the source has reached it.
     float exitTime = 1.0f;
     float duration = 0.0f;
-    bool hasFixedDuration = true; // seconds; otherwise a fraction of the source state's length
-    float offset = 0.0f;          // normalised time at which the destination starts
+    bool hasFixedDuration = true;     // seconds; otherwise a fraction of the source state's length
+    float offset = 0.0f;              // normalised time at which the destination starts
     bool canTransitionToSelf = false; // any-state transitions only
 };
 
@@ -54,7 +54,7 @@ struct AnimatorStateData {
     int tagId = 0;
     int clip = -1; // index into AnimatorController::clips, or none
     float speed = 1.0f;
-    int speedParameter = -1; // float parameter multiplying speed, or none
+    int speedParameter = -1;             // float parameter multiplying speed, or none
     std::vector<std::string> behaviours; // state behaviour names, see StateBehaviourRegistry
     std::vector<AnimatorTransition> transitions;
 };

@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 using Json = nlohmann::json;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // Collects messages with the file name and writes them to the log as they come.
 class Reader {
@@ -35,7 +37,8 @@ public:
     void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool found = false;
-            for (const char* k : known) found = found || it.key() == k;
+            for (const char* k : known)
+                found = found || it.key() == k;
             if (!found) Warning(where, "unknown key " + Quoted(it.key()) + " ignored");
         }
     }
@@ -165,10 +168,18 @@ void ReadParameters(Reader& r, const Json& root, AnimatorController& c) {
             continue;
         }
         if (p.contains("default")) switch (param.type) {
-            case AnimatorParameterType::Float: r.Number(p, "default", where, param.defaultFloat); break;
-            case AnimatorParameterType::Int: r.Integer(p, "default", where, param.defaultInt); break;
-            case AnimatorParameterType::Bool: r.Bool(p, "default", where, param.defaultBool); break;
-            case AnimatorParameterType::Trigger: r.Warning(where, "a trigger has no default; ignored"); break;
+            case AnimatorParameterType::Float:
+                r.Number(p, "default", where, param.defaultFloat);
+                break;
+            case AnimatorParameterType::Int:
+                r.Integer(p, "default", where, param.defaultInt);
+                break;
+            case AnimatorParameterType::Bool:
+                r.Bool(p, "default", where, param.defaultBool);
+                break;
+            case AnimatorParameterType::Trigger:
+                r.Warning(where, "a trigger has no default; ignored");
+                break;
             }
         c.parameters.push_back(std::move(param));
     }
@@ -207,7 +218,8 @@ bool ReadCurve(Reader& r, const Json& j, const std::string& where, AnimationCurv
         for (size_t n = 0; good && n < k.size(); ++n)
             good = k[n].is_number() && std::isfinite(k[n].get<double>());
         if (!good) {
-            r.Error(where, "each key must be [time, value] or [time, value, inTangent, outTangent] (curve dropped)");
+            r.Error(where,
+                    "each key must be [time, value] or [time, value, inTangent, outTangent] (curve dropped)");
             return false;
         }
         CurveKey key;
@@ -340,23 +352,27 @@ bool ReadTransition(Reader& r, const Json& j, const std::string& where, const An
             }
             const AnimatorParameterType type = c.parameters[cond.parameter].type;
             if (!r.String(cj, "mode", cwhere, mode) || !ParseConditionMode(mode, cond.mode)) {
-                r.Error(cwhere, "mode " + Quoted(mode) +
-                                    " is not greater, less, equals, notEqual, if or ifNot (transition dropped)");
+                r.Error(cwhere,
+                        "mode " + Quoted(mode) +
+                            " is not greater, less, equals, notEqual, if or ifNot (transition dropped)");
                 return false;
             }
             if (!ModeFitsType(cond.mode, type)) {
-                r.Error(cwhere, "mode " + Quoted(mode) + " does not apply to " + AnimatorParameterTypeName(type) +
-                                    " parameter " + Quoted(param) + " (transition dropped)");
+                r.Error(cwhere, "mode " + Quoted(mode) + " does not apply to " +
+                                    AnimatorParameterTypeName(type) + " parameter " + Quoted(param) +
+                                    " (transition dropped)");
                 return false;
             }
-            const bool needsThreshold = cond.mode != AnimatorConditionMode::If && cond.mode != AnimatorConditionMode::IfNot;
+            const bool needsThreshold =
+                cond.mode != AnimatorConditionMode::If && cond.mode != AnimatorConditionMode::IfNot;
             if (needsThreshold) {
                 if (!r.Number(cj, "threshold", cwhere, cond.threshold)) {
                     r.Error(cwhere, "needs a numeric \"threshold\" (transition dropped)");
                     return false;
                 }
                 if (type == AnimatorParameterType::Int && cond.threshold != std::floor(cond.threshold)) {
-                    r.Error(cwhere, "int parameter " + Quoted(param) + " needs a whole threshold (transition dropped)");
+                    r.Error(cwhere, "int parameter " + Quoted(param) +
+                                        " needs a whole threshold (transition dropped)");
                     return false;
                 }
             }
@@ -427,7 +443,8 @@ void ReadLayer(Reader& r, const Json& j, size_t index, AnimatorController& c) {
         const Json& sj = *stateJson[s];
         AnimatorStateData& state = layer.states[s];
         const std::string where = lwhere + "state " + Quoted(state.name) + ": ";
-        r.CheckKeys(sj, where, {"name", "tag", "clip", "speed", "speedParameter", "behaviours", "transitions"});
+        r.CheckKeys(sj, where,
+                    {"name", "tag", "clip", "speed", "speedParameter", "behaviours", "transitions"});
         r.String(sj, "tag", where, state.tag);
         std::string clip;
         if (r.String(sj, "clip", where, clip) && (state.clip = c.FindClip(clip)) < 0)
@@ -437,7 +454,8 @@ void ReadLayer(Reader& r, const Json& j, size_t index, AnimatorController& c) {
         if (r.String(sj, "speedParameter", where, speedParam)) {
             const int p = c.FindParameter(speedParam);
             if (p < 0 || c.parameters[p].type != AnimatorParameterType::Float)
-                r.Error(where, "speedParameter " + Quoted(speedParam) + " is not a float parameter (ignored)");
+                r.Error(where,
+                        "speedParameter " + Quoted(speedParam) + " is not a float parameter (ignored)");
             else
                 state.speedParameter = p;
         }
@@ -497,7 +515,8 @@ AnimatorControllerLoadResult AnimatorControllerLoader::LoadFromString(std::strin
     ReadParameters(r, root, *controller);
     ReadClips(r, root, *controller);
     if (const Json* layers = r.Array(root, "layers", ""))
-        for (size_t l = 0; l < layers->size(); ++l) ReadLayer(r, (*layers)[l], l, *controller);
+        for (size_t l = 0; l < layers->size(); ++l)
+            ReadLayer(r, (*layers)[l], l, *controller);
     controller->Finalize();
     result.controller = std::move(controller);
     return result;

@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 const std::vector<std::unique_ptr<StateBehaviour>>& NoBehaviours() {
     static const std::vector<std::unique_ptr<StateBehaviour>> empty;
@@ -39,7 +41,8 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
                 auto behaviour = StateBehaviourRegistry::Create(name);
                 if (!behaviour) {
                     Log::Warning("AnimatorRuntime: unknown state behaviour " + Quoted(name) + " on state " +
-                                 Quoted(layer.states[s].name) + " of controller " + Quoted(m_controller->name));
+                                 Quoted(layer.states[s].name) + " of controller " +
+                                 Quoted(m_controller->name));
                     continue;
                 }
                 rt.behaviours[s].push_back(std::move(behaviour));
@@ -75,7 +78,8 @@ bool AnimatorRuntime::CheckType(int index, AnimatorParameterType type, const cha
 int AnimatorRuntime::ResolveParameter(std::string_view name, AnimatorParameterType type,
                                       const char* operation) const {
     if (!m_controller) {
-        Log::Warning(std::string("AnimatorRuntime.") + operation + ": no controller for parameter " + Quoted(name));
+        Log::Warning(std::string("AnimatorRuntime.") + operation + ": no controller for parameter " +
+                     Quoted(name));
         return -1;
     }
     const int index = m_controller->FindParameter(name);
@@ -102,30 +106,30 @@ int AnimatorRuntime::ResolveParameter(int id, AnimatorParameterType type, const 
     return CheckType(index, type, operation) ? index : -1;
 }
 
-#define HOOFLINE_PARAM_SETTER(Name, Type, member, Arg)                                                      \
-    bool AnimatorRuntime::Name(std::string_view name, Arg value) {                                          \
-        const int i = ResolveParameter(name, AnimatorParameterType::Type, #Name);                           \
-        if (i >= 0) m_params[i].member = value;                                                             \
-        return i >= 0;                                                                                      \
-    }                                                                                                       \
-    bool AnimatorRuntime::Name(int id, Arg value) {                                                         \
-        const int i = ResolveParameter(id, AnimatorParameterType::Type, #Name);                             \
-        if (i >= 0) m_params[i].member = value;                                                             \
-        return i >= 0;                                                                                      \
+#define HOOFLINE_PARAM_SETTER(Name, Type, member, Arg)                                                       \
+    bool AnimatorRuntime::Name(std::string_view name, Arg value) {                                           \
+        const int i = ResolveParameter(name, AnimatorParameterType::Type, #Name);                            \
+        if (i >= 0) m_params[i].member = value;                                                              \
+        return i >= 0;                                                                                       \
+    }                                                                                                        \
+    bool AnimatorRuntime::Name(int id, Arg value) {                                                          \
+        const int i = ResolveParameter(id, AnimatorParameterType::Type, #Name);                              \
+        if (i >= 0) m_params[i].member = value;                                                              \
+        return i >= 0;                                                                                       \
     }
 HOOFLINE_PARAM_SETTER(SetFloat, Float, f, float)
 HOOFLINE_PARAM_SETTER(SetInt, Int, i, int)
 HOOFLINE_PARAM_SETTER(SetBool, Bool, b, bool)
 #undef HOOFLINE_PARAM_SETTER
 
-#define HOOFLINE_PARAM_GETTER(Name, Type, member, Ret)                                                      \
-    Ret AnimatorRuntime::Name(std::string_view name) const {                                                \
-        const int i = ResolveParameter(name, AnimatorParameterType::Type, #Name);                           \
-        return i >= 0 ? m_params[i].member : Ret{};                                                         \
-    }                                                                                                       \
-    Ret AnimatorRuntime::Name(int id) const {                                                               \
-        const int i = ResolveParameter(id, AnimatorParameterType::Type, #Name);                             \
-        return i >= 0 ? m_params[i].member : Ret{};                                                         \
+#define HOOFLINE_PARAM_GETTER(Name, Type, member, Ret)                                                       \
+    Ret AnimatorRuntime::Name(std::string_view name) const {                                                 \
+        const int i = ResolveParameter(name, AnimatorParameterType::Type, #Name);                            \
+        return i >= 0 ? m_params[i].member : Ret{};                                                          \
+    }                                                                                                        \
+    Ret AnimatorRuntime::Name(int id) const {                                                                \
+        const int i = ResolveParameter(id, AnimatorParameterType::Type, #Name);                              \
+        return i >= 0 ? m_params[i].member : Ret{};                                                          \
     }
 HOOFLINE_PARAM_GETTER(GetFloat, Float, f, float)
 HOOFLINE_PARAM_GETTER(GetInt, Int, i, int)
@@ -204,12 +208,24 @@ bool AnimatorRuntime::ConditionsHold(const AnimatorTransition& t) const {
                                                                     : (v.b ? 1.0 : 0.0);
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = value == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = value != c.threshold; break;
-        case AnimatorConditionMode::If: ok = v.b; break;
-        case AnimatorConditionMode::IfNot: ok = !v.b; break;
+        case AnimatorConditionMode::Greater:
+            ok = value > c.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = value < c.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            ok = value == c.threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = value != c.threshold;
+            break;
+        case AnimatorConditionMode::If:
+            ok = v.b;
+            break;
+        case AnimatorConditionMode::IfNot:
+            ok = !v.b;
+            break;
         }
         if (!ok) return false;
     }
@@ -242,7 +258,8 @@ float AnimatorRuntime::GetTransitionProgress(int layer) const {
 // ---- state switches ---------------------------------------------------------------------
 
 void AnimatorRuntime::CollectEntryEvents(int layer, const Slot& slot) {
-    if (const AnimationClip* clip = Clip(layer, slot.state)) clip->CollectEventsAt(slot.time, m_pendingEvents);
+    if (const AnimationClip* clip = Clip(layer, slot.state))
+        clip->CollectEventsAt(slot.time, m_pendingEvents);
 }
 
 void AnimatorRuntime::EnterDefaultStates() {
@@ -270,7 +287,8 @@ void AnimatorRuntime::Rebind() {
 
 bool AnimatorRuntime::Play(std::string_view stateName, float normalizedTime, int layer) {
     if (!m_controller || layer < 0 || layer >= layerCount()) {
-        Log::Warning("AnimatorRuntime.Play: no layer " + std::to_string(layer) + " for state " + Quoted(stateName));
+        Log::Warning("AnimatorRuntime.Play: no layer " + std::to_string(layer) + " for state " +
+                     Quoted(stateName));
         return false;
     }
     const int state = m_controller->layers[layer].FindState(stateName);
@@ -280,8 +298,10 @@ bool AnimatorRuntime::Play(std::string_view stateName, float normalizedTime, int
         return false;
     }
     LayerRuntime& rt = m_layers[layer];
-    if (rt.current.state >= 0) m_pendingCallbacks.push_back({CallbackKind::Exit, layer, MakeInfo(layer, rt.current)});
-    if (rt.next.state >= 0) m_pendingCallbacks.push_back({CallbackKind::Exit, layer, MakeInfo(layer, rt.next)});
+    if (rt.current.state >= 0)
+        m_pendingCallbacks.push_back({CallbackKind::Exit, layer, MakeInfo(layer, rt.current)});
+    if (rt.next.state >= 0)
+        m_pendingCallbacks.push_back({CallbackKind::Exit, layer, MakeInfo(layer, rt.next)});
     rt.next = {};
     rt.transition = nullptr;
     rt.current = {state, std::isfinite(normalizedTime) ? static_cast<double>(normalizedTime) : 0.0};
@@ -355,8 +375,9 @@ void AnimatorRuntime::UpdateLayer(int layer, double dt) {
         if (switches > kMaxSwitchesPerUpdate) {
             if (!m_warnedSwitchLimit) {
                 m_warnedSwitchLimit = true;
-                Log::Warning("AnimatorRuntime: controller " + Quoted(m_controller->name) + " switched state " +
-                             std::to_string(kMaxSwitchesPerUpdate) + " times in one update; check for a "
+                Log::Warning("AnimatorRuntime: controller " + Quoted(m_controller->name) +
+                             " switched state " + std::to_string(kMaxSwitchesPerUpdate) +
+                             " times in one update; check for a "
                              "transition loop");
             }
             return;
@@ -404,8 +425,10 @@ void AnimatorRuntime::UpdateLayer(int layer, double dt) {
                 bestTarget = target;
             }
         };
-        for (const AnimatorTransition& t : data.anyStateTransitions) consider(t, true);
-        for (const AnimatorTransition& t : state.transitions) consider(t, false);
+        for (const AnimatorTransition& t : data.anyStateTransitions)
+            consider(t, true);
+        for (const AnimatorTransition& t : state.transitions)
+            consider(t, false);
         if (!best || bestWait > remaining) {
             Advance(layer, rt.current, remaining);
             return;
@@ -416,7 +439,9 @@ void AnimatorRuntime::UpdateLayer(int layer, double dt) {
     }
 }
 
-void AnimatorRuntime::Update(float dt) { UpdateInternal(std::isfinite(dt) && dt > 0.0f ? dt : 0.0); }
+void AnimatorRuntime::Update(float dt) {
+    UpdateInternal(std::isfinite(dt) && dt > 0.0f ? dt : 0.0);
+}
 
 void AnimatorRuntime::UpdateInternal(double dt) {
     if (!m_controller) return;
@@ -425,7 +450,10 @@ void AnimatorRuntime::UpdateInternal(double dt) {
         return;
     }
     m_inUpdate = true;
-    for (int l = 0; l < layerCount(); ++l) UpdateLayer(l, dt);
+    for (int l = 0; l < layerCount(); ++l)
+        UpdateLayer(l, dt);
+    // Events crossed this frame are fixed now: what callbacks cause waits for the next Update.
+    m_dispatchEvents.swap(m_pendingEvents);
     DispatchCallbacks();
     DispatchEvents();
     EvaluatePose();
@@ -448,17 +476,18 @@ void AnimatorRuntime::DispatchCallbacks() {
     for (int l = 0; l < layerCount(); ++l) {
         const LayerRuntime& rt = m_layers[l];
         for (const Slot* slot : {&rt.current, &rt.next}) {
-            if (slot->state < 0) continue;
+            if (slot->state < 0 || rt.behaviours[slot->state].empty()) continue;
             const AnimatorStateInfo info = MakeInfo(l, *slot);
-            for (const auto& behaviour : rt.behaviours[slot->state]) behaviour->OnStateUpdate(*this, info, l);
+            for (const auto& behaviour : rt.behaviours[slot->state])
+                behaviour->OnStateUpdate(*this, info, l);
         }
     }
 }
 
 void AnimatorRuntime::DispatchEvents() {
-    m_dispatchEvents.swap(m_pendingEvents);
     if (m_host)
-        for (const AnimationEvent* e : m_dispatchEvents) m_host->OnAnimationEvent(*e);
+        for (const AnimationEvent* e : m_dispatchEvents)
+            m_host->OnAnimationEvent(*e);
     m_dispatchEvents.clear();
 }
 
@@ -515,33 +544,40 @@ void AnimatorRuntime::EvaluatePose() {
 // ---- behaviours and harness -------------------------------------------------------------
 
 const std::vector<std::unique_ptr<StateBehaviour>>& AnimatorRuntime::GetBehaviours(std::string_view stateName,
-                                                                                    int layer) const {
+                                                                                   int layer) const {
     if (!m_controller || layer < 0 || layer >= layerCount()) return NoBehaviours();
     const int state = m_controller->layers[layer].FindState(stateName);
     return state >= 0 ? m_layers[layer].behaviours[state] : NoBehaviours();
 }
 
-StateBehaviour* AnimatorRuntime::AddBehaviour(std::string_view stateName, std::unique_ptr<StateBehaviour> behaviour,
-                                              int layer) {
+StateBehaviour* AnimatorRuntime::AddBehaviour(std::string_view stateName,
+                                              std::unique_ptr<StateBehaviour> behaviour, int layer) {
     if (!behaviour || !m_controller || layer < 0 || layer >= layerCount()) return nullptr;
+    if (m_inUpdate) {
+        Log::Warning("AnimatorRuntime.AddBehaviour: not allowed from inside Update; ignored");
+        return nullptr;
+    }
     const int state = m_controller->layers[layer].FindState(stateName);
     if (state < 0) {
-        Log::Warning("AnimatorRuntime.AddBehaviour: state " + Quoted(stateName) + " does not exist in controller " +
-                     Quoted(m_controller->name));
+        Log::Warning("AnimatorRuntime.AddBehaviour: state " + Quoted(stateName) +
+                     " does not exist in controller " + Quoted(m_controller->name));
         return nullptr;
     }
     m_layers[layer].behaviours[state].push_back(std::move(behaviour));
     return m_layers[layer].behaviours[state].back().get();
 }
 
-bool AnimatorRuntime::FastForwardToState(std::string_view stateName, float maxSeconds, float step, int layer) {
+bool AnimatorRuntime::FastForwardToState(std::string_view stateName, float maxSeconds, float step,
+                                         int layer) {
     if (!m_controller || layer < 0 || layer >= layerCount()) return false;
     if (!(step > 0.0f)) step = 1.0f / 60.0f;
     auto reached = [&] { return !IsInTransition(layer) && GetCurrentStateInfo(layer).IsName(stateName); };
-    for (float t = 0.0f; !reached() && t < maxSeconds; t += step) UpdateInternal(step);
+    for (float t = 0.0f; !reached() && t < maxSeconds; t += step)
+        UpdateInternal(step);
     if (reached()) return true;
     Log::Warning("AnimatorRuntime.FastForwardToState: controller " + Quoted(m_controller->name) +
-                 " did not reach state " + Quoted(stateName) + " within " + std::to_string(maxSeconds) + " s");
+                 " did not reach state " + Quoted(stateName) + " within " + std::to_string(maxSeconds) +
+                 " s");
     return false;
 }
 

@@ -16,7 +16,9 @@
 // is not interrupted. Triggers used by a transition are consumed when it starts. A state
 // switch without a blend (zero duration, Play) calls exit on the old state before enter on the
 // new; a blend calls enter on the destination when it starts and exit on the source when it
-// ends. Events of both states fire during a blend.
+// ends. Events of both states fire during a blend. Whatever a callback or event handler causes
+// (Play, a trigger) takes effect on the next Update. Layers are evaluated in order and a later
+// layer's channels override an earlier one's.
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/StateBehaviour.h"
 
@@ -119,9 +121,9 @@ public:
     bool FastForwardToEnd(int layer = 0);
 
     // Behaviour instances of a state, created from the registry by name when the runtime was
-    // built. AddBehaviour attaches one more (tests, or code-made behaviours).
+    // built. AddBehaviour attaches one more (tests, or code-made behaviours); not from callbacks.
     const std::vector<std::unique_ptr<StateBehaviour>>& GetBehaviours(std::string_view stateName,
-                                                                       int layer = 0) const;
+                                                                      int layer = 0) const;
     StateBehaviour* AddBehaviour(std::string_view stateName, std::unique_ptr<StateBehaviour> behaviour,
                                  int layer = 0);
     // First behaviour of type T on any state of the layer, or null.

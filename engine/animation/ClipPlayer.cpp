@@ -27,7 +27,9 @@ bool ClipPlayer::Play(std::shared_ptr<const AnimationClip> clip) {
     return true;
 }
 
-void ClipPlayer::Stop() { m_playing = false; }
+void ClipPlayer::Stop() {
+    m_playing = false;
+}
 
 void ClipPlayer::Update(float dt) {
     if (!m_playing || !m_current) return;
@@ -49,10 +51,12 @@ void ClipPlayer::Update(float dt) {
     // Keep the clip alive even if a handler plays another one.
     const std::shared_ptr<const AnimationClip> hold = m_current;
     const std::vector<const AnimationEvent*> events = m_events;
-    for (const AnimationEvent* e : events) m_host->OnAnimationEvent(*e);
+    for (const AnimationEvent* e : events)
+        m_host->OnAnimationEvent(*e);
     if (m_current != hold) return; // a handler started another clip; its pose comes next Update
     const float t = hold->ClipTime(to);
-    for (const AnimationCurveBinding& c : hold->curves) m_host->ApplyCurveValue(c.binding, c.curve.Evaluate(t));
+    for (const AnimationCurveBinding& c : hold->curves)
+        m_host->ApplyCurveValue(c.binding, c.curve.Evaluate(t));
 }
 
 } // namespace engine

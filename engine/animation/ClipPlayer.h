@@ -16,7 +16,8 @@ class ClipPlayer {
 public:
     ClipPlayer() = default;
     // Clips Play(name) may pick from, e.g. the clips of a loaded controller file.
-    explicit ClipPlayer(std::vector<std::shared_ptr<const AnimationClip>> clips) : m_clips(std::move(clips)) {}
+    explicit ClipPlayer(std::vector<std::shared_ptr<const AnimationClip>> clips)
+        : m_clips(std::move(clips)) {}
 
     void SetHost(IAnimatorHost* host) { m_host = host; }
     void AddClip(std::shared_ptr<const AnimationClip> clip);

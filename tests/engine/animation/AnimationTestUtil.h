@@ -19,7 +19,8 @@ class RecordingHost : public engine::IAnimatorHost {
 public:
     explicit RecordingHost(Journal* journal = nullptr) : m_journal(journal ? journal : &m_own) {}
     void OnAnimationEvent(const engine::AnimationEvent& e) override {
-        m_journal->push_back("event:" + e.functionName + (e.intParameter ? ":" + std::to_string(e.intParameter) : ""));
+        m_journal->push_back("event:" + e.functionName +
+                             (e.intParameter ? ":" + std::to_string(e.intParameter) : ""));
     }
     void ApplyCurveValue(const engine::AnimationBinding& b, float value) override {
         values[b.path + "|" + b.property] = value;

@@ -108,7 +108,8 @@ TEST(AnimatorControllerLoader, BadFilesAreReportedAndSurvived) {
     auto withStates = [&](const std::string& states) {
         return std::string("{") + kHead + R"(, "layers": [{"states": [)" + states + "]}]}";
     };
-    const std::string unknownState = withStates(R"({"name": "A", "transitions": [{"to": "Nowhere", "hasExitTime": true}]})");
+    const std::string unknownState =
+        withStates(R"({"name": "A", "transitions": [{"to": "Nowhere", "hasExitTime": true}]})");
     const std::string unknownParam = withStates(
         R"({"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Ghost", "mode": "if"}]}]})");
     const std::string modeType = withStates(
@@ -117,7 +118,8 @@ TEST(AnimatorControllerLoader, BadFilesAreReportedAndSurvived) {
         R"({"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "f", "mode": "bigger", "threshold": 1}]}]})");
     const std::string noThreshold = withStates(
         R"({"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "f", "mode": "greater"}]}]})");
-    const std::string neverStays = withStates(R"({"name": "A", "transitions": [{"to": "B"}]}, {"name": "B"})");
+    const std::string neverStays =
+        withStates(R"({"name": "A", "transitions": [{"to": "B"}]}, {"name": "B"})");
     const std::string stringExitTime =
         withStates(R"({"name": "A", "transitions": [{"to": "A", "hasExitTime": "yes"}]})");
     const std::string dupState = withStates(R"({"name": "A"}, {"name": "A"})");
@@ -135,21 +137,24 @@ TEST(AnimatorControllerLoader, BadFilesAreReportedAndSurvived) {
         {"mode does not fit type", modeType.c_str(), "mode \"if\" does not apply to float parameter \"f\"",
          transitionsOfFirstState(0)},
         {"unknown mode", badMode.c_str(), "mode \"bigger\" is not greater", transitionsOfFirstState(0)},
-        {"missing threshold", noThreshold.c_str(), "needs a numeric \"threshold\"", transitionsOfFirstState(0)},
+        {"missing threshold", noThreshold.c_str(), "needs a numeric \"threshold\"",
+         transitionsOfFirstState(0)},
         {"transition with nothing to wait for", neverStays.c_str(), "neither conditions nor an exit time",
          transitionsOfFirstState(0)},
         {"wrong field type", stringExitTime.c_str(), "\"hasExitTime\" must be true or false",
          transitionsOfFirstState(0)},
         {"duplicate state", dupState.c_str(), "state \"A\" defined twice",
          [](const AnimatorController* c) { EXPECT_EQ(c->layers.at(0).states.size(), 1u); }},
-        {"speed parameter not a float", badSpeedParam.c_str(), "speedParameter \"t\" is not a float parameter",
+        {"speed parameter not a float", badSpeedParam.c_str(),
+         "speedParameter \"t\" is not a float parameter",
          [](const AnimatorController* c) { EXPECT_EQ(c->layers.at(0).states.at(0).speedParameter, -1); }},
         {"unknown clip", unknownClip.c_str(), "clip \"Missing\" does not exist",
          [](const AnimatorController* c) { EXPECT_EQ(c->layers.at(0).states.at(0).clip, -1); }},
         {"bad parameter type", R"({"parameters": [{"name": "x", "type": "double"}]})",
          "type \"double\" is not float, int, bool or trigger",
          [](const AnimatorController* c) { EXPECT_TRUE(c->parameters.empty()); }},
-        {"duplicate parameter", R"({"parameters": [{"name": "x", "type": "int"}, {"name": "x", "type": "bool"}]})",
+        {"duplicate parameter",
+         R"({"parameters": [{"name": "x", "type": "int"}, {"name": "x", "type": "bool"}]})",
          "parameter \"x\": defined twice",
          [](const AnimatorController* c) {
              ASSERT_EQ(c->parameters.size(), 1u);
@@ -161,21 +166,28 @@ TEST(AnimatorControllerLoader, BadFilesAreReportedAndSurvived) {
         {"fractional int default", R"({"parameters": [{"name": "i", "type": "int", "default": 1.5}]})",
          "\"default\" must be a 32-bit integer",
          [](const AnimatorController* c) { EXPECT_EQ(c->parameters.at(0).defaultInt, 0); }},
-        {"non-positive clip length", R"({"clips": [{"name": "c", "length": -2}]})", "needs a positive \"length\"",
+        {"non-positive clip length", R"({"clips": [{"name": "c", "length": -2}]})",
+         "needs a positive \"length\"",
          [](const AnimatorController* c) { EXPECT_FLOAT_EQ(c->clips.at(0)->length, 1.0f); }},
-        {"event outside the clip", R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 3, "function": "F"}]}]})",
-         "is outside the clip", [](const AnimatorController* c) { EXPECT_FLOAT_EQ(c->clips.at(0)->events.at(0).time, 1.0f); }},
+        {"event outside the clip",
+         R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 3, "function": "F"}]}]})",
+         "is outside the clip",
+         [](const AnimatorController* c) { EXPECT_FLOAT_EQ(c->clips.at(0)->events.at(0).time, 1.0f); }},
         {"event without function", R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0.5}]}]})",
-         "needs a \"function\"", [](const AnimatorController* c) { EXPECT_TRUE(c->clips.at(0)->events.empty()); }},
+         "needs a \"function\"",
+         [](const AnimatorController* c) { EXPECT_TRUE(c->clips.at(0)->events.empty()); }},
         {"malformed curve key",
          R"({"clips": [{"name": "c", "length": 1, "curves": [{"property": "localScale.y", "keys": [[0, 1, 2]]}]}]})",
-         "each key must be", [](const AnimatorController* c) { EXPECT_TRUE(c->clips.at(0)->curves.empty()); }},
+         "each key must be",
+         [](const AnimatorController* c) { EXPECT_TRUE(c->clips.at(0)->curves.empty()); }},
         {"decreasing key times",
          R"({"clips": [{"name": "c", "length": 1, "curves": [{"property": "localScale.y", "keys": [[1, 1], [0, 2]]}]}]})",
          "key times must not decrease",
          [](const AnimatorController* c) { EXPECT_TRUE(c->clips.at(0)->curves.empty()); }},
-        {"unknown default state", R"({"layers": [{"defaultState": "Z", "states": [{"name": "A"}, {"name": "B"}]}]})",
-         "default state \"Z\" does not exist", [](const AnimatorController* c) { EXPECT_EQ(c->layers.at(0).defaultState, 0); }},
+        {"unknown default state",
+         R"({"layers": [{"defaultState": "Z", "states": [{"name": "A"}, {"name": "B"}]}]})",
+         "default state \"Z\" does not exist",
+         [](const AnimatorController* c) { EXPECT_EQ(c->layers.at(0).defaultState, 0); }},
         {"layer without states", R"({"layers": [{"name": "Empty"}]})", "layer \"Empty\": has no states",
          [](const AnimatorController* c) { EXPECT_EQ(c->layers.size(), 1u); }},
     };
@@ -185,7 +197,8 @@ TEST(AnimatorControllerLoader, BadFilesAreReportedAndSurvived) {
         EXPECT_FALSE(result.ok()) << c.what;
         ASSERT_FALSE(result.errors.empty()) << c.what;
         bool found = false;
-        for (const std::string& e : result.errors) found = found || e.find(c.message) != std::string::npos;
+        for (const std::string& e : result.errors)
+            found = found || e.find(c.message) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": got " << result.errors.front();
         EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.json")) << c.what;
         c.check(result.controller.get());

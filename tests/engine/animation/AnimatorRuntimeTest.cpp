@@ -201,7 +201,8 @@ TEST(AnimatorRuntime, AnyStateTransitionAndSelfRestartRule) {
         } else {
             EXPECT_TRUE(journal.empty());
             EXPECT_NEAR(rt.GetCurrentStateInfo().normalizedTime, 0.75f, 1e-5f);
-            EXPECT_TRUE(rt.IsTriggerSet("hide")) << "an any-state transition that cannot apply keeps the trigger";
+            EXPECT_TRUE(rt.IsTriggerSet("hide"))
+                << "an any-state transition that cannot apply keeps the trigger";
         }
     }
 }
@@ -214,15 +215,16 @@ TEST(AnimatorRuntime, LoopedClipEventsFireOncePerCrossingWhateverTheStep) {
         {"time": 1.0, "function": "End"}, {"time": 0.0, "function": "Start"},
         {"time": 0.25, "function": "FootHit", "int": 1}]}],
       "layers": [{"states": [{"name": "Trot", "clip": "Trot"}]}]})");
-    const Journal expected = {"event:Start", "event:FootHit:1", "event:End", "event:Start",
-                              "event:FootHit:1", "event:End", "event:Start", "event:FootHit:1",
-                              "event:End", "event:Start"};
+    const Journal expected = {"event:Start",     "event:FootHit:1", "event:End",   "event:Start",
+                              "event:FootHit:1", "event:End",       "event:Start", "event:FootHit:1",
+                              "event:End",       "event:Start"};
     for (float dt : {1.0f / 60.0f, 0.1f, 0.25f, 0.31f, 3.1f}) {
         AnimatorRuntime rt(controller);
         RecordingHost host;
         rt.SetHost(&host);
         const int steps = static_cast<int>(std::lround(3.1f / dt));
-        for (int i = 0; i < steps; ++i) rt.Update(dt);
+        for (int i = 0; i < steps; ++i)
+            rt.Update(dt);
         EXPECT_EQ(host.journal(), expected) << "dt " << dt;
     }
 }
@@ -237,8 +239,8 @@ TEST(AnimatorRuntime, BigStepDeliversEveryEventOfEveryStateCrossedInOrder) {
     journal.clear();
     rt.SetTrigger("Jump");
     rt.Update(5.0f); // Idle -> Jump -> Land -> Idle, all inside one frame
-    EXPECT_EQ(journal, (Journal{"enter:Jump", "exit:Idle", "exit:Jump", "enter:Land", "enter:Idle", "exit:Land",
-                                "event:JumpStart", "event:FootHit:2"}));
+    EXPECT_EQ(journal, (Journal{"enter:Jump", "exit:Idle", "exit:Jump", "enter:Land", "enter:Idle",
+                                "exit:Land", "event:JumpStart", "event:FootHit:2"}));
     EXPECT_TRUE(rt.GetCurrentStateInfo().IsName("Idle"));
 }
 
@@ -250,7 +252,8 @@ TEST(AnimatorRuntime, BehavioursEnterUpdateExitThenEventsInFrameOrder) {
     animtest::RecordAllStates(rt, journal, /*updates=*/true);
 
     rt.Update(0.1f);
-    EXPECT_EQ(journal, (Journal{"enter:Idle", "update:Idle"})) << "the default state is entered on the first update";
+    EXPECT_EQ(journal, (Journal{"enter:Idle", "update:Idle"}))
+        << "the default state is entered on the first update";
     journal.clear();
 
     rt.SetTrigger("Jump");
@@ -296,7 +299,8 @@ TEST(AnimatorRuntime, BehaviourChangesWaitForTheNextUpdate) {
 
 TEST(AnimatorRuntime, UnknownBehaviourNameWarnsAndIsSkipped) {
     LogCapture log;
-    AnimatorRuntime rt(Load(R"({"layers": [{"states": [{"name": "S", "behaviours": ["NoSuchBehaviour"]}]}]})"));
+    AnimatorRuntime rt(
+        Load(R"({"layers": [{"states": [{"name": "S", "behaviours": ["NoSuchBehaviour"]}]}]})"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown state behaviour \"NoSuchBehaviour\""));
     EXPECT_TRUE(rt.GetBehaviours("S").empty());
     rt.Update(0.1f);
