@@ -19,8 +19,9 @@ std::filesystem::path TempPathIn(const std::filesystem::path& folder, const std:
 bool WriteFileAtomically(const std::filesystem::path& target, const std::filesystem::path& tempFolder,
                          std::span<const uint8_t> bytes, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(target.parent_path(), ec)) {
-        error = "folder " + target.parent_path().string() + " does not exist";
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "folder " + folder.string() + " does not exist";
         return false;
     }
     const std::filesystem::path temp = TempPathIn(tempFolder, target);
