@@ -125,7 +125,7 @@ std::vector<BrokenFile> BrokenFiles() {
         std::vector<uint8_t> b = Header(2, 10);
         Record(b, "PlayerSpawn", {0, 0, 0, 0, 0, 0});
         Record(b, "oxer", {1, 2, 3, 4, 5, 6});
-        b.resize(b.size() - 3);
+        b.erase(b.end() - 3, b.end());
         cases.push_back({"truncated second record", b, 1});
     }
     {
