@@ -74,7 +74,7 @@ enum class ForceMode { Force, Impulse };
 
 struct ContactPoint {
     Vec3 point{0.0f};
-    Vec3 normal{0.0f}; // points from side b towards side a (the way a is pushed out)
+    Vec3 normal{0.0f};       // points from side b towards side a (the way a is pushed out)
     float separation = 0.0f; // negative when penetrating
 };
 
@@ -131,7 +131,7 @@ struct MoveResult {
 
 struct PhysicsSettings {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
-    float stepLength = 0.02f;    // the fixed step the caller runs; mover velocity divides by it
+    float stepLength = 0.02f;     // the fixed step the caller runs; mover velocity divides by it
     float moverSkinWidth = 0.01f; // gap the mover keeps from what it slides along
     int moverIterations = 3;
 };

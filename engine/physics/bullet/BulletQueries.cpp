@@ -51,7 +51,8 @@ public:
         if (!shape) return m_closestHitFraction;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorldSpace) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
-        hits.push_back({shape, r.m_hitFraction, FromBt(m_from.lerp(m_to, r.m_hitFraction)), FromBt(n.normalized())});
+        hits.push_back(
+            {shape, r.m_hitFraction, FromBt(m_from.lerp(m_to, r.m_hitFraction)), FromBt(n.normalized())});
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction; // keep 1: every hit along the ray is wanted
     }
@@ -67,7 +68,8 @@ private:
 
 class AllSweepHits : public btCollisionWorld::ConvexResultCallback {
 public:
-    AllSweepHits(const PhysicsWorld::Impl& impl, const QueryFilter& filter) : m_impl(impl), m_filter(filter) {}
+    AllSweepHits(const PhysicsWorld::Impl& impl, const QueryFilter& filter)
+        : m_impl(impl), m_filter(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return m_filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -137,7 +139,8 @@ std::vector<RayHit> Ordered(const std::vector<RawHit>& raw, float length) {
     }
     std::vector<RayHit> out;
     out.reserve(nearest.size());
-    for (const auto& [id, h] : nearest) out.push_back(ToHit(h, length));
+    for (const auto& [id, h] : nearest)
+        out.push_back(ToHit(h, length));
     std::stable_sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.shape < b.shape;
     });
@@ -200,7 +203,8 @@ std::vector<RayHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius
         initial.emplace(s->id.value, ToHit(raw, 0.0f));
     }
     std::vector<RayHit> out;
-    for (const auto& [id, h] : initial) out.push_back(h);
+    for (const auto& [id, h] : initial)
+        out.push_back(h);
 
     const float length = Reach(maxDistance);
     if (!moving || length <= 0.0f) return out;
@@ -210,7 +214,8 @@ std::vector<RayHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius
     std::vector<RawHit> rest;
     for (const RawHit& h : sweep.hits)
         if (!initial.count(h.shape->id.value)) rest.push_back(h);
-    for (RayHit& h : Ordered(rest, length)) out.push_back(h);
+    for (RayHit& h : Ordered(rest, length))
+        out.push_back(h);
     return out;
 }
 

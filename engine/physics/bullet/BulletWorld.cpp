@@ -23,7 +23,9 @@ uint64_t PairKey(ShapeId a, ShapeId b) {
     return (uint64_t{lo} << 32) | hi;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < kPhysicsLayerCount;
+}
 
 class LayerFilter : public btOverlapFilterCallback {
 public:
@@ -91,7 +93,8 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [id, body] : bodies) RemoveFromWorld(*body);
+    for (auto& [id, body] : bodies)
+        RemoveFromWorld(*body);
 }
 
 BodyRec* PhysicsWorld::Impl::Find(BodyId id) const {
@@ -203,7 +206,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& body) {
         body.rigid->updateInertiaTensor();
     }
     body.compound = std::move(compound);
-    const ShapeRec* first = body.hasSolid ? body.shapes[static_cast<size_t>(body.childToShape[0])].get() : nullptr;
+    const ShapeRec* first =
+        body.hasSolid ? body.shapes[static_cast<size_t>(body.childToShape[0])].get() : nullptr;
     body.rigid->setFriction(first ? first->desc.material.friction : 0.6f);
     body.rigid->setRestitution(first ? first->desc.material.bounce : 0.0f);
     body.rigid->setDamping(0.0f, 0.0f); // drag is ours, see Step
@@ -299,8 +303,10 @@ ShapeRec* PhysicsWorld::Impl::ShapeOf(const btCollisionObject* obj, int childInd
     if (!body.hasSolid) return nullptr;
     if (childIndex < 0 || childIndex >= static_cast<int>(body.childToShape.size())) {
         // A convex body with one child reports index -1 on some paths.
-        if (body.childToShape.size() == 1) childIndex = 0;
-        else return nullptr;
+        if (body.childToShape.size() == 1)
+            childIndex = 0;
+        else
+            return nullptr;
     }
     return body.shapes[static_cast<size_t>(body.childToShape[static_cast<size_t>(childIndex)])].get();
 }
@@ -385,7 +391,8 @@ void PhysicsWorld::Impl::DeriveEvents() {
         }
         if (wasTouching) ++prevIt;
     }
-    for (; prevIt != touching.end(); ++prevIt) emitEnd(prevIt->first, prevIt->second);
+    for (; prevIt != touching.end(); ++prevIt)
+        emitEnd(prevIt->first, prevIt->second);
     touching = std::move(now);
 }
 
@@ -394,7 +401,9 @@ void PhysicsWorld::Impl::DeriveEvents() {
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : m_impl(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-const PhysicsSettings& PhysicsWorld::settings() const { return m_impl->settings; }
+const PhysicsSettings& PhysicsWorld::settings() const {
+    return m_impl->settings;
+}
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     auto body = std::make_unique<BodyRec>();
@@ -434,17 +443,23 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (!body) return;
     m_impl->DropTouches(*body);
     m_impl->RemoveFromWorld(*body);
-    for (auto& s : body->shapes) m_impl->shapes.erase(s->id.value);
+    for (auto& s : body->shapes)
+        m_impl->shapes.erase(s->id.value);
     m_impl->bodies.erase(id.value);
 }
 
-bool PhysicsWorld::IsAlive(BodyId id) const { return m_impl->Find(id) != nullptr; }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(m_impl->bodies.size()); }
+bool PhysicsWorld::IsAlive(BodyId id) const {
+    return m_impl->Find(id) != nullptr;
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(m_impl->bodies.size());
+}
 
 std::vector<ShapeId> PhysicsWorld::Shapes(BodyId id) const {
     std::vector<ShapeId> out;
     if (const BodyRec* body = m_impl->Find(id))
-        for (const auto& s : body->shapes) out.push_back(s->id);
+        for (const auto& s : body->shapes)
+            out.push_back(s->id);
     return out;
 }
 
@@ -629,7 +644,8 @@ Vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::AddForce(BodyId id, const Vec3& force, ForceMode mode) {
-    if (BodyRec* b = m_impl->Find(id)) AddForceAtPosition(id, force, FromBt(b->rigid->getCenterOfMassPosition()), mode);
+    if (BodyRec* b = m_impl->Find(id))
+        AddForceAtPosition(id, force, FromBt(b->rigid->getCenterOfMassPosition()), mode);
 }
 
 void PhysicsWorld::AddForceAtPosition(BodyId id, const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
@@ -651,10 +667,10 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
 void PhysicsWorld::SetLayersCollide(int a, int b, bool on) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     auto& m = m_impl->collide;
-    const uint32_t before = m[a] | m[b];
+    if ((((m[a] >> b) & 1u) != 0) == on) return;
     m[a] = on ? (m[a] | (1u << b)) : (m[a] & ~(1u << b));
     m[b] = on ? (m[b] | (1u << a)) : (m[b] & ~(1u << a));
-    if ((m[a] | m[b]) != before) m_impl->RefreshAllPairs();
+    m_impl->RefreshAllPairs();
 }
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && m_impl->Collide(a, b);
@@ -662,10 +678,10 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 void PhysicsWorld::SetLayersTrigger(int a, int b, bool on) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     auto& m = m_impl->trigger;
-    const uint32_t before = m[a] | m[b];
+    if ((((m[a] >> b) & 1u) != 0) == on) return;
     m[a] = on ? (m[a] | (1u << b)) : (m[a] & ~(1u << b));
     m[b] = on ? (m[b] | (1u << a)) : (m[b] & ~(1u << a));
-    if ((m[a] | m[b]) != before) m_impl->RefreshAllPairs();
+    m_impl->RefreshAllPairs();
 }
 bool PhysicsWorld::LayersTrigger(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && m_impl->Trigger(a, b);
@@ -706,8 +722,12 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
     return w.events;
 }
 
-const std::vector<PhysicsEvent>& PhysicsWorld::Events() const { return m_impl->events; }
-uint64_t PhysicsWorld::StepCount() const { return m_impl->stepCount; }
+const std::vector<PhysicsEvent>& PhysicsWorld::Events() const {
+    return m_impl->events;
+}
+uint64_t PhysicsWorld::StepCount() const {
+    return m_impl->stepCount;
+}
 
 Vec3 PhysicsWorld::MoverVelocity(BodyId id) const {
     const BodyRec* b = m_impl->Find(id);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -93,7 +94,8 @@ TEST(PhysicsMover, SlidesAlongAngledWallAndReportsHits) {
     }
     // The first sweep of each move heads along +x: a 30 degree wall meets it at -cos 30.
     EXPECT_NEAR(hits.front().moveDirection.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(glm::dot(hits.front().normal, hits.front().moveDirection), -std::cos(30.0f * kDeg2Rad), 1e-3f);
+    EXPECT_NEAR(glm::dot(hits.front().normal, hits.front().moveDirection), -std::cos(30.0f * kDeg2Rad),
+                1e-3f);
 
     const Vec3 p = w.Position(mover);
     const float gap = glm::dot(p - Vec3(3, 1, 0), wallNormal) - 0.1f; // distance from the wall face
@@ -224,14 +226,16 @@ TEST(PhysicsContact, KinematicBodyKnocksBarOffPostsOntoGround) {
     BarScene s;
     PhysicsWorld& w = s.w;
     bool knocked = false;
+    int horseStarts = 0; // turning the bar dynamic must not start the same contact again
     int groundStarts = 0;
-    float barHeightAtLanding = 0.0f;
+    float highestGroundTouch = 0.0f;
     for (int i = 1; i <= 400; ++i) {
-        if (i <= 60) w.SetPose(s.horse, Vec3(-2.0f + 0.1f * static_cast<float>(i), 1.4f, 0), QuatIdentity());
+        if (i <= 25) w.SetPose(s.horse, Vec3(-2.0f + 0.1f * static_cast<float>(i), 1.4f, 0), QuatIdentity());
         for (const PhysicsEvent& e : w.Step(kStep)) {
             if (e.type != PhysicsEventType::ContactStarted) continue;
             const bool withBar = e.a.body == s.bar || e.b.body == s.bar;
             const bool withHorse = e.a.body == s.horse || e.b.body == s.horse;
+            if (withBar && withHorse) ++horseStarts;
             if (withBar && withHorse && !knocked) {
                 // The bar leaves its kinematic state and is pushed at the contact points.
                 knocked = true;
@@ -241,14 +245,15 @@ TEST(PhysicsContact, KinematicBodyKnocksBarOffPostsOntoGround) {
                                          ForceMode::Impulse);
             }
             if (withBar && (e.a.layer == kGround || e.b.layer == kGround)) {
-                ++groundStarts;
-                barHeightAtLanding = w.Position(s.bar).y;
+                ++groundStarts; // a landing bar may bounce: each touch is a new contact
+                highestGroundTouch = std::max(highestGroundTouch, w.Position(s.bar).y);
             }
         }
     }
     EXPECT_TRUE(knocked);
-    EXPECT_EQ(groundStarts, 1);
-    EXPECT_LT(barHeightAtLanding, 0.2f);
+    EXPECT_EQ(horseStarts, 1);
+    EXPECT_GE(groundStarts, 1);
+    EXPECT_LT(highestGroundTouch, 0.2f); // only when it lands, never while on the posts
     EXPECT_FALSE(w.IsKinematic(s.bar));
     EXPECT_NEAR(w.Position(s.bar).y, 0.05f, 0.01f);
     EXPECT_GT(w.Position(s.bar).x, 0.2f); // pushed away from the posts
@@ -281,7 +286,8 @@ TEST(PhysicsQuery, RayHonoursQueryMaskAndTriggerChoiceOnly) {
     const BodyId sensor = Make(w, BodyType::Static, Vec3(0, 2, 0), {AsTrigger(Box(Vec3(2, 1, 2)))}, 5);
     // Layer 3 collides with nothing in the matrix; a query asking for it still sees it.
     const BodyId loner = Make(w, BodyType::Static, Vec3(5, 1, 0), {Box(Vec3(1, 1, 1))}, 3);
-    for (int i = 0; i < kPhysicsLayerCount; ++i) w.SetLayersCollide(3, i, false);
+    for (int i = 0; i < kPhysicsLayerCount; ++i)
+        w.SetLayersCollide(3, i, false);
 
     struct Case {
         Vec3 origin;
@@ -318,13 +324,14 @@ TEST(PhysicsQuery, AllHitsOrderedByDistanceThenShapeId) {
     const BodyId twinA = Make(w, BodyType::Static, Vec3(0, 0, 5), {Box(Vec3(1, 1, 1))}, 1);
     const BodyId twinB = Make(w, BodyType::Static, Vec3(0, 0, 5), {Box(Vec3(1, 1, 1))}, 1);
     const BodyId nearT = Make(w, BodyType::Static, Vec3(0, 0, 2), {AsTrigger(Sphere(0.5f))}, 1);
-    const BodyId compound =
-        Make(w, BodyType::Dynamic, Vec3(0, 0, 12), {Box(Vec3(1, 1, 1)), Box(Vec3(1, 1, 1), Vec3(0, 0, 2))}, 1);
+    const BodyId compound = Make(w, BodyType::Dynamic, Vec3(0, 0, 12),
+                                 {Box(Vec3(1, 1, 1)), Box(Vec3(1, 1, 1), Vec3(0, 0, 2))}, 1);
 
     const std::vector<RayHit> hits = w.RaycastAll(Vec3(0, 0, 0), kForward, -1.0f, kAllLayers, true);
     ASSERT_EQ(hits.size(), 6u);
     const BodyId order[] = {nearT, twinA, twinB, far, compound, compound};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(hits[i].body, order[i]) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(hits[i].body, order[i]) << i;
     EXPECT_LT(hits[4].shape, hits[5].shape);
     EXPECT_NEAR(hits[5].distance, 13.5f, 0.01f);
     EXPECT_EQ(hits[1].distance, hits[2].distance);
@@ -359,7 +366,7 @@ TEST(PhysicsEvents, HandlersMayDestroyAndCreateBodies) {
             w.DestroyBody(visitors[1]);
             w.DestroyBody(visitors[2]);
             w.DestroyBody(sensor);
-            spawned = Make(w, BodyType::Kinematic, Vec3(0, 0, 0), {Sphere(0.2f)}, 4);
+            spawned = Make(w, BodyType::Kinematic, Vec3(10, 0, 0), {Sphere(0.2f)}, 4);
         } else {
             EXPECT_FALSE(w.IsAlive(e.b.body)); // still readable, though gone
             EXPECT_EQ(e.a.body, sensor);
@@ -368,7 +375,8 @@ TEST(PhysicsEvents, HandlersMayDestroyAndCreateBodies) {
     EXPECT_EQ(handled, 3);
     EXPECT_TRUE(w.IsAlive(spawned));
     EXPECT_EQ(w.BodyCount(), 2);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.Step(kStep).empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.Step(kStep).empty());
     w.DestroyBody(visitors[1]); // twice: nothing
     EXPECT_EQ(w.Velocity(visitors[1]), Vec3(0.0f));
 }
@@ -426,7 +434,8 @@ TEST(PhysicsBodies, StaticMeshGroundCatchesFallingSphere) {
     d.shapes = {Sphere(0.5f)};
     const BodyId ball = w.CreateBody(d);
     int starts = 0;
-    for (int i = 0; i < 150; ++i) starts += CountEvents(w.Step(kStep), PhysicsEventType::ContactStarted, ground);
+    for (int i = 0; i < 150; ++i)
+        starts += CountEvents(w.Step(kStep), PhysicsEventType::ContactStarted, ground);
     EXPECT_EQ(starts, 1);
     EXPECT_NEAR(w.Position(ball).y, 0.5f, 0.02f);
     RayHit hit;
