@@ -191,17 +191,27 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& body) {
         compound->addChildShape(btTransform::getIdentity(), body.placeholder.get());
     }
 
+    // One solid shape at the body's origin is handed to the solver directly: the compound wrapper
+    // costs a second collision pass per pair and gains nothing.
+    btCollisionShape* solverShape = compound.get();
+    if (body.childToShape.size() == 1) {
+        const ShapeDesc& only = body.shapes[static_cast<size_t>(body.childToShape[0])]->desc;
+        if (only.center == Vec3(0.0f) && only.rotation == QuatIdentity())
+            solverShape = body.shapes[static_cast<size_t>(body.childToShape[0])]->shape.get();
+    }
+    body.solverShape = solverShape;
+
     const bool dynamic = body.type == BodyType::Dynamic;
     btVector3 inertia(0, 0, 0);
-    if (dynamic) compound->calculateLocalInertia(body.mass, inertia);
+    if (dynamic) solverShape->calculateLocalInertia(body.mass, inertia);
     if (!body.rigid) {
-        btRigidBody::btRigidBodyConstructionInfo info(dynamic ? body.mass : 0.0f, nullptr, compound.get(),
+        btRigidBody::btRigidBodyConstructionInfo info(dynamic ? body.mass : 0.0f, nullptr, solverShape,
                                                       inertia);
         info.m_startWorldTransform = pose;
         body.rigid = std::make_unique<btRigidBody>(info);
         body.rigid->setUserPointer(&body.mainRef);
     } else {
-        body.rigid->setCollisionShape(compound.get());
+        body.rigid->setCollisionShape(solverShape);
         body.rigid->setMassProps(dynamic ? body.mass : 0.0f, inertia);
         body.rigid->updateInertiaTensor();
     }
@@ -596,7 +606,7 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
     b->mass = mass;
     if (b->type == BodyType::Dynamic) {
         btVector3 inertia(0, 0, 0);
-        b->compound->calculateLocalInertia(mass, inertia);
+        b->solverShape->calculateLocalInertia(mass, inertia);
         b->rigid->setMassProps(mass, inertia);
         b->rigid->updateInertiaTensor();
     }

@@ -49,6 +49,7 @@ struct BodyRec {
     std::vector<std::unique_ptr<ShapeRec>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
+    btCollisionShape* solverShape = nullptr; // the compound, or its only child
     std::unique_ptr<btRigidBody> rigid;
     ObjectRef mainRef;
     std::vector<int> childToShape; // compound child index -> index in shapes
