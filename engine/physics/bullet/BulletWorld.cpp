@@ -11,11 +11,13 @@ namespace engine {
 
 namespace {
 
-// A contact pair starts when a point comes this close and ends when the solver keeps no point
-// at all; triggers start only on real overlap. The gap between the two stops resting contacts
-// from flickering.
+// A contact pair starts when a point comes this close and ends once every point is farther
+// than the stay distance; triggers start only on real overlap. The gap between the two stops
+// resting contacts from flickering.
 constexpr float kContactStartDistance = 0.002f;
+constexpr float kContactStayDistance = 0.01f;
 constexpr float kTriggerStartDistance = 0.0f;
+constexpr float kTriggerStayDistance = 0.005f;
 
 uint64_t PairKey(ShapeId a, ShapeId b) {
     const uint32_t lo = std::min(a.value, b.value);
@@ -389,8 +391,10 @@ void PhysicsWorld::Impl::DeriveEvents() {
         const bool wasTouching = prevIt != touching.end() && prevIt->first == key;
         const bool isTrigger = obs.a->desc.isTrigger || obs.b->desc.isTrigger;
         const float start = isTrigger ? kTriggerStartDistance : kContactStartDistance;
-        const bool touches = wasTouching || obs.minDistance < start;
+        const float stay = isTrigger ? kTriggerStayDistance : kContactStayDistance;
+        const bool touches = obs.minDistance < (wasTouching ? stay : start);
         if (touches) now[key] = Touch{isTrigger};
+        if (wasTouching && !touches) emitEnd(key, prevIt->second);
         if (touches && !wasTouching) {
             PhysicsEvent e;
             e.type = isTrigger ? PhysicsEventType::TriggerEntered : PhysicsEventType::ContactStarted;
@@ -723,6 +727,13 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
         btRigidBody& rb = *body->rigid;
         rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body->linearDrag * dt));
         rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + body->angularDrag * dt));
+    }
+    // Pairs the solver never separates (triggers, kinematic or static against kinematic) would
+    // keep deep points from earlier steps forever; start them empty so the step's points are fresh.
+    for (int m = 0; m < w.dispatcher->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = w.dispatcher->getManifoldByIndexInternal(m);
+        if (!w.dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1()))
+            manifold->clearManifold();
     }
     w.world->stepSimulation(dt, 0);
     ++w.stepCount;

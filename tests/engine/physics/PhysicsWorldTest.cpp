@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using namespace engine;
 
@@ -142,7 +143,9 @@ TEST_P(PhysicsTriggerTest, EntersOnceAndExitsOnce) {
         const float x = 6.0f + 0.1f * static_cast<float>(i + 1);
         w.SetPose(visitor, Vec3(x, 1, 0), QuatIdentity());
         for (const PhysicsEvent& e : w.Step(kStep)) {
-            if (e.a.body != gate && e.b.body != gate) continue;
+            // The gate stands on the ground and meets it too; only the visitor counts here.
+            if ((e.a.body != gate || e.b.body != visitor) && (e.a.body != visitor || e.b.body != gate))
+                continue;
             EXPECT_TRUE(e.a.isTrigger || e.b.isTrigger);
             if (e.type == PhysicsEventType::TriggerEntered) ++enters, enterX = x;
             if (e.type == PhysicsEventType::TriggerExited) ++exits, exitX = x;
@@ -226,17 +229,24 @@ TEST(PhysicsContact, KinematicBodyKnocksBarOffPostsOntoGround) {
     BarScene s;
     PhysicsWorld& w = s.w;
     bool knocked = false;
-    int horseStarts = 0; // turning the bar dynamic must not start the same contact again
+    std::map<std::pair<uint32_t, uint32_t>, bool> openPairs;
+    int knockStep = -1;
+    int restarts = 0; // turning the bar dynamic must not start the same contact again
     int groundStarts = 0;
     float highestGroundTouch = 0.0f;
     for (int i = 1; i <= 400; ++i) {
         if (i <= 25) w.SetPose(s.horse, Vec3(-2.0f + 0.1f * static_cast<float>(i), 1.4f, 0), QuatIdentity());
         for (const PhysicsEvent& e : w.Step(kStep)) {
+            // Per pair, starts and ends alternate, however often a landing bar bounces.
+            bool& open = openPairs[{e.a.shape.value, e.b.shape.value}];
+            EXPECT_EQ(open, e.type == PhysicsEventType::ContactEnded) << "step " << i;
+            open = e.type == PhysicsEventType::ContactStarted;
             if (e.type != PhysicsEventType::ContactStarted) continue;
             const bool withBar = e.a.body == s.bar || e.b.body == s.bar;
             const bool withHorse = e.a.body == s.horse || e.b.body == s.horse;
-            if (withBar && withHorse) ++horseStarts;
+            if (withBar && withHorse && knocked && i == knockStep + 1) ++restarts;
             if (withBar && withHorse && !knocked) {
+                knockStep = i;
                 // The bar leaves its kinematic state and is pushed at the contact points.
                 knocked = true;
                 w.SetKinematic(s.bar, false);
@@ -251,7 +261,7 @@ TEST(PhysicsContact, KinematicBodyKnocksBarOffPostsOntoGround) {
         }
     }
     EXPECT_TRUE(knocked);
-    EXPECT_EQ(horseStarts, 1);
+    EXPECT_EQ(restarts, 0);
     EXPECT_GE(groundStarts, 1);
     EXPECT_LT(highestGroundTouch, 0.2f); // only when it lands, never while on the posts
     EXPECT_FALSE(w.IsKinematic(s.bar));
