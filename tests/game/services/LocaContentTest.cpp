@@ -3,8 +3,8 @@
 #include "game/services/LocaManager.h"
 #include "game/services/kestrin/LocaManager.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 namespace {
@@ -73,12 +73,23 @@ const char* const kRequiredIds[] = {"FONT",
                                     "STORE_CATEGORY_LOCATIONS",
                                     "STORE_CATEGORY_CURRENCIES"};
 
+// "%NAME%" and "{n}" tokens of a text, without the line break marker.
 std::set<std::string> Placeholders(const std::string& text) {
-    static const std::regex token(R"(%[A-Z]+%|\{\d+\})");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator();
-         ++it) {
-        if (it->str() != "%BREAK%") found.insert(it->str());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char open = text[i];
+        if (open != '%' && open != '{') continue;
+        const char close = open == '%' ? '%' : '}';
+        std::size_t j = i + 1;
+        while (j < text.size() && (open == '%' ? (text[j] >= 'A' && text[j] <= 'Z')
+                                               : std::isdigit(static_cast<unsigned char>(text[j])) != 0)) {
+            ++j;
+        }
+        if (j > i + 1 && j < text.size() && text[j] == close) {
+            const std::string token = text.substr(i, j - i + 1);
+            if (token != "%BREAK%") found.insert(token);
+            i = j;
+        }
     }
     return found;
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 
 namespace {
 
@@ -177,10 +176,13 @@ TEST_F(LocaManagerTest, HostileLocaleNeverLeavesTheTableFolder) {
     auto loca = Start("../../etc/passwd");
     LocaManager::SetLocale("..\\..\\secret_\x01x");
     LocaManager::SetLocale("/absolute");
-    const std::regex safe("xml/loca_[a-z0-9-]+");
     ASSERT_FALSE(requested.empty());
-    for (const auto& path : requested)
-        EXPECT_TRUE(std::regex_match(path, safe)) << path;
+    for (const auto& path : requested) {
+        ASSERT_EQ(path.rfind("xml/loca_", 0), 0u) << path;
+        const std::string code = path.substr(9);
+        EXPECT_FALSE(code.empty());
+        EXPECT_EQ(code.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos) << path;
+    }
 }
 
 TEST_F(LocaManagerTest, AnnouncesEachLoadedTableToItsListeners) {
