@@ -170,7 +170,7 @@ TEST(LanguageTableTest, InvalidUtf8CountsAsReplacementCharacter) {
     EXPECT_EQ(table.CollectUniqueCharacters(), "a\xEF\xBF\xBD");
 }
 
-TEST(LanguageTableTest, EditingFollowsTheGroupAndEntryRules) {
+TEST(LanguageTableTest, EditingSetsRemovesAndRefusesEntries) {
     KestrinTools::LocaManager table;
     ASSERT_TRUE(table.LoadFromText(kGoodTable));
 
