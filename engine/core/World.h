@@ -103,7 +103,7 @@ private:
     void DestroyComponentNow(Component& c);
     void FlushDestroyQueue();
     void DetachForDestroy(GameObject& go);
-    void RemoveRoot(GameObject& go);
+    void ReleaseGraveyard();
     void Release(GameObject& go);
     void DeliverCallbacks();
 
