@@ -17,7 +17,8 @@ void BaseContent::VisitFields(engine::FieldArchive& a) {
 
 void HorseInfo::Init(const TextLookup& text, const engine::KeyValueStore* store) {
     const std::string standardName = text ? text(locaStandardName) : locaStandardName;
-    horseName = store ? PersistentKeys::Read(*store, PersistentKeys::horseName.For(storeID), standardName) : standardName;
+    horseName = store ? PersistentKeys::Read(*store, PersistentKeys::horseName.For(storeID), standardName)
+                      : standardName;
     raceName = text ? text(locaID) : locaID;
 }
 

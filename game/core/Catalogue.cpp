@@ -7,22 +7,30 @@
 namespace {
 
 bool UsableHorse(const HorseInfo& h, std::string& why) {
-    if (h.id.empty()) why = "no id";
-    else if (!IsBreed(h.horseRace)) why = "breed " + engine::ToString(h.horseRace) + " is not a real breed";
-    else if (h.locaID.empty() || h.locaStandardName.empty()) why = "missing text ids";
+    if (h.id.empty())
+        why = "no id";
+    else if (!IsBreed(h.horseRace))
+        why = "breed " + engine::ToString(h.horseRace) + " is not a real breed";
+    else if (h.locaID.empty() || h.locaStandardName.empty())
+        why = "missing text ids";
     return why.empty();
 }
 
 bool UsableParcour(const ParcourInfo& p, std::string& why) {
-    if (p.id.empty()) why = "no id";
-    else if (p.filename.empty()) why = "no folder name";
-    else if (p.locaID.empty()) why = "missing text id";
+    if (p.id.empty())
+        why = "no id";
+    else if (p.filename.empty())
+        why = "no folder name";
+    else if (p.locaID.empty())
+        why = "missing text id";
     return why.empty();
 }
 
 bool UsableBundle(const BundleCoins& b, std::string& why) {
-    if (b.id.empty()) why = "no id";
-    else if (b.amount <= 0) why = "amount " + std::to_string(b.amount);
+    if (b.id.empty())
+        why = "no id";
+    else if (b.amount <= 0)
+        why = "amount " + std::to_string(b.amount);
     return why.empty();
 }
 
@@ -35,8 +43,8 @@ void DropUnusable(std::vector<T>& items, const char* list, std::string_view wher
             kept.push_back(std::move(items[i]));
             continue;
         }
-        engine::Log::Error("Catalogue: " + std::string(where) + ": " + list + "[" + std::to_string(i) + "] \"" +
-                           items[i].id + "\" dropped: " + why);
+        engine::Log::Error("Catalogue: " + std::string(where) + ": " + list + "[" + std::to_string(i) +
+                           "] \"" + items[i].id + "\" dropped: " + why);
     }
     items = std::move(kept);
 }
@@ -46,7 +54,7 @@ HorseInfo MakeHorse(HorseRace race, std::string id, std::string textBase, bool f
     h.id = id;
     h.storeID = std::move(id);
     h.icon = "icons/horses/" + std::string(engine::ToName(race));
-    h.locaID = "HORSE_RACE_" + textBase;
+    h.locaID = "HORSE_" + textBase;
     h.locaStandardName = "HORSE_NAME_" + textBase;
     h.horseRace = race;
     h.free = free;
@@ -77,7 +85,8 @@ bool CleanCatalogue(Catalogue& catalogue, std::string_view where) {
 Catalogue ParseCatalogue(std::string_view text, std::string_view where) {
     engine::Json json = engine::Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        engine::Log::Error("Catalogue: " + std::string(where) + " is not valid JSON, using the built-in catalogue");
+        engine::Log::Error("Catalogue: " + std::string(where) +
+                           " is not valid JSON, using the built-in catalogue");
         return BuiltInCatalogue();
     }
     Catalogue catalogue;
@@ -86,7 +95,8 @@ Catalogue ParseCatalogue(std::string_view text, std::string_view where) {
     catalogue.VisitFields(archive);
     archive.ReportUnknownFields();
     if (!CleanCatalogue(catalogue, where)) {
-        engine::Log::Error("Catalogue: " + std::string(where) + " cannot start a game, using the built-in catalogue");
+        engine::Log::Error("Catalogue: " + std::string(where) +
+                           " cannot start a game, using the built-in catalogue");
         return BuiltInCatalogue();
     }
     return catalogue;

@@ -32,7 +32,8 @@ struct Catalogue {
 // Reads the catalogue at `path`. Entries that cannot be used (no id, not a real breed, no folder
 // name) are dropped with an error naming them; when the file is missing or broken, or nothing
 // free is left, the built-in catalogue is answered instead.
-Catalogue LoadCatalogue(const engine::ContentSource& source, std::string_view path = Catalogue::kResourcePath);
+Catalogue LoadCatalogue(const engine::ContentSource& source,
+                        std::string_view path = Catalogue::kResourcePath);
 // Parses catalogue text; same checks as LoadCatalogue. `where` names the source in log lines.
 Catalogue ParseCatalogue(std::string_view text, std::string_view where);
 // The smallest catalogue the game can run with: one free horse, one free location, the bundles.

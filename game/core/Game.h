@@ -10,6 +10,7 @@
 #include "game/core/GameLinks.h"
 #include "game/core/GameTypes.h"
 #include "game/core/IGlobal.h"
+#include "game/courses/CourseData.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -21,8 +22,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CourseData; // course files and their records
 
 class Game : public engine::Component {
 public:
@@ -71,12 +70,8 @@ public:
     void SetState(GameState state);
     void SelectHorse(HorseRace race, bool instant);
     void SelectParcour(std::string_view id);
-    // Stores the course's file name under "selectedCourse"; `fileName` is the course's FileName.
-    void SelectCourse(std::shared_ptr<CourseData> course, std::string_view fileName);
-    template <class Course = CourseData> void SelectCourse(std::shared_ptr<Course> course) {
-        const std::string fileName = course ? std::string(course->FileName()) : std::string();
-        SelectCourse(std::shared_ptr<CourseData>(std::move(course)), fileName);
-    }
+    // Stores the course's FileName under "selectedCourse" (the empty string for none).
+    void SelectCourse(std::shared_ptr<CourseData> course);
     void SelectHorseDecoMode(HorseDecoMode mode) { m_selectedHorseDecoMode = mode; }
 
     // Catalogue lookups; null when nothing matches.
@@ -99,8 +94,8 @@ public:
     engine::GameObject* GetCamObject(CamType type) const;
     void ShowStoreItem(const std::string& item, bool small);
     void ShowStoreOverview();
-    void ShowStoreCategory(const std::string& category, int32_t subCategory, int32_t page, const std::string& item,
-                           bool showOverviewButton);
+    void ShowStoreCategory(const std::string& category, int32_t subCategory, int32_t page,
+                           const std::string& item, bool showOverviewButton);
     void CollectReward(const std::string& reward, int32_t count, engine::Vec2 position);
     void AddCoins(const RewardFlight& reward, bool last);
     bool IsClickTargetAllowed(int32_t /*clickTargetType*/) const { return true; }
@@ -121,6 +116,7 @@ protected:
 
 private:
     void LoadCatalogueIfEmpty();
+    void InitContent();
     void Load();
     void WireStore();
     void WireWheelAndRewards();
@@ -129,7 +125,7 @@ private:
     void OnShowWheel(bool show);
     void OnSoundOnOff(bool sound);
     bool IsPurchased(std::string_view id) const;
-    IGameStore* Store() const;
+    IStoreLink* Store() const;
     IWheelOfFortune* Wheel() const;
     template <class T> T* Link() const;
     TextLookup Texts() const;
@@ -148,6 +144,3 @@ private:
     std::array<engine::Ref<IGlobal>, static_cast<size_t>(GlobalID::COUNT)> m_globals;
     engine::SubscriptionSet m_wiring;
 };
-
-// Names the game-state components for content files (once per process).
-void RegisterGameCoreComponents();

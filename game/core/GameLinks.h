@@ -1,10 +1,11 @@
 #pragma once
 // What the game state asks of the parts that are built around it: the store, the wheel of
 // fortune, the flying-reward display, the settings, the sound player, the UI manager, the scene
-// camera, the inventory, the text service and the operating system. Each part implements its
-// interface; Game finds the store below its `ingameStoreObject`, the wheel on `wheelOfFortune`,
-// and the others in the world's services (a component provides itself with ProvideLink and
-// withdraws with WithdrawLink). Anything absent is skipped, so the game state runs on its own.
+// camera, the inventory and the operating system. Each part implements its interface; Game
+// finds the store below its `ingameStoreObject` (inactive objects included) or in the world's
+// services, the wheel on `wheelOfFortune`, and the others in the world's services (a component
+// provides itself with ProvideLink and withdraws with WithdrawLink). Anything absent is skipped,
+// so the game state runs on its own. Texts come from LocaManager directly.
 // Lifetime: the implementers own themselves; Game only holds subscriptions to their events.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -16,11 +17,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IGlobal;
 
-// Availability of a store item as the store shows it.
-enum class Availability : int32_t { undef = 0, available = 1, maxPurchased = 2, expired = 3, locked = 4, hidden = 5 };
+// Availability of a store item as the store shows it (same names and numbers as the store's).
+enum class Availability : int32_t {
+    undef = 0,
+    available = 1,
+    maxPurchased = 2,
+    expired = 3,
+    locked = 4,
+    hidden = 5
+};
 
 // A purchase as the store announces it (bought now or replayed at start).
 struct StorePurchase {
@@ -39,18 +48,36 @@ struct StoreItemFacts {
 // The three questions the store asks the game.
 struct GameStoreCallbacks {
     std::function<Availability(const std::string& id)> checkAvailability;
-    std::function<bool(const std::string& id, int32_t& current, int32_t& max, engine::TimeSpan& timeLeft)> getItemData;
+    std::function<bool(const std::string& id, int32_t& current, int32_t& max, engine::TimeSpan& timeLeft)>
+        getItemData;
     std::function<std::string(std::string_view textId)> getText;
 };
 
-class IGameStore {
+// The in-game store as the game state sees it. Implemented by the store's own component (or an
+// adapter beside it) on `Game::ingameStoreObject`, or offered in the world's services with
+// ProvideLink when the store lives elsewhere.
+//
+// Start-up order, which the store relies on: the store object is authored INACTIVE. When the
+// scene starts, Game first calls SetGameCallbacks and subscribes PurchaseEvent and
+// StoreSoundEvent, and only then activates `ingameStoreObject`. The store therefore must not
+// load its save or announce purchases before its object becomes active (its creation hook), and
+// its events must be reachable while it is still inactive (class-wide events, or members of a
+// component that exists but has not been created yet), so that the purchases it announces while
+// loading its save reach Game.
+class IStoreLink {
 public:
-    virtual ~IGameStore() = default;
+    virtual ~IStoreLink() = default;
+    // Installed once, before the store object is activated; the functions stay valid while
+    // Game lives (Game clears them with ClearGameCallbacks when it goes).
     virtual void SetGameCallbacks(GameStoreCallbacks callbacks) = 0;
+    virtual void ClearGameCallbacks() = 0;
+    // Every purchase: bought now (containedCoins >= 0) or announced again (-1).
     virtual engine::Event<const StorePurchase&>& PurchaseEvent() = 0;
     // The store screen's sound requests, by the store's sound id.
     virtual engine::Event<int32_t>& StoreSoundEvent() = 0;
+    // Announces every purchase the store knows again through PurchaseEvent.
     virtual void RepurchaseAll() = 0;
+    // None when the store sells no item of that id.
     virtual std::optional<StoreItemFacts> FindItem(std::string_view id) const = 0;
     virtual void AddCoins(int32_t amount, bool save) = 0;
     virtual void ShowItem(const std::string& item, bool small) = 0;
@@ -59,7 +86,15 @@ public:
                               const std::string& item, bool showOverviewButton) = 0;
 };
 
-enum class WheelOfFortuneSoundID : int32_t { undef = 0, button, start, stop, stopJackpot, collect, notPossible };
+enum class WheelOfFortuneSoundID : int32_t {
+    undef = 0,
+    button,
+    start,
+    stop,
+    stopJackpot,
+    collect,
+    notPossible
+};
 
 class IWheelOfFortune {
 public:
@@ -102,7 +137,15 @@ public:
 };
 
 // The sounds the game state plays itself.
-enum class GameSound : int32_t { buy, buttonClick, wheelStop, wheelJackpot, wheelCollect, coinCollect, coinSpawn };
+enum class GameSound : int32_t {
+    buy,
+    buttonClick,
+    wheelStop,
+    wheelJackpot,
+    wheelCollect,
+    coinCollect,
+    coinSpawn
+};
 
 class IGameSounds {
 public:
@@ -140,12 +183,6 @@ public:
     virtual void Save() = 0;
     virtual std::optional<InventoryItemFacts> FindItem(std::string_view id) const = 0;
     virtual void Add(const std::string& id, int32_t count, bool last) = 0;
-};
-
-class IGameText {
-public:
-    virtual ~IGameText() = default;
-    virtual std::string GetString(std::string_view textId) const = 0;
 };
 
 class IOperatingSystem {

@@ -14,7 +14,8 @@ enum class CamType : int32_t { free = 0, riding = 1, care = 2, editor = 3 };
 
 constexpr auto EnumNameTable(ContentType) {
     using enum ContentType;
-    return engine::EnumTable<ContentType>({{undef, "undef"}, {horse, "horse"}, {parcour, "parcour"}, {COUNT, "COUNT"}});
+    return engine::EnumTable<ContentType>(
+        {{undef, "undef"}, {horse, "horse"}, {parcour, "parcour"}, {COUNT, "COUNT"}});
 }
 constexpr auto EnumNameTable(GameState) {
     using enum GameState;
@@ -23,7 +24,8 @@ constexpr auto EnumNameTable(GameState) {
 }
 constexpr auto EnumNameTable(HorseDecoMode) {
     using enum HorseDecoMode;
-    return engine::EnumTable<HorseDecoMode>({{undef, "undef"}, {coiffe, "coiffe"}, {deco, "deco"}, {all, "all"}});
+    return engine::EnumTable<HorseDecoMode>(
+        {{undef, "undef"}, {coiffe, "coiffe"}, {deco, "deco"}, {all, "all"}});
 }
 constexpr auto EnumNameTable(GlobalID) {
     using enum GlobalID;
@@ -35,7 +37,8 @@ constexpr auto EnumNameTable(GlobalID) {
 }
 constexpr auto EnumNameTable(CamType) {
     using enum CamType;
-    return engine::EnumTable<CamType>({{free, "free"}, {riding, "riding"}, {care, "care"}, {editor, "editor"}});
+    return engine::EnumTable<CamType>(
+        {{free, "free"}, {riding, "riding"}, {care, "care"}, {editor, "editor"}});
 }
 
 // Content files write these by name.
@@ -44,4 +47,6 @@ inline bool ParseEnumName(std::string_view text, GlobalID& out) {
     if (parsed) out = *parsed;
     return parsed.has_value();
 }
-inline std::string_view EnumToName(GlobalID value) { return engine::ToName(value); }
+inline std::string_view EnumToName(GlobalID value) {
+    return engine::ToName(value);
+}

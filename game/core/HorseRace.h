@@ -74,4 +74,6 @@ inline bool ParseEnumName(std::string_view text, HorseRace& out) {
     if (parsed) out = *parsed;
     return parsed.has_value();
 }
-inline std::string_view EnumToName(HorseRace value) { return engine::ToName(value); }
+inline std::string_view EnumToName(HorseRace value) {
+    return engine::ToName(value);
+}

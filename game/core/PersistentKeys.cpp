@@ -10,13 +10,20 @@ namespace {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-    case Kind::Text: return "text";
-    case Kind::Number: return "whole number";
-    case Kind::Count: return "count";
-    case Kind::Switch: return "switch";
-    case Kind::Flag: return "flag";
-    case Kind::Decimal: return "number";
-    case Kind::DateTime: return "date-time";
+    case Kind::Text:
+        return "text";
+    case Kind::Number:
+        return "whole number";
+    case Kind::Count:
+        return "count";
+    case Kind::Switch:
+        return "switch";
+    case Kind::Flag:
+        return "flag";
+    case Kind::Decimal:
+        return "number";
+    case Kind::DateTime:
+        return "date-time";
     }
     return "value";
 }
@@ -32,7 +39,8 @@ std::string Describe(const engine::KeyValue& v) {
     return "text \"" + std::get<std::string>(v).substr(0, 40) + "\"";
 }
 
-std::string ReadText(const engine::KeyValueStore& store, std::string_view name, std::string_view fallback, Kind kind) {
+std::string ReadText(const engine::KeyValueStore& store, std::string_view name, std::string_view fallback,
+                     Kind kind) {
     const auto value = store.Get(name);
     if (!value) return std::string(fallback);
     if (const auto* s = std::get_if<std::string>(&*value)) return *s;
@@ -81,7 +89,8 @@ std::array<std::string, 20> LegacyDecorationKeys() {
     std::array<std::string, 20> keys;
     size_t i = 0;
     for (std::string_view prefix : kLegacyDecorationPrefixes)
-        for (int tier = 1; tier <= 4; ++tier) keys[i++] = std::string(prefix) + "Tier0" + std::to_string(tier) + "bought";
+        for (int tier = 1; tier <= 4; ++tier)
+            keys[i++] = std::string(prefix) + "Tier0" + std::to_string(tier) + "bought";
     return keys;
 }
 
@@ -115,7 +124,8 @@ bool IsSet(const engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound&
     return Present(store, key.name, key.fallback, key.kind);
 }
 
-std::optional<engine::DateTime> ReadDateTime(const engine::KeyValueStore& store, const Key<std::string_view>& key) {
+std::optional<engine::DateTime> ReadDateTime(const engine::KeyValueStore& store,
+                                             const Key<std::string_view>& key) {
     if (!store.HasKey(key.name)) return std::nullopt;
     const std::string text = ReadText(store, key.name, "", key.kind);
     if (text.empty()) return std::nullopt;
@@ -141,7 +151,8 @@ void Write(engine::KeyValueStore& store, const Key<std::string_view>& key, std::
     store.SetString(key.name, value);
     Commit(store, key.flush);
 }
-void Write(engine::KeyValueStore& store, const KeyPattern<std::string_view>::Bound& key, std::string_view value) {
+void Write(engine::KeyValueStore& store, const KeyPattern<std::string_view>::Bound& key,
+           std::string_view value) {
     store.SetString(key.name, value);
     Commit(store, key.flush);
 }
@@ -157,12 +168,17 @@ void Write(engine::KeyValueStore& store, const KeyPattern<float>::Bound& key, fl
     store.SetFloat(key.name, value);
     Commit(store, key.flush);
 }
-void WriteDateTime(engine::KeyValueStore& store, const Key<std::string_view>& key, const engine::DateTime& value) {
+void WriteDateTime(engine::KeyValueStore& store, const Key<std::string_view>& key,
+                   const engine::DateTime& value) {
     store.SetString(key.name, value.ToInvariantString());
     Commit(store, key.flush);
 }
-void Mark(engine::KeyValueStore& store, const Key<int32_t>& key) { Write(store, key, 1); }
-void Mark(engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound& key) { Write(store, key, 1); }
+void Mark(engine::KeyValueStore& store, const Key<int32_t>& key) {
+    Write(store, key, 1);
+}
+void Mark(engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound& key) {
+    Write(store, key, 1);
+}
 void Delete(engine::KeyValueStore& store, std::string_view name, Flush flush) {
     store.DeleteKey(name);
     Commit(store, flush);

@@ -63,7 +63,8 @@ template <class T> struct KeyPattern {
 inline constexpr Key<std::string_view> purchases{"purchases", "", Kind::Text};
 inline constexpr Key<std::string_view> selectedHorse{"selectedHorse", "", Kind::Text};
 inline constexpr Key<std::string_view> selectedParcours{"selectedParcours", "", Kind::Text};
-inline constexpr Key<std::string_view> selectedCourse{"selectedCourse", "", Kind::Text}; // written, never read
+inline constexpr Key<std::string_view> selectedCourse{"selectedCourse", "",
+                                                      Kind::Text}; // written, never read
 // + horse store id; the real default is the horse's standard name, supplied by the reader.
 inline constexpr KeyPattern<std::string_view> horseName{"horseName", "", "", Kind::Text};
 
@@ -76,7 +77,8 @@ inline constexpr KeyPattern<int32_t> errorCount{"", "errorCount", -1, Kind::Numb
 // -1 when read for display; compared as kNoRecordErrors when below 0.
 inline constexpr KeyPattern<int32_t> recordErrorCount{"", "recordErrorCount", -1, Kind::Number, Flush::Now};
 inline constexpr int32_t kNoRecordErrors = 2147483647;
-inline constexpr KeyPattern<int32_t> lastPlayedCourseIndex{"lastPlayedCourseIndex", "", 0, Kind::Count, Flush::Now};
+inline constexpr KeyPattern<int32_t> lastPlayedCourseIndex{"lastPlayedCourseIndex", "", 0, Kind::Count,
+                                                           Flush::Now};
 inline constexpr Key<int32_t> unlockedCount{"unlockedCount", 0, Kind::Count, Flush::Now};
 inline constexpr KeyPattern<int32_t> parcourStarted{"parcour_started_", "", 0, Kind::Flag};
 inline constexpr Key<int32_t> tutorialRewardedVideo{"TUTORIAL_REWARDEDVIDEO", 0, Kind::Flag};
@@ -117,13 +119,15 @@ inline constexpr Key<std::string_view> news{"news", "", Kind::Text};
 inline constexpr Key<int32_t> numSessions{"numSessions", 0, Kind::Count};
 // A local date-time as its signed 64-bit tick count in decimal.
 inline constexpr Key<std::string_view> lastSessionEnd{"last_session_end", "0", Kind::Text};
-inline constexpr Key<int32_t> lastSessionLengthBeforePause{"last_session_length_before_pause", 0, Kind::Count};
+inline constexpr Key<int32_t> lastSessionLengthBeforePause{"last_session_length_before_pause", 0,
+                                                           Kind::Count};
 inline constexpr Key<int32_t> savegame1{"savegame1", 0, Kind::Flag}; // written, never read
 
 // Decoration keys of an earlier release, read and deleted once by the decoration refund:
 // each category prefix with "Tier0" + n + "bought", n = 1 to 4, in this order.
 inline constexpr std::array<std::string_view, 5> kLegacyDecorationPrefixes = {
-    "WindMillsWindMills_", "StablesStables_", "TerrainMaterialTerrainMaterial_", "FencesFences_", "TreesTrees_"};
+    "WindMillsWindMills_", "StablesStables_", "TerrainMaterialTerrainMaterial_", "FencesFences_",
+    "TreesTrees_"};
 std::array<std::string, 20> LegacyDecorationKeys();
 
 // Typed reads. A missing key reads as the default without a log line; a stored value of the
@@ -142,17 +146,20 @@ bool IsSet(const engine::KeyValueStore& store, const Key<int32_t>& key);
 bool IsSet(const engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound& key);
 // Date-time keys: none when absent or not in the stored format (logged), as if no time were
 // stored.
-std::optional<engine::DateTime> ReadDateTime(const engine::KeyValueStore& store, const Key<std::string_view>& key);
+std::optional<engine::DateTime> ReadDateTime(const engine::KeyValueStore& store,
+                                             const Key<std::string_view>& key);
 // The pause time: none when absent or not a decimal 64-bit number (logged).
 std::optional<int64_t> ReadTicks(const engine::KeyValueStore& store, const Key<std::string_view>& key);
 
 // Typed writes; keys marked Flush::Now are committed at once.
 void Write(engine::KeyValueStore& store, const Key<std::string_view>& key, std::string_view value);
-void Write(engine::KeyValueStore& store, const KeyPattern<std::string_view>::Bound& key, std::string_view value);
+void Write(engine::KeyValueStore& store, const KeyPattern<std::string_view>::Bound& key,
+           std::string_view value);
 void Write(engine::KeyValueStore& store, const Key<int32_t>& key, int32_t value);
 void Write(engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound& key, int32_t value);
 void Write(engine::KeyValueStore& store, const KeyPattern<float>::Bound& key, float value);
-void WriteDateTime(engine::KeyValueStore& store, const Key<std::string_view>& key, const engine::DateTime& value);
+void WriteDateTime(engine::KeyValueStore& store, const Key<std::string_view>& key,
+                   const engine::DateTime& value);
 // Flags are written as 1.
 void Mark(engine::KeyValueStore& store, const Key<int32_t>& key);
 void Mark(engine::KeyValueStore& store, const KeyPattern<int32_t>::Bound& key);
