@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/courses/CourseSaveData.h"
 #include "game/services/LocaManager.h"
 
 #include "engine/core/GameObject.h"
@@ -74,6 +75,14 @@ void Game::OnCreated() {
         m_store = m_ownStore.get();
     }
 
+    // The course statistics are a static service over the same store; they ask the selection
+    // for the location whose last played course they report.
+    CourseSaveData::SetStore(m_store);
+    CourseSaveData::SetSelectedLocationSource([] {
+        const Game* game = Game::instance();
+        return game && game->selectedParcours() ? game->selectedParcours()->id : std::string();
+    });
+
     LoadCatalogueIfEmpty();
     InitContent();
 
@@ -99,6 +108,8 @@ void Game::OnDestroyed() {
     if (m_duplicate) return;
     m_wiring.Clear();
     if (IStoreLink* store = Store()) store->ClearGameCallbacks();
+    if (CourseSaveData::Store() == m_store) CourseSaveData::SetStore(nullptr);
+    CourseSaveData::SetSelectedLocationSource({});
     if (s_instance == this) s_instance = nullptr;
 }
 

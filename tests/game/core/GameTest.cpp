@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/courses/CourseSaveData.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -279,4 +280,15 @@ TEST(GameConstants, NumbersAreFixed) {
     EXPECT_EQ(static_cast<int>(GlobalID::COUNT), 4);
     EXPECT_EQ(static_cast<int>(CamType::editor), 3);
     EXPECT_EQ(Catalogue::kDefaultDecoCompensation, 100);
+}
+
+TEST_F(GameFixture, CourseStatisticsUseTheStoreAndTheSelectedLocation) {
+    kv->SetInt("lastPlayedCourseIndexbeach", 4);
+    kv->SetString("purchases", "location_beach|");
+    kv->SetString("selectedParcours", "beach");
+    Start();
+    EXPECT_EQ(CourseSaveData::Store(), kv.get());
+    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex(), 4);
+    world.reset();
+    EXPECT_EQ(CourseSaveData::Store(), nullptr);
 }
