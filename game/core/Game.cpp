@@ -147,6 +147,8 @@ void Game::LoadCatalogueIfEmpty() {
 }
 
 void Game::InitContent() {
+    // Tools and tests run without languages; names then read as their text ids.
+    if (!LocaManager::initialized()) Log::Info("Game: no text service; content names are their text ids");
     const TextLookup text = Texts();
     for (HorseInfo& horse : dataHorses)
         horse.Init(text, m_store);
@@ -155,10 +157,10 @@ void Game::InitContent() {
 }
 
 TextLookup Game::Texts() const {
-    if (LocaManager::initialized()) return [](std::string_view id) { return LocaManager::GetString(id); };
-    // Tools and tests run without languages; names then read as their text ids.
-    Log::Info("Game: no text service; content names are their text ids");
-    return [](std::string_view id) { return std::string(id); };
+    // Asked at every lookup, so a text service that starts later is used from then on.
+    return [](std::string_view id) {
+        return LocaManager::initialized() ? LocaManager::GetString(id) : std::string(id);
+    };
 }
 
 void Game::Load() {

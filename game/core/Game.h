@@ -37,7 +37,8 @@
 
 class Game : public engine::Component {
 public:
-    // Authored fields. An empty catalogue on the component is read from `catalogue`.
+    // Authored fields. An empty catalogue on the component is read from `catalogue`. The
+    // catalogue is fixed once the component is created: the selection points into it.
     std::vector<HorseInfo> dataHorses;
     std::vector<ParcourInfo> dataParcours;
     std::vector<BundleCoins> bundleCoins;
