@@ -1,15 +1,22 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/core/CoreSetup.h"
 
 namespace game {
 
-void RegisterComponents() {}
+void RegisterComponents() {
+    RegisterCoreComponents();
+}
 
 void InstallServices(engine::World&) {}
 
-std::string FirstSceneName() { return "MainScene"; }
+std::string FirstSceneName() {
+    return "MainScene";
+}
 
-void RegisterScenarioCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
+void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    RegisterCoreScenarioCommands(runner, host);
+}
 
 } // namespace game
