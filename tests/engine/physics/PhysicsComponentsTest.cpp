@@ -1,3 +1,6 @@
+#include "engine/animation/AnimationStage.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterMover.h"
@@ -381,4 +384,28 @@ TEST_F(PhysicsComponents, LayerMatrixAndCollidersComeFromContent) {
     const CharacterMoveResult r = mover->Move(Vec3(10, 0, 0));
     EXPECT_EQ(r.hitCount, 0);
     EXPECT_NEAR(mover->transform().position().x, 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsComponents, KinematicBodyMovedByAnimationReachesTriggers) {
+    AnimationStage::Install(world);
+    auto controller = AnimatorControllerLoader::LoadFromString(R"({
+      "clips": [{"name": "Run", "length": 1.0,
+                 "curves": [{"path": "Body", "property": "localPosition.x", "keys": [[0, 0], [1, 10]]}]}],
+      "layers": [{"states": [{"name": "Run", "clip": "Run"}]}]})",
+                                                               "run.json")
+                          .controller;
+    auto& gate = Add("Gate", Vec3(5, 0, 0));
+    gate.SetTrigger(true);
+    auto& gateLog = gate.gameObject().AddComponent<Recorder>();
+    GameObject& horse = world.CreateObject("Horse");
+    GameObject& body = world.CreateObject("Body", &horse.transform());
+    body.AddComponent<Rigidbody>().SetKinematic(true);
+    body.AddComponent<SphereCollider>().SetRadius(0.3f);
+    horse.AddComponent<Animator>().SetController(controller);
+
+    Frames(25); // physics sees the pose the animation wrote in the frame before
+    EXPECT_NEAR(body.transform().position().x, 5.0f, 0.01f);
+    EXPECT_EQ(gateLog.log, (std::vector<std::string>{"enter:Body"}));
+    Frames(35);
+    EXPECT_EQ(gateLog.log, (std::vector<std::string>{"enter:Body", "exit:Body"}));
 }
