@@ -86,6 +86,10 @@ void Animator::OnEnabled() {
     if (AnimationStage* stage = AnimationStage::Of(world())) {
         stage->Register(*this);
         m_registered = true;
+    } else {
+        static bool warned = false;
+        if (!warned) Log::Warning("Animator: no animation stage in this world; animators do not run");
+        warned = true;
     }
 }
 
