@@ -1,15 +1,25 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/store/StoreScenarioCommands.h"
+#include "game/store/StoreSetup.h"
 
 namespace game {
 
-void RegisterComponents() {}
+void RegisterComponents() {
+    Store::RegisterStoreComponents();
+}
 
-void InstallServices(engine::World&) {}
+void InstallServices(engine::World& world) {
+    Store::InstallStoreServices(world);
+}
 
-std::string FirstSceneName() { return "MainScene"; }
+std::string FirstSceneName() {
+    return "MainScene";
+}
 
-void RegisterScenarioCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
+void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    Store::RegisterStoreScenarioCommands(runner, host);
+}
 
 } // namespace game

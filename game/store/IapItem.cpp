@@ -127,7 +127,8 @@ int IapItem::CountContent(CurrencyType t) const {
         return contents.diamonds;
     case CurrencyType::items: {
         int64_t sum = 0;
-        for (const auto& c : contents.items) sum += c.amount;
+        for (const auto& c : contents.items)
+            sum += c.amount;
         return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     }
     default:

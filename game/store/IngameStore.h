@@ -179,6 +179,7 @@ private:
     void OnPurchaseDeferred(const engine::Product& product) override;
     void OnTransactionsRestored(bool success) override;
 
+    void VisitCatalogue(engine::FieldArchive& a);
     void Load();
     void LoadLegacy(const std::string& text);
     void RegisterProducts(std::vector<engine::ProductDefinition>& products);

@@ -13,8 +13,8 @@ PurchaseData::PurchaseData(std::string id, std::string sku, std::string currency
       m_currencyType(m_currency.empty() ? CurrencyType::undef : CurrencyType::money), m_phase(phase),
       m_containedCoins(containedCoins), m_containedDiamonds(containedDiamonds) {}
 
-PurchaseData::PurchaseData(std::string id, std::string sku, CurrencyType type, float price, int amount, int phase,
-                           int containedCoins, int containedDiamonds)
+PurchaseData::PurchaseData(std::string id, std::string sku, CurrencyType type, float price, int amount,
+                           int phase, int containedCoins, int containedDiamonds)
     : m_id(std::move(id)), m_sku(std::move(sku)),
       m_currency(type == CurrencyType::diamonds ? "diamonds" : (type == CurrencyType::coins ? "coins" : "")),
       m_price(price), m_amount(amount), m_purchase(type != CurrencyType::undef), m_currencyType(type),

@@ -11,8 +11,8 @@ class PurchaseData {
 public:
     explicit PurchaseData(std::string id, int amount = 1);
     // A money purchase when `currencyText` is not empty.
-    PurchaseData(std::string id, std::string sku, std::string currencyText, float price, int amount, int phase,
-                 int containedCoins, int containedDiamonds);
+    PurchaseData(std::string id, std::string sku, std::string currencyText, float price, int amount,
+                 int phase, int containedCoins, int containedDiamonds);
     // An in-game purchase (or a grant, for `undef`).
     PurchaseData(std::string id, std::string sku, CurrencyType type, float price, int amount, int phase,
                  int containedCoins, int containedDiamonds);

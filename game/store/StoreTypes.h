@@ -11,7 +11,14 @@ namespace Store {
 enum class CurrencyType : int32_t { undef = 0, money = 1, coins = 2, diamonds = 3, items = 4 };
 enum class IapType : int32_t { standard = 0, bundle = 1, currency = 2 };
 enum class IapState : int32_t { available = 0, purchased = 1, hidden = 2, undef = 3 };
-enum class Availability : int32_t { undef = 0, available = 1, maxPurchased = 2, expired = 3, locked = 4, hidden = 5 };
+enum class Availability : int32_t {
+    undef = 0,
+    available = 1,
+    maxPurchased = 2,
+    expired = 3,
+    locked = 4,
+    hidden = 5
+};
 enum class IapCategoryType : int32_t {
     undef = 0,
     hidden = 1,

@@ -24,7 +24,8 @@ std::optional<Decimal> ReadPrice(const Json& j) {
     return std::nullopt;
 }
 
-std::string ReadText(const Json& obj, const char* key, std::vector<std::string>& problems, std::string fallback) {
+std::string ReadText(const Json& obj, const char* key, std::vector<std::string>& problems,
+                     std::string fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_string()) {
@@ -34,11 +35,13 @@ std::string ReadText(const Json& obj, const char* key, std::vector<std::string>&
     return it->get<std::string>();
 }
 
-int ReadFrames(const Json& obj, const char* key, std::vector<std::string>& problems, int fallback, int minimum) {
+int ReadFrames(const Json& obj, const char* key, std::vector<std::string>& problems, int fallback,
+               int minimum) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number_integer() || it->get<int64_t>() < minimum || it->get<int64_t>() > 1'000'000) {
-        problems.push_back(std::string("'") + key + "' must be a whole number from " + std::to_string(minimum));
+        problems.push_back(std::string("'") + key + "' must be a whole number from " +
+                           std::to_string(minimum));
         return fallback;
     }
     return static_cast<int>(it->get<int64_t>());
@@ -52,31 +55,40 @@ std::optional<StoreSimulatorSettings> StoreSimulatorSettings::Parse(std::string_
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
 
     StoreSimulatorSettings s;
-    static const std::array<std::string_view, 8> kKnown = {"answer",         "refuseReason",          "initialize",
-                                                           "answerDelayFrames", "deferredApprovalFrames", "defaultPrice",
-                                                           "defaultCurrency", "products"};
+    static const std::array<std::string_view, 8> kKnown = {
+        "answer",       "refuseReason",    "initialize", "answerDelayFrames", "deferredApprovalFrames",
+        "defaultPrice", "defaultCurrency", "products"};
     for (const auto& [key, value] : root.items())
-        if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end()) problems.push_back("unknown entry '" + key + "'");
+        if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end())
+            problems.push_back("unknown entry '" + key + "'");
 
     const std::string answer = ReadText(root, "answer", problems, "approve");
-    if (auto a = ParseEnum<SimulatedAnswer>(answer)) s.answer = *a;
-    else problems.push_back("unknown answer '" + answer + "'");
+    if (auto a = ParseEnum<SimulatedAnswer>(answer))
+        s.answer = *a;
+    else
+        problems.push_back("unknown answer '" + answer + "'");
 
     const std::string reason = ReadText(root, "refuseReason", problems, "UserCancelled");
-    if (auto r = ParseEnum<PurchaseFailureReason>(reason)) s.refuseReason = *r;
-    else problems.push_back("unknown refuse reason '" + reason + "'");
+    if (auto r = ParseEnum<PurchaseFailureReason>(reason))
+        s.refuseReason = *r;
+    else
+        problems.push_back("unknown refuse reason '" + reason + "'");
 
     const std::string init = ReadText(root, "initialize", problems, "ok");
     if (init != "ok") {
-        if (auto r = ParseEnum<InitializationFailureReason>(init)) s.initializeFailure = *r;
-        else problems.push_back("unknown initialize answer '" + init + "'");
+        if (auto r = ParseEnum<InitializationFailureReason>(init))
+            s.initializeFailure = *r;
+        else
+            problems.push_back("unknown initialize answer '" + init + "'");
     }
 
     s.answerDelayFrames = ReadFrames(root, "answerDelayFrames", problems, 1, 1);
     s.deferredApprovalFrames = ReadFrames(root, "deferredApprovalFrames", problems, 0, 0);
     if (auto it = root.find("defaultPrice"); it != root.end()) {
-        if (auto p = ReadPrice(*it); p && *p >= Decimal(0)) s.defaultPrice = *p;
-        else problems.push_back("'defaultPrice' must be a price such as \"1.99\"");
+        if (auto p = ReadPrice(*it); p && *p >= Decimal(0))
+            s.defaultPrice = *p;
+        else
+            problems.push_back("'defaultPrice' must be a price such as \"1.99\"");
     }
     s.defaultCurrency = ReadText(root, "defaultCurrency", problems, s.defaultCurrency);
 
@@ -122,11 +134,13 @@ StoreSimulatorSettings StoreSimulatorSettings::LoadOrDefault(const std::filesyst
         Log::Error("StoreSimulator: settings " + file.string() + " are not a JSON object, using defaults");
         return {};
     }
-    for (const auto& p : problems) Log::Warning("StoreSimulator: settings " + file.string() + ": " + p);
+    for (const auto& p : problems)
+        Log::Warning("StoreSimulator: settings " + file.string() + ": " + p);
     return *settings;
 }
 
-StoreSimulator::StoreSimulator(World& world, std::filesystem::path receiptsFile, StoreSimulatorSettings settings)
+StoreSimulator::StoreSimulator(World& world, std::filesystem::path receiptsFile,
+                               StoreSimulatorSettings settings)
     : m_world(world), m_receiptsFile(std::move(receiptsFile)), m_settings(std::move(settings)) {
     if (m_settings.answerDelayFrames < 1) m_settings.answerDelayFrames = 1;
     LoadReceipts();
@@ -164,7 +178,8 @@ void StoreSimulator::Initialize(PurchaseListener& listener, std::vector<ProductD
                 return;
             }
             m_products.clear();
-            for (const auto& def : m_definitions) m_products.push_back(MakeProduct(def));
+            for (const auto& def : m_definitions)
+                m_products.push_back(MakeProduct(def));
             m_initialized = true;
             const std::vector<Product> snapshot = m_products;
             m_listener->OnInitialized(snapshot);
@@ -173,7 +188,8 @@ void StoreSimulator::Initialize(PurchaseListener& listener, std::vector<ProductD
             std::vector<std::string> pending;
             for (const auto& tx : m_transactions)
                 if (tx.state == TxState::Pending) pending.push_back(tx.transactionId);
-            for (auto& id : pending) Deliver(id);
+            for (auto& id : pending)
+                Deliver(id);
             if (m_settings.deferredApprovalFrames > 0 && deferredCount() > 0)
                 PostAnswer([this] { ApproveDeferred(); }, m_settings.deferredApprovalFrames);
         },
@@ -240,7 +256,8 @@ std::string StoreSimulator::NewReceipt() {
     std::random_device device;
     std::mt19937_64 rng((uint64_t{device()} << 32) ^ device() ^ m_nextTransaction);
     std::string receipt = "SIMRECEIPT-";
-    for (int i = 0; i < 32; ++i) receipt.push_back(kHex[rng() & 15u]);
+    for (int i = 0; i < 32; ++i)
+        receipt.push_back(kHex[rng() & 15u]);
     return receipt;
 }
 
@@ -387,12 +404,14 @@ void StoreSimulator::ApproveDeferred() {
     }
     if (approved.empty()) return;
     SaveReceipts();
-    for (auto& id : approved) PostAnswer([this, id] { Deliver(id); }, m_settings.answerDelayFrames);
+    for (auto& id : approved)
+        PostAnswer([this, id] { Deliver(id); }, m_settings.answerDelayFrames);
 }
 
 size_t StoreSimulator::deferredCount() const {
-    return static_cast<size_t>(std::count_if(m_transactions.begin(), m_transactions.end(),
-                                              [](const Transaction& t) { return t.state == TxState::Deferred; }));
+    return static_cast<size_t>(
+        std::count_if(m_transactions.begin(), m_transactions.end(),
+                      [](const Transaction& t) { return t.state == TxState::Deferred; }));
 }
 
 bool StoreSimulator::Owns(std::string_view productId) const {
@@ -415,9 +434,9 @@ void StoreSimulator::LoadReceipts() {
         if (auto it = root.find("nextTransaction"); it != root.end() && it->is_number_unsigned())
             next = std::max<uint64_t>(1, it->get<uint64_t>());
         for (const auto& e : root["transactions"]) {
-            if (!e.is_object() || !e.contains("product") || !e["product"].is_string() || !e.contains("transaction") ||
-                !e["transaction"].is_string() || !e.contains("receipt") || !e["receipt"].is_string() ||
-                !e.contains("state") || !e["state"].is_string()) {
+            if (!e.is_object() || !e.contains("product") || !e["product"].is_string() ||
+                !e.contains("transaction") || !e["transaction"].is_string() || !e.contains("receipt") ||
+                !e["receipt"].is_string() || !e.contains("state") || !e["state"].is_string()) {
                 ok = false;
                 break;
             }
@@ -442,8 +461,8 @@ void StoreSimulator::LoadReceipts() {
         std::error_code ec;
         std::filesystem::rename(m_receiptsFile, aside, ec);
         Log::Error("StoreSimulator: receipts file " + m_receiptsFile.string() +
-                   (text ? " is damaged" : " cannot be read (" + result.message() + ")") + "; kept aside as " +
-                   aside.filename().string() + ", starting without receipts");
+                   (text ? " is damaged" : " cannot be read (" + result.message() + ")") +
+                   "; kept aside as " + aside.filename().string() + ", starting without receipts");
         return;
     }
     m_transactions = std::move(loaded);
@@ -455,8 +474,10 @@ void StoreSimulator::LoadReceipts() {
             uint64_t n = 0;
             bool digitsOnly = !digits.empty() && digits.size() < 19;
             for (char c : digits) {
-                if (c < '0' || c > '9') digitsOnly = false;
-                else n = n * 10 + static_cast<uint64_t>(c - '0');
+                if (c < '0' || c > '9')
+                    digitsOnly = false;
+                else
+                    n = n * 10 + static_cast<uint64_t>(c - '0');
             }
             if (digitsOnly && n >= m_nextTransaction) m_nextTransaction = n + 1;
         }
@@ -474,7 +495,9 @@ void StoreSimulator::SaveReceipts() {
     }
     Json root = {{"version", 1}, {"nextTransaction", m_nextTransaction}, {"transactions", std::move(list)}};
     const FileResult r = PlayerFolder::WriteAtomic(m_receiptsFile, root.dump(2));
-    if (!r) Log::Error("StoreSimulator: cannot write receipts file " + m_receiptsFile.string() + " (" + r.message() + ")");
+    if (!r)
+        Log::Error("StoreSimulator: cannot write receipts file " + m_receiptsFile.string() + " (" +
+                   r.message() + ")");
 }
 
 } // namespace engine

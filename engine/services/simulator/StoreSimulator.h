@@ -54,7 +54,8 @@ struct StoreSimulatorSettings {
 
     // JSON text (see docs/store_simulator.md). Unknown or mistyped entries are reported in
     // `problems` and keep their defaults; a text that is not a JSON object gives none.
-    static std::optional<StoreSimulatorSettings> Parse(std::string_view json, std::vector<std::string>& problems);
+    static std::optional<StoreSimulatorSettings> Parse(std::string_view json,
+                                                       std::vector<std::string>& problems);
     // The file's settings, or the defaults when it is missing (silently) or broken (logged).
     static StoreSimulatorSettings LoadOrDefault(const std::filesystem::path& file);
 };
