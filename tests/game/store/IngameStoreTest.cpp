@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Prices, IngameStoreSpendTest,
                                          SpendCase{CurrencyType::coins, 250, true, 150},
                                          SpendCase{CurrencyType::diamonds, 9, false, 9},
                                          SpendCase{CurrencyType::diamonds, 10, true, 0},
-                                         SpendCase{CurrencyType::diamonds, 11, true, 1}));
+                                         SpendCase{CurrencyType::diamonds, 11, true, 1}),
+                         [](const testing::TestParamInfo<SpendCase>& param) {
+                             return engine::ToString(param.param.currency) +
+                                    std::to_string(param.param.balance);
+                         });
 
 TEST_F(StoreFixture, AddCoinsRefusesNothingAndOverdrafts) {
     Start();
@@ -261,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedSave{"1;lots;5;a|;;", "IngameStore.Load: coins or diamonds are not a count"},
                     RejectedSave{"1;5;99999999999;a|;;",
                                  "IngameStore.Load: coins or diamonds are not a count"},
-                    RejectedSave{"1;-20;5;a|;;", "IngameStore.Load: coins or diamonds are not a count"}));
+                    RejectedSave{"1;-20;5;a|;;", "IngameStore.Load: coins or diamonds are not a count"}),
+    [](const testing::TestParamInfo<RejectedSave>& param) { return "form" + std::to_string(param.index); });
 
 TEST_F(StoreFixture, FiveSectionSaveHasNoPurchases) {
     kv->SetString(SaveKeys::savekey, "1;7;8;horse_a|;horse_popup|");
