@@ -14,10 +14,13 @@ namespace Store {
 
 namespace {
 
-IngameStore* FindStore(engine::World& world) {
-    for (engine::GameObject* root : world.LiveRoots())
-        if (auto* store = root->GetComponentInChildren<IngameStore>(true)) return store;
-    return nullptr;
+// A store other than `except` in any live scene, active or waiting to be activated.
+bool OtherStoreExists(engine::World& world, const engine::GameObject& except) {
+    for (engine::GameObject* root : world.LiveRoots()) {
+        if (root == &except) continue;
+        if (root->GetComponentInChildren<IngameStore>(true)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -39,21 +42,27 @@ void InstallStoreServices(engine::World& world) {
         world, receipts, engine::StoreSimulatorSettings::LoadOrDefault(settingsFile));
     world.services().Provide<engine::StoreSimulator>(simulator);
     world.services().Provide<engine::PurchaseService>(simulator);
-    // Purchases may arrive at any moment, so a store must exist even when the first scene has
-    // none. The first scene is loaded by then and its store, if any, is found (also while it
-    // waits inactive for the game to wire it).
-    world.Post([&world] { EnsureStore(world); });
+    CreateStandInStore(world);
 }
 
-IngameStore& EnsureStore(engine::World& world) {
-    if (IngameStore* live = IngameStore::instance()) return *live;
-    if (IngameStore* waiting = FindStore(world)) return *waiting;
+engine::GameObject& CreateStandInStore(engine::World& world) {
     engine::GameObject& object = world.CreateObjectIn(world.persistentScene(), "IngameStore");
     object.SetActive(false);
-    auto& store = object.AddComponent<IngameStore>();
-    store.catalogue = kStoreCatalogue;
-    object.SetActive(true);
-    return store;
+    object.AddComponent<IngameStore>().catalogue = kStoreCatalogue;
+    // Purchases may arrive at any moment, so every run needs a store; a scene's own store (the
+    // one the game state wires) takes precedence.
+    engine::Ref<engine::GameObject> handle(&object);
+    world.Post(
+        [&world, handle] {
+            engine::GameObject* standIn = handle.get();
+            if (!standIn) return;
+            if (IngameStore::instance() || OtherStoreExists(world, *standIn))
+                world.Destroy(*standIn);
+            else
+                standIn->SetActive(true);
+        },
+        kStandInActivationFrame);
+    return object;
 }
 
 } // namespace Store
