@@ -77,6 +77,12 @@ bool IngameStore::LoadCatalogueText(std::string_view json, std::string_view wher
     return archive.errorCount() == 0;
 }
 
+void IngameStore::EnsureCatalogue() {
+    if (m_catalogueRead) return;
+    m_catalogueRead = true;
+    if (categories.empty() && !catalogue.empty()) LoadCatalogue(catalogue);
+}
+
 engine::KeyValueStore* IngameStore::keyValueStore() const {
     return world().services().Get<engine::KeyValueStore>();
 }
@@ -105,7 +111,7 @@ void IngameStore::Initialize() {
     }
     s_instance = this;
     m_init = true;
-    if (categories.empty() && !catalogue.empty()) LoadCatalogue(catalogue);
+    EnsureCatalogue();
     Load();
 
     std::vector<engine::ProductDefinition> products;

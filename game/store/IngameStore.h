@@ -72,6 +72,12 @@ public:
     // The store screens show the confirmation popup for (item, currency, price) and answer
     // through OnPopup.
     static inline engine::Event<IapItem&, CurrencyType, int> OnConfirmationRequested;
+    // Sounds the store screens ask for, by the store's sound id; the game plays them.
+    static inline engine::Event<int> OnSoundRequested;
+    // Requests to open the store screens, raised for the game; the screens listen.
+    static inline engine::Event<const std::string&, bool> OnShowItemRequested;
+    static inline engine::Event<> OnShowOverviewRequested;
+    static inline engine::Event<const std::string&, int, int, const std::string&, bool> OnShowCategoryRequested;
     // Analytics events ("buy_ingame"); the game forwards them to its tracker.
     static inline engine::Event<const std::string&, const TrackingParameters&> OnTrackingEvent;
 
@@ -96,6 +102,11 @@ public:
     // Reads a catalogue data file (categories, category ids, start currencies) into this store.
     bool LoadCatalogue(std::string_view resourcePath);
     bool LoadCatalogueText(std::string_view json, std::string_view where);
+    // Reads the `catalogue` file once when no categories are authored; also before the store is
+    // active, so the game can ask about items while it wires the store.
+    void EnsureCatalogue();
+    // The catalogue item with this id (no log line when there is none).
+    const IapItem* FindCatalogueItem(std::string_view id) const { return FindItem(id); }
 
     // Buying.
     bool OnBuy(const std::string& id, CurrencyType type);
@@ -215,6 +226,7 @@ private:
     bool m_fullVersion = false;
     bool m_init = false;
     bool m_duplicate = false;
+    bool m_catalogueRead = false;
     engine::PurchaseService* m_service = nullptr; // the one we listen to
 };
 
