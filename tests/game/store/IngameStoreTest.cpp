@@ -173,6 +173,7 @@ TEST_F(StoreFixture, NonConsumableComesBackAfterTheSaveIsWiped) {
     // Duplicates share the primary's store price.
     EXPECT_EQ(store->GetItem("loc_dup", false)->price, store->GetItem("loc_money", false)->price);
     EXPECT_FALSE(store->GetItem("loc_money", false)->price.empty());
+    EXPECT_EQ(simulator->products().size(), 2u) << "a second item with the same product id is not registered";
     std::filesystem::remove(receipts);
 }
 
