@@ -1,12 +1,14 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/core/CoreSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 
 namespace game {
 
 void RegisterComponents() {
+    RegisterCoreComponents();
     Store::RegisterStoreComponents();
 }
 
@@ -19,6 +21,7 @@ std::string FirstSceneName() {
 }
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    RegisterCoreScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
 }
 
