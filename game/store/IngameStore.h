@@ -77,7 +77,8 @@ public:
     // Requests to open the store screens, raised for the game; the screens listen.
     static inline engine::Event<const std::string&, bool> OnShowItemRequested;
     static inline engine::Event<> OnShowOverviewRequested;
-    static inline engine::Event<const std::string&, int, int, const std::string&, bool> OnShowCategoryRequested;
+    static inline engine::Event<const std::string&, int, int, const std::string&, bool>
+        OnShowCategoryRequested;
     // Analytics events ("buy_ingame"); the game forwards them to its tracker.
     static inline engine::Event<const std::string&, const TrackingParameters&> OnTrackingEvent;
 

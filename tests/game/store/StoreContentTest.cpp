@@ -78,10 +78,25 @@ TEST(StoreContentTest, ShippedCatalogueIsComplete) {
             }
         }
     }
-    // What the game unlocks must be on sale.
-    for (const char* id : {"horse_unicorn", "horse_pegasus", "horse_mustang", "location_lakeside",
-                           "location_forest", "location_beach", "coins_small", "coins_medium", "coins_large"})
-        EXPECT_TRUE(ids.count(id)) << id;
+    // Everything the game state unlocks by purchase is on sale under its store id.
+    const engine::Json game = engine::Json::parse(ReadShipped("data/catalogue.json"), nullptr, false);
+    ASSERT_TRUE(game.is_object());
+    for (const char* list : {"dataHorses", "dataParcours"}) {
+        for (const auto& content : game.value(list, engine::Json::array())) {
+            if (content.value("free", false)) continue;
+            EXPECT_TRUE(ids.count(content.value("storeID", ""))) << content.value("id", "") << " is not sold";
+        }
+    }
+    for (const auto& bundle : game.value("bundleCoins", engine::Json::array())) {
+        const std::string id = bundle.value("id", "");
+        EXPECT_TRUE(ids.count(id)) << id << " is not sold";
+        const IapItem* item = store.FindCatalogueItem(id);
+        // The game state pays these coins once; coins in the item too would pay the first twice.
+        if (item) {
+            EXPECT_EQ(item->contents.coins, 0) << id;
+            EXPECT_FALSE(item->consumable) << id << " is paid only once";
+        }
+    }
 }
 
 } // namespace
