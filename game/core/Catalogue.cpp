@@ -6,9 +6,16 @@
 
 namespace {
 
+// Purchased ids are saved as one "|"-separated list, so an id holding "|" could never be owned.
+bool HasBar(const BaseContent& c) {
+    return c.id.find('|') != std::string::npos || c.storeID.find('|') != std::string::npos;
+}
+
 bool UsableHorse(const HorseInfo& h, std::string& why) {
     if (h.id.empty())
         why = "no id";
+    else if (HasBar(h))
+        why = "an id holds '|'";
     else if (!IsBreed(h.horseRace))
         why = "breed " + engine::ToString(h.horseRace) + " is not a real breed";
     else if (h.locaID.empty() || h.locaStandardName.empty())
@@ -19,6 +26,8 @@ bool UsableHorse(const HorseInfo& h, std::string& why) {
 bool UsableParcour(const ParcourInfo& p, std::string& why) {
     if (p.id.empty())
         why = "no id";
+    else if (HasBar(p))
+        why = "an id holds '|'";
     else if (p.filename.empty())
         why = "no folder name";
     else if (p.locaID.empty())
@@ -29,6 +38,8 @@ bool UsableParcour(const ParcourInfo& p, std::string& why) {
 bool UsableBundle(const BundleCoins& b, std::string& why) {
     if (b.id.empty())
         why = "no id";
+    else if (b.id.find('|') != std::string::npos)
+        why = "the id holds '|'";
     else if (b.amount <= 0)
         why = "amount " + std::to_string(b.amount);
     return why.empty();

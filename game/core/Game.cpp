@@ -153,6 +153,10 @@ TextLookup Game::Texts() const {
 void Game::Load() {
     const std::string storedHorse = PersistentKeys::Read(*m_store, PersistentKeys::selectedHorse);
     const HorseInfo* horse = GetHorseInfo(storedHorse);
+    if (horse && !Owns(*horse)) {
+        Log::Info("Game.Load: stored horse '" + storedHorse + "' is not owned");
+        horse = nullptr;
+    }
     if (!horse) {
         for (const HorseInfo& h : dataHorses)
             if (h.free || WasPurchased(h.storeID)) {
@@ -170,6 +174,10 @@ void Game::Load() {
 
     const std::string storedParcour = PersistentKeys::Read(*m_store, PersistentKeys::selectedParcours);
     const ParcourInfo* parcour = GetParcoursInfo(storedParcour);
+    if (parcour && !Owns(*parcour)) {
+        Log::Info("Game.Load: stored parcour '" + storedParcour + "' is not owned");
+        parcour = nullptr;
+    }
     if (!parcour) {
         for (const ParcourInfo& p : dataParcours)
             if (p.free || WasPurchased(p.storeID)) {
@@ -289,6 +297,12 @@ const ParcourInfo* Game::GetParcoursInfo(std::string_view id) const {
 
 bool Game::IsPurchased(std::string_view id) const {
     return std::find(purchases.begin(), purchases.end(), id) != purchases.end();
+}
+
+bool Game::Owns(const BaseContent& content) const {
+    // The game's own list decides, so a restart without a store keeps what was bought.
+    return content.free || (!content.storeID.empty() && IsPurchased(content.storeID)) ||
+           (!content.id.empty() && IsPurchased(content.id));
 }
 
 bool Game::WasPurchased(std::string_view id) const {

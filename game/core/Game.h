@@ -125,6 +125,8 @@ private:
     void OnShowWheel(bool show);
     void OnSoundOnOff(bool sound);
     bool IsPurchased(std::string_view id) const;
+    // Free, or bought under either of its ids.
+    bool Owns(const BaseContent& content) const;
     IStoreLink* Store() const;
     IWheelOfFortune* Wheel() const;
     template <class T> T* Link() const;
