@@ -60,12 +60,12 @@ void RegisterCoreScenarioCommands(engine::ScenarioRunner& runner, engine::Scenar
         game->OnPurchased({args[0], static_cast<int32_t>(coins)});
         return true;
     });
-    // Nothing at warning level or above since the last log check (a clean start, for example).
+    // Nothing at warning level or above since the last expect-log (a clean start, for example);
+    // leaves the window open for a following expect-log.
     runner.Register("expect-no-warnings", 0, "expect-no-warnings", [&runner](const auto&) {
         std::string found;
         for (const engine::LogEntry& e : runner.LogSinceMark())
             if (e.level != engine::LogLevel::Info && found.empty()) found = e.text;
-        runner.MarkLog();
         return runner.Expect(found.empty(), "no warnings or errors", found.empty() ? "none" : found);
     });
     runner.Register("expect-purchased", 2, "expect-purchased ID yes|no", [&runner](const auto& args) {

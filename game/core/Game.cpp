@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/courses/CourseSaveData.h"
 #include "game/services/LocaManager.h"
 
 #include "engine/core/GameObject.h"
@@ -74,6 +75,14 @@ void Game::OnCreated() {
         m_store = m_ownStore.get();
     }
 
+    // The course statistics are a static service over the same store; they ask the selection
+    // for the location whose last played course they report.
+    CourseSaveData::SetStore(m_store);
+    CourseSaveData::SetSelectedLocationSource([] {
+        const Game* game = Game::instance();
+        return game && game->selectedParcours() ? game->selectedParcours()->id : std::string();
+    });
+
     LoadCatalogueIfEmpty();
     InitContent();
 
@@ -99,6 +108,8 @@ void Game::OnDestroyed() {
     if (m_duplicate) return;
     m_wiring.Clear();
     if (IStoreLink* store = Store()) store->ClearGameCallbacks();
+    if (CourseSaveData::Store() == m_store) CourseSaveData::SetStore(nullptr);
+    CourseSaveData::SetSelectedLocationSource({});
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -136,6 +147,8 @@ void Game::LoadCatalogueIfEmpty() {
 }
 
 void Game::InitContent() {
+    // Tools and tests run without languages; names then read as their text ids.
+    if (!LocaManager::initialized()) Log::Info("Game: no text service; content names are their text ids");
     const TextLookup text = Texts();
     for (HorseInfo& horse : dataHorses)
         horse.Init(text, m_store);
@@ -144,10 +157,10 @@ void Game::InitContent() {
 }
 
 TextLookup Game::Texts() const {
-    if (LocaManager::initialized()) return [](std::string_view id) { return LocaManager::GetString(id); };
-    // Tools and tests run without languages; names then read as their text ids.
-    Log::Info("Game: no text service; content names are their text ids");
-    return [](std::string_view id) { return std::string(id); };
+    // Asked at every lookup, so a text service that starts later is used from then on.
+    return [](std::string_view id) {
+        return LocaManager::initialized() ? LocaManager::GetString(id) : std::string(id);
+    };
 }
 
 void Game::Load() {

@@ -3,8 +3,20 @@
 // (horse, parcour location, course, decoration mode), the purchase list and its save, the
 // top-level GameState, the registry of global components and the switch between the camera
 // rigs, and it wires the store, the wheel, the reward display and the settings to game actions.
-// Lives on an object of the first scene, survives every scene change (a second copy destroys
-// itself), and is reached through Game::instance() until it is destroyed.
+// Lives on an object of the first scene ("MainScene"), survives every scene change (a second
+// copy destroys itself), and is reached through Game::instance() until it is destroyed.
+//
+// Creation (OnCreated): becomes the instance, moves to the persistent scene, takes the world's
+// key-value store, hands it to the course statistics, reads the catalogue (authored fields, else
+// the data asset `catalogue`, else a built-in fallback), fills the display names (the text
+// service must be running by then; without it names are their text ids) and reads "purchases".
+// Start (OnStarted, first frame): free camera rig; restores the selection (stored entries that
+// are unknown or not owned fall back to the first free or bought one); wires the store, which
+// means installing the store's callbacks and subscribing its events FIRST and activating the
+// inactive `ingameStoreObject` AFTER (see IStoreLink in GameLinks.h); then the settings, the
+// wheel and the reward display; finally initialises the globals below `globalObject` and the UI
+// manager's groups. Links looked up in the world's services must be provided before the first
+// frame. Destruction removes every handler it added.
 #include "game/core/BaseContent.h"
 #include "game/core/Catalogue.h"
 #include "game/core/GameLinks.h"
@@ -25,7 +37,8 @@
 
 class Game : public engine::Component {
 public:
-    // Authored fields. An empty catalogue on the component is read from `catalogue`.
+    // Authored fields. An empty catalogue on the component is read from `catalogue`. The
+    // catalogue is fixed once the component is created: the selection points into it.
     std::vector<HorseInfo> dataHorses;
     std::vector<ParcourInfo> dataParcours;
     std::vector<BundleCoins> bundleCoins;

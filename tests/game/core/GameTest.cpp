@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/services/LocaManager.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -279,4 +281,54 @@ TEST(GameConstants, NumbersAreFixed) {
     EXPECT_EQ(static_cast<int>(GlobalID::COUNT), 4);
     EXPECT_EQ(static_cast<int>(CamType::editor), 3);
     EXPECT_EQ(Catalogue::kDefaultDecoCompensation, 100);
+}
+
+TEST_F(GameFixture, CourseStatisticsUseTheStoreAndTheSelectedLocation) {
+    kv->SetInt("lastPlayedCourseIndexbeach", 4);
+    kv->SetString("purchases", "location_beach|");
+    kv->SetString("selectedParcours", "beach");
+    Start();
+    EXPECT_EQ(CourseSaveData::Store(), kv.get());
+    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex(), 4);
+    world.reset();
+    EXPECT_EQ(CourseSaveData::Store(), nullptr);
+}
+
+namespace {
+
+std::optional<std::string> SmallTable(std::string_view path) {
+    const bool german = path == "xml/loca_de";
+    if (!german && path != "xml/loca_en") return std::nullopt;
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><language id=")") + (german ? "de" : "en") +
+           R"("><Default><FONT>latin</FONT><RACE_hanoverian>)" + (german ? "Hannoveraner" : "Hanoverian") +
+           "</RACE_hanoverian><RACE_mustang>" + (german ? "Mustang (de)" : "Mustang") +
+           "</RACE_mustang><NAME_mustang>Spirit</NAME_mustang></Default></language>";
+}
+
+std::unique_ptr<LocaManager> Texts(const char* locale) {
+    LocaManager::Services services;
+    services.readResource = SmallTable;
+    services.systemLocale = locale;
+    return std::make_unique<LocaManager>(std::move(services));
+}
+
+} // namespace
+
+TEST_F(GameFixture, LanguageChangeBetweenStartsFallsBackAndStoresTheNewName) {
+    kv->SetString("purchases", "store_mustang|");
+    auto texts = Texts("en");
+    Start();
+    EXPECT_EQ(game->GetHorseInfo(HorseRace::mustang)->raceName, "Mustang");
+    EXPECT_EQ(game->GetHorseInfo(HorseRace::mustang)->horseName, "Spirit");
+    game->SelectHorse(HorseRace::mustang, false);
+    EXPECT_EQ(kv->GetString("selectedHorse"), "Mustang");
+
+    Restart();
+    EXPECT_EQ(game->selectedHorse()->horseRace, HorseRace::mustang);
+
+    world.reset();
+    texts = Texts("de");
+    Start();
+    EXPECT_EQ(game->selectedHorse()->horseRace, HorseRace::hanoverian);
+    EXPECT_EQ(kv->GetString("selectedHorse"), "Hannoveraner");
 }
