@@ -86,14 +86,15 @@ public:
                               const std::string& item, bool showOverviewButton) = 0;
 };
 
+// The wheel's sound requests (same names and numbers as the wheel's).
 enum class WheelOfFortuneSoundID : int32_t {
     undef = 0,
-    button,
-    start,
-    stop,
-    stopJackpot,
-    collect,
-    notPossible
+    button = 1,
+    start = 2,
+    stop = 3,
+    stopJackpot = 4,
+    collect = 5,
+    notPossible = 6
 };
 
 class IWheelOfFortune {
@@ -107,7 +108,15 @@ public:
     virtual engine::Event<WheelOfFortuneSoundID>& SoundEvent() = 0;
 };
 
-enum class FlyingObjectType : int32_t { undef = 0, coin, booster, courseEndDoubleCoin, other };
+// Kinds of flying reward icons (same names and numbers as the reward display's).
+enum class FlyingObjectType : int32_t {
+    undef = 0,
+    coin = 1,
+    booster = 2,
+    unlock = 3,
+    courseEndDoubleCoin = 4,
+    COUNT = 5
+};
 
 // A reward on its way to its counter; credited by `onArrived` when it lands.
 struct RewardFlight {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,9 @@ protected:
 
     void TearDown() override { world.reset(); }
 
+    // Runs before the game object is activated (more links, authored fields).
+    std::function<void(engine::World&, Game&)> beforeActivate;
+
     // A world like the first scene: the game state, an inactive store object, one frame run.
     void Start() {
         world.reset();
@@ -121,6 +125,7 @@ protected:
         game->dataParcours = {TestParcour("meadow", true), TestParcour("beach", false)};
         game->bundleCoins = {{"coins_small", 500}};
         game->ingameStoreObject = &storeObject;
+        if (beforeActivate) beforeActivate(*world, *game);
         object.SetActive(true);
         world->RunFrame(0.02f);
     }

@@ -332,3 +332,98 @@ TEST_F(GameFixture, LanguageChangeBetweenStartsFallsBackAndStoresTheNewName) {
     EXPECT_EQ(game->selectedHorse()->horseRace, HorseRace::hanoverian);
     EXPECT_EQ(kv->GetString("selectedHorse"), "Hannoveraner");
 }
+
+namespace {
+
+class FakeWheel : public engine::Component, public IWheelOfFortune {
+public:
+    std::vector<bool> inits, soundSwitches;
+    engine::Event<const std::string&, int32_t, engine::Vec2> reward;
+    engine::Event<bool> show;
+    engine::Event<WheelOfFortuneSoundID> sound;
+    void Init(bool soundsEnabled) override { inits.push_back(soundsEnabled); }
+    void SetSoundsEnabled(bool enabled) override { soundSwitches.push_back(enabled); }
+    engine::Event<const std::string&, int32_t, engine::Vec2>& RewardEvent() override { return reward; }
+    engine::Event<bool>& ShowEvent() override { return show; }
+    engine::Event<WheelOfFortuneSoundID>& SoundEvent() override { return sound; }
+};
+
+struct FakeDisplay : IRewardDisplay {
+    std::vector<RewardFlight> flights;
+    engine::Event<FlyingObjectType, bool> fly;
+    void Fly(RewardFlight flight) override { flights.push_back(std::move(flight)); }
+    engine::Event<FlyingObjectType, bool>& FlyEvent() override { return fly; }
+};
+
+struct FakeSettings : IGameSettings {
+    engine::Event<bool> switched;
+    bool soundsEnabled() const override { return false; }
+    engine::Event<bool>& SoundsEnabledEvent() override { return switched; }
+};
+
+struct FakeUI : IGameUI {
+    int ingame = 0, boosterInventory = 0;
+    void ShowIngame() override { ++ingame; }
+    void ShowBoosterInventory() override { ++boosterInventory; }
+    std::vector<IGlobal*> Groups() override { return {}; }
+};
+
+} // namespace
+
+TEST_F(GameFixture, WheelRewardsSettingsAndUiAreWiredAndUnwired) {
+    FakeWheel* wheel = nullptr;
+    auto display = std::make_shared<FakeDisplay>();
+    auto settings = std::make_shared<FakeSettings>();
+    auto ui = std::make_shared<FakeUI>();
+    beforeActivate = [&](engine::World& w, Game& g) {
+        engine::GameObject& wheelObject = w.CreateObject("Wheel");
+        wheel = &wheelObject.AddComponent<FakeWheel>();
+        g.wheelOfFortune = &wheelObject;
+        w.services().Provide<IRewardDisplay>(display);
+        w.services().Provide<IGameSettings>(settings);
+        w.services().Provide<IGameUI>(ui);
+    };
+    Start();
+    EXPECT_EQ(wheel->inits, std::vector<bool>{false}); // the settings' current switch
+
+    using W = WheelOfFortuneSoundID;
+    for (W id : {W::undef, W::button, W::start, W::stop, W::stopJackpot, W::collect, W::notPossible})
+        wheel->sound.Raise(id);
+    EXPECT_EQ(sounds->played, (std::vector<GameSound>{GameSound::buttonClick, GameSound::wheelStop,
+                                                      GameSound::wheelJackpot, GameSound::wheelCollect}));
+    sounds->played.clear();
+    using F = FlyingObjectType;
+    for (F kind : {F::coin, F::booster, F::unlock, F::courseEndDoubleCoin}) {
+        display->fly.Raise(kind, false);
+        display->fly.Raise(kind, true);
+    }
+    EXPECT_EQ(sounds->played.size(), 6u);
+    EXPECT_EQ(sounds->played[0], GameSound::coinSpawn);
+    EXPECT_EQ(sounds->played[1], GameSound::coinCollect);
+
+    wheel->reward.Raise("coins", 30, {5.0f, 6.0f});
+    ASSERT_EQ(display->flights.size(), 1u);
+    EXPECT_EQ(display->flights[0].kind, FlyingObjectType::coin);
+    EXPECT_EQ(display->flights[0].from, engine::Vec2(5.0f, 6.0f));
+    display->flights[0].onArrived(display->flights[0], false);
+    EXPECT_EQ(store->coinsAdded, 30);
+    EXPECT_EQ(store->coinSaves, 0);
+
+    wheel->show.Raise(false);
+    wheel->show.Raise(true);
+    settings->switched.Raise(true);
+    EXPECT_EQ(ui->boosterInventory, 1);
+    EXPECT_EQ(wheel->soundSwitches, std::vector<bool>{true});
+    game->Play(true);
+    EXPECT_EQ(ui->ingame, 1);
+
+    // Once the game state is gone, nothing it subscribed is called any more.
+    world->DestroyImmediate(game->gameObject());
+    EXPECT_EQ(Game::instance(), nullptr);
+    sounds->played.clear();
+    display->fly.Raise(F::coin, true);
+    settings->switched.Raise(false);
+    EXPECT_TRUE(sounds->played.empty());
+    EXPECT_EQ(wheel->soundSwitches.size(), 1u);
+    EXPECT_EQ(display->fly.subscriberCount(), 0u);
+}
