@@ -1,15 +1,24 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/ui/UiSetup.h"
 
 namespace game {
 
-void RegisterComponents() {}
+void RegisterComponents() {
+    UISystem::RegisterUiComponents();
+}
 
-void InstallServices(engine::World&) {}
+void InstallServices(engine::World& world) {
+    UISystem::InstallUiServices(world);
+}
 
-std::string FirstSceneName() { return "MainScene"; }
+std::string FirstSceneName() {
+    return "MainScene";
+}
 
-void RegisterScenarioCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
+void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    UISystem::RegisterUiScenarioCommands(runner, host);
+}
 
 } // namespace game
