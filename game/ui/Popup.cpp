@@ -23,9 +23,9 @@ void Popup::OnCreated() {
 void Popup::BindButtons() {
     if (m_bound) return;
     m_bound = true;
-    const auto bind = [](engine::GameObject* button, const char* id) {
+    const auto bind = [this](engine::GameObject* button, const char* id) {
         if (button)
-            UiWidgetAccess::AddClickListener(button, [id] {
+            m_subscriptions += UiWidgetAccess::AddClickListener(button, [id] {
                 if (PopupManager* layer = PopupManager::instance()) layer->OnButton(id);
             });
     };

@@ -4,6 +4,7 @@
 // request's callback. A window lives with the UI's scene; it is inactive unless it displays the
 // head of the layer's queue. Subclasses (text request, news, options ...) add their own widgets.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/ui/PopupTypes.h"
 
@@ -39,6 +40,7 @@ public:
 protected:
     void OnCreated() override;
     void BindButtons();
+    engine::SubscriptionSet m_subscriptions;
 
 private:
     bool m_bound = false;

@@ -18,7 +18,8 @@ void TextRequestPopup::Init() {
         UiWidgetAccess::SetCharacterLimit(field, characterLimit);
         if (!m_listening) {
             m_listening = true;
-            UiWidgetAccess::AddValueChangedListener(field, [this](const std::string&) { UpdateYes(); });
+            m_subscriptions +=
+                UiWidgetAccess::AddValueChangedListener(field, [this](const std::string&) { UpdateYes(); });
         }
     }
 }

@@ -25,7 +25,9 @@ void SetInteractable(engine::GameObject*, bool) {}
 bool IsInteractable(const engine::GameObject*) {
     return false;
 }
-void AddClickListener(engine::GameObject*, std::function<void()>) {}
+engine::Subscription AddClickListener(engine::GameObject*, std::function<void()>) {
+    return {};
+}
 bool Click(engine::GameObject*) {
     return false;
 }
@@ -37,7 +39,9 @@ std::string GetInputText(const engine::GameObject*) {
     return {};
 }
 void SetCharacterLimit(engine::GameObject*, int) {}
-void AddValueChangedListener(engine::GameObject*, std::function<void(const std::string&)>) {}
+engine::Subscription AddValueChangedListener(engine::GameObject*, std::function<void(const std::string&)>) {
+    return {};
+}
 void SetGroupAlpha(engine::GameObject*, float, bool) {}
 
 } // namespace UISystem::UiWidgetAccess
