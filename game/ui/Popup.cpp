@@ -8,7 +8,8 @@
 namespace UISystem {
 
 void Popup::VisitFields(engine::FieldArchive& a) {
-    a("type", type);
+    // "type" names the component in content files.
+    a("popupType", type);
     a("texts", texts);
     a("icons", icons);
     a("btnClose", btnClose);

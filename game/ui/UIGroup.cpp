@@ -6,6 +6,7 @@
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiWidgetAccess.h"
 
 namespace UISystem {
 
@@ -14,14 +15,21 @@ void UIGroup::VisitFields(engine::FieldArchive& a) {
     a("onBackPrio", onBackPrio);
 }
 
-void UIGroup::OnCreated() {
-    if (!animator) animator = GetComponent<UIGroupAnimator>();
-}
+void UIGroup::OnCreated() { Animator(); }
 
 UIGroupAnimator* UIGroup::Animator() const {
+    auto* self = const_cast<UIGroup*>(this);
     // Asked for before this panel's creation hook while the UI starts.
-    if (!animator) const_cast<UIGroup*>(this)->animator = GetComponent<UIGroupAnimator>();
-    return animator.get();
+    if (!animator) self->animator = GetComponent<UIGroupAnimator>();
+    UIGroupAnimator* a = animator.get();
+    if (a && !m_alphaHooked && &a->gameObject() == &gameObject()) {
+        // The controller's fade drives the panel's alpha; it takes touches only while shown.
+        self->m_alphaHooked = true;
+        a->onAlpha = [self](float alpha) {
+            UiWidgetAccess::SetGroupAlpha(&self->gameObject(), alpha, self->uiShow && alpha > 0.0f);
+        };
+    }
+    return a;
 }
 
 void UIGroup::SetAnimatorBool(const char* name, bool value) const {

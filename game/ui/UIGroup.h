@@ -56,6 +56,9 @@ protected:
     // Catches a fade that ended without its notice (a missed message).
     void OnFrame() override;
     void SetAnimatorBool(const char* name, bool value) const;
+
+private:
+    bool m_alphaHooked = false;
 };
 
 } // namespace UISystem

@@ -6,6 +6,7 @@
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
 #include "game/ui/CommonBG.h"
+#include "game/ui/OverlayGroup.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/Switchable.h"
@@ -13,6 +14,7 @@
 #include "game/ui/UIAnimEvents.h"
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIStateButton.h"
 #include "game/ui/UiScenarioCommands.h"
 
 #include <cstdlib>
@@ -25,6 +27,8 @@ void RegisterUiComponents() {
     r.Register<UIGroupAnimator>("UIGroupAnimator");
     r.Register<UIManager>("UIManager");
     r.Register<Switchable>("Switchable");
+    r.Register<UIStateButton>("UIStateButton");
+    r.Register<OverlayGroup>("OverlayGroup");
     r.Register<CommonBG>("CommonBG");
     r.Register<OverlaySwitcher>("OverlaySwitcher");
     r.Register<PopupManager>("PopupManager");
