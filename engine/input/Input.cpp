@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/World.h"
+#include "engine/input/InputStage.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,8 +11,10 @@ namespace engine {
 Input& Input::Of(World& world) {
     if (Input* input = world.services().Get<Input>()) return *input;
     auto input = std::make_shared<Input>();
+    auto stage = std::make_shared<InputStage>(*input);
     world.services().Provide<Input>(input);
-    world.AddStage(*input);
+    world.services().Provide<InputStage>(stage);
+    world.AddStage(*stage);
     return *input;
 }
 
@@ -44,10 +47,18 @@ void Input::SetScreenSize(int width, int height) {
     m_screenHeight = std::max(1, height);
 }
 
-void Input::QueueTouchDown(int fingerId, Vec2 position) { m_queue.push_back({fingerId, Kind::Down, position}); }
-void Input::QueueTouchMove(int fingerId, Vec2 position) { m_queue.push_back({fingerId, Kind::Move, position}); }
-void Input::QueueTouchUp(int fingerId, Vec2 position) { m_queue.push_back({fingerId, Kind::Up, position}); }
-void Input::QueueTouchCancel(int fingerId) { m_queue.push_back({fingerId, Kind::Cancel, Vec2(0.0f)}); }
+void Input::QueueTouchDown(int fingerId, Vec2 position) {
+    m_queue.push_back({fingerId, Kind::Down, position});
+}
+void Input::QueueTouchMove(int fingerId, Vec2 position) {
+    m_queue.push_back({fingerId, Kind::Move, position});
+}
+void Input::QueueTouchUp(int fingerId, Vec2 position) {
+    m_queue.push_back({fingerId, Kind::Up, position});
+}
+void Input::QueueTouchCancel(int fingerId) {
+    m_queue.push_back({fingerId, Kind::Cancel, Vec2(0.0f)});
+}
 
 void Input::Reset() {
     m_queue.clear();
@@ -55,6 +66,10 @@ void Input::Reset() {
     m_touches.clear();
     m_backQueued = 0;
     m_backThisFrame = false;
+    m_textQueued.clear();
+    m_textThisFrame.clear();
+    m_keysQueued.clear();
+    m_keysThisFrame.clear();
 }
 
 Input::Finger* Input::FindFinger(int id) {
@@ -63,9 +78,18 @@ Input::Finger* Input::FindFinger(int id) {
     return nullptr;
 }
 
-void Input::BeforeFrame(World&) {
+void Input::Sample() {
     m_backThisFrame = m_backQueued > 0;
     if (m_backQueued > 0) --m_backQueued;
+    m_textThisFrame = std::move(m_textQueued);
+    m_textQueued.clear();
+    m_keysThisFrame = std::move(m_keysQueued);
+    m_keysQueued.clear();
+    // A handler may queue another link; that one waits for the next frame.
+    std::vector<std::string> links = std::move(m_linksQueued);
+    m_linksQueued.clear();
+    for (const std::string& url : links)
+        onDeepLink.Raise(url);
 
     // Fingers released last frame are gone now.
     std::erase_if(m_fingers, [](const Finger& f) { return !f.down; });
@@ -77,7 +101,8 @@ void Input::BeforeFrame(World&) {
     };
     std::vector<Pending> frame;
     frame.reserve(m_fingers.size() + 1);
-    for (const Finger& f : m_fingers) frame.push_back({f.id, TouchPhase::Stationary, f.position, f.position});
+    for (const Finger& f : m_fingers)
+        frame.push_back({f.id, TouchPhase::Stationary, f.position, f.position});
     auto find = [&](int id) -> Pending* {
         for (Pending& p : frame)
             if (p.id == id) return &p;

@@ -17,9 +17,9 @@ class EventSystem;
 // State of one pointer (finger) as the event system tracks it; handed to every handler.
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position{0.0f};      // pixels, origin bottom-left
-    Vec2 pressPosition{0.0f}; // where the pointer went down
-    Vec2 delta{0.0f};         // since the previous frame
+    Vec2 position{0.0f};          // pixels, origin bottom-left
+    Vec2 pressPosition{0.0f};     // where the pointer went down
+    Vec2 delta{0.0f};             // since the previous frame
     Ref<GameObject> hit;          // topmost raycast hit under the pointer now
     Ref<GameObject> pressHit;     // topmost hit when the pointer went down
     Ref<GameObject> pointerPress; // receiver of down/up (and click)
@@ -82,6 +82,18 @@ public:
     virtual void OnSubmit(BaseEventData& data) = 0;
 };
 
+// The event system's selection moved to or away from this object (input fields take focus so).
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect(BaseEventData& data) = 0;
+};
+class IDeselectHandler {
+public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect(BaseEventData& data) = 0;
+};
+
 namespace UiEvents {
 
 // True when the object is active and has a live component implementing H.
@@ -126,7 +138,8 @@ template <class H> GameObject* ExecuteHierarchy(GameObject* go, const std::funct
 // Hands the notice to every receiver above `go` (not `go` itself), level by level, nearest
 // first, in component order on each level; for widgets that pass drags on to an outer one.
 template <class H> void ExecuteOnAncestors(GameObject& go, const std::function<void(H&)>& fn) {
-    for (Transform* t = go.transform().parent(); t; t = t->parent()) Execute<H>(t->gameObject(), fn);
+    for (Transform* t = go.transform().parent(); t; t = t->parent())
+        Execute<H>(t->gameObject(), fn);
 }
 
 } // namespace UiEvents
