@@ -65,7 +65,6 @@ private:
     std::map<int, PointerEventData> m_pointers;
     std::map<int, bool> m_overUi;
     Ref<GameObject> m_selected;
-    uint64_t m_enabledRank = 0;
 };
 
 // Binds an object's pointer notices to events, for a component elsewhere that wants them (a 3D

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,7 @@ private:
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> m_files; // null = unreadable
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> m_faces;
     std::unordered_map<const FontFace*, std::unordered_map<std::string, float>> m_widths;
+    std::set<std::string, std::less<>> m_warnedFonts;
     bool m_warnedApproximate = false;
 };
 

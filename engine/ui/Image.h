@@ -31,7 +31,6 @@ public:
     UiFillMethod fillMethod = UiFillMethod::Horizontal;
     // 0 = from the left / bottom / top for radial; 1 = from the right / top.
     int fillOrigin = 0;
-    bool preserveAspect = false;
 
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount); // clamped to 0..1

@@ -46,6 +46,8 @@ public:
     // Keeps the anchors and sets the size along one axis (0 = x, 1 = y) or both.
     void SetSizeWithCurrentAnchors(int axis, float size);
     void SetSize(Vec2 size);
+    // All four at once (layout groups), with a single Transform update.
+    void SetRect(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
 
     // Scale and rotation are the Transform's; these forward for convenience.
     Vec3 localScale() const;

@@ -60,12 +60,15 @@ protected:
     // onValueChanged when the normalised position changed.
     void SetContentAnchoredPosition(Vec2 position);
     Vec2 ClampOffset(Vec2 anchoredPosition) const;
+    // Raises onValueChanged when the normalised position moved since the last notice.
+    void NotifyIfMoved();
 
 private:
     Vec2 m_pointerStartLocal{0.0f};
     Vec2 m_contentStart{0.0f};
     Vec2 m_velocity{0.0f};
     Vec2 m_lastNormalized{-1.0f};
+    Vec2 m_lastContentPosition{0.0f};
     bool m_dragging = false;
 };
 

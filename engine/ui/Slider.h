@@ -83,7 +83,6 @@ private:
     void UpdateVisuals();
     float m_value = 0.0f;
     float m_size = 0.2f;
-    Vec2 m_grabOffset{0.0f};
 };
 
 } // namespace engine

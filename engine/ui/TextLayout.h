@@ -55,7 +55,7 @@ struct TextLayoutSettings {
 struct TextLayoutResult {
     std::vector<TextLine> lines;
     float width = 0.0f;      // widest line
-    float height = 0.0f;     // lines * line height * spacing (the last line without the spacing gap)
+    float height = 0.0f;     // lines * lineHeight
     float lineHeight = 0.0f; // one line, spacing applied
     float ascent = 0.0f;
     float descent = 0.0f;

@@ -28,6 +28,7 @@ protected:
     void OnEnabled() override;
 
 private:
+    friend class ToggleGroup;
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool m_isOn = false;

@@ -26,7 +26,9 @@ struct UiDrawItem {
     UiFillMethod fillMethod = UiFillMethod::Horizontal;
     float fillAmount = 1.0f;
     int fillOrigin = 0;
-    // Text runs: one line segment of one style; corners[0] is the baseline start.
+    // Text runs: one line segment of one style; the corners are its box from the descent to the
+    // ascent, `baseline` is where the pen starts.
+    Vec2 baseline{0.0f};
     std::string text; // UTF-8, no markup
     std::string font; // resource path of the font file
     float fontPixelSize = 0.0f;
