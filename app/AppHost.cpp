@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 
 using namespace engine;
@@ -23,6 +24,7 @@ AppHost::~AppHost() { Stop(); }
 
 bool AppHost::Start() {
     static const bool registered = [] {
+        engine::RegisterUiComponents();
         game::RegisterComponents();
         return true;
     }();
