@@ -175,6 +175,11 @@ void PopupManager::OnAnimEvent(UIAnimEventType type, bool instant) {
         Apply();
         SetLayerInt("switch_mode", 0);
         break;
+    case UIAnimEventType::visible:
+        // The layer is on screen; without this the missed-message check would report its fade
+        // in every frame.
+        UIGroup::OnAnimEvent(type, instant);
+        break;
     case UIAnimEventType::reinitialization:
         SetAnimatorBool("show", false);
         m_popupActive = false;

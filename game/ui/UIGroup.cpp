@@ -15,7 +15,9 @@ void UIGroup::VisitFields(engine::FieldArchive& a) {
     a("onBackPrio", onBackPrio);
 }
 
-void UIGroup::OnCreated() { Animator(); }
+void UIGroup::OnCreated() {
+    Animator();
+}
 
 UIGroupAnimator* UIGroup::Animator() const {
     auto* self = const_cast<UIGroup*>(this);

@@ -4,15 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIGroup.h"
 #include "game/ui/UIHooks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace UISystem {
 
@@ -70,6 +74,8 @@ void UIManager::OnCreated() {
     // Stands in for the game state's one-time pass over its global components.
     for (UIGroup* g : found)
         g->Init();
+    m_deepLinks = engine::Input::Of(world()).onDeepLink.Subscribe(
+        [](const std::string& url) { OnDeepLinkActivated(url); });
     if (auto* loader = sceneLoader.get()) loader->SetActive(true);
 }
 
@@ -119,8 +125,12 @@ void UIManager::BuildStates() {
 void UIManager::OnEnabled() {
     if (m_duplicate || !m_firstEnable) return;
     m_firstEnable = false;
-    // The engine's canvas scale and event-system drag threshold join here once the widgets do.
-    const std::string url = UIHooks::Get().launchUrl ? UIHooks::Get().launchUrl() : std::string();
+    if (engine::Canvas* c = canvas.get(); c && eventSystem) {
+        eventSystem->dragThreshold = static_cast<int>(kDragThresholdPerScale * std::ceil(c->scaleFactor()));
+        if (auto* rt = c->GetComponent<engine::RectTransform>()) m_rectCanvas = rt->rect();
+    }
+    const std::string url =
+        UIHooks::Get().launchUrl ? UIHooks::Get().launchUrl() : engine::Input::Of(world()).launchUrl();
     if (url.empty() || !HandleDeepLink(url)) {
         if (!url.empty()) engine::Log::Info("Deeplink failed");
         SetState(UIStateID::start, UIStateStyle::crossfade);
@@ -308,6 +318,7 @@ void UIManager::Back() {
 
 void UIManager::OnFrame() {
     if (m_duplicate) return;
+    if (engine::Input::Of(world()).backPressed()) Back();
     if (m_timerPerformanceChange > 0.0f) {
         m_timerPerformanceChange -= time().frameDeltaTime();
         if (m_timerPerformanceChange <= 0.0f) {

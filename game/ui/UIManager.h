@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/DeepLink.h"
 #include "game/ui/PopupTypes.h"
 #include "game/ui/UIStateData.h"
@@ -21,6 +22,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Canvas;
+class EventSystem;
+} // namespace engine
 
 namespace UISystem {
 
@@ -37,8 +43,8 @@ public:
     std::string stateTable = "data/ui/UIStates"; // data asset of the state table
     engine::Ref<PopupManager> popupGroup;
     engine::Ref<engine::GameObject> sceneLoader;
-    engine::Ref<engine::GameObject> eventSystem;
-    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::EventSystem> eventSystem;
+    engine::Ref<engine::Canvas> canvas;
     std::vector<UIStateID> switchOrder;
     engine::Ref<engine::GameObject> dragItem;
     engine::Ref<engine::GameObject> dragItemImage;
@@ -105,6 +111,8 @@ public:
     // Raised after currentState changed, with the new state.
     static engine::Event<UIStateID>& OnStateChange();
 
+    // The canvas's rectangle, taken when the UI started.
+    static engine::UiRect rectCanvas() { return s_instance ? s_instance->m_rectCanvas : engine::UiRect{}; }
     float timerPerformanceChange() const { return m_timerPerformanceChange; }
     int frameRateStd() const { return m_frameRateStd; }
 
@@ -141,6 +149,8 @@ private:
     UIStateStyle m_style = UIStateStyle::standard;
     float m_timerPerformanceChange = -1.0f;
     int m_frameRateStd = -1;
+    engine::Subscription m_deepLinks;
+    engine::UiRect m_rectCanvas;
     bool m_duplicate = false;
     bool m_firstEnable = true;
 };

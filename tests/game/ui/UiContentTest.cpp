@@ -27,9 +27,11 @@ void Collect(const nlohmann::json& j, std::set<std::string>& names, std::set<std
     if (j.is_object()) {
         if (j.contains("name") && j["name"].is_string()) names.insert(j["name"].get<std::string>());
         if (j.value("type", "") == "LocaText" && j.contains("id")) textIds.insert(j["id"].get<std::string>());
-        for (const auto& [key, value] : j.items()) Collect(value, names, textIds);
+        for (const auto& [key, value] : j.items())
+            Collect(value, names, textIds);
     } else if (j.is_array()) {
-        for (const auto& value : j) Collect(value, names, textIds);
+        for (const auto& value : j)
+            Collect(value, names, textIds);
     }
 }
 
@@ -46,13 +48,15 @@ TEST(UiContentTest, StateTableNamesExistingPanelsAndTextsAreTranslated) {
     const auto states = UISystem::ParseUIStateTable(ReadFile(assets / "data/ui/UIStates.json"), "UIStates");
     ASSERT_FALSE(states.empty());
     for (const auto& s : states)
-        for (const auto& g : s.visibleGroups) EXPECT_TRUE(names.count(g)) << engine::ToString(s.id) << ": " << g;
+        for (const auto& g : s.visibleGroups)
+            EXPECT_TRUE(names.count(g)) << engine::ToString(s.id) << ": " << g;
 
     for (const char* locale : {"en", "de"}) {
         KestrinTools::LocaManager table;
         const auto bytes = LocaManager::AssetFolderReader(assets)(std::string("xml/loca_") + locale);
         ASSERT_TRUE(bytes && table.LoadFromText(*bytes)) << locale;
-        for (const auto& id : textIds) EXPECT_NE(table.Find("Default." + id), nullptr) << locale << " lacks " << id;
+        for (const auto& id : textIds)
+            EXPECT_NE(table.Find("Default." + id), nullptr) << locale << " lacks " << id;
     }
     EXPECT_TRUE(textIds.count("BUTTON_PLAY"));
 }
