@@ -1,6 +1,7 @@
 #include "UiTestWorld.h"
 
 #include "engine/core/Log.h"
+#include "game/ui/Switchable.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,64 @@ TEST_F(UIManagerTest, GroupBackCompare) {
         b.onBackPrio = c[1];
         EXPECT_EQ(UIGroup::OnBackCompare(a, b), c[2]) << c[0] << " vs " << c[1];
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace uitest;
+
+TEST(UIManagerLifetime, ASecondManagerRemovesItselfAndTheFirstStays) {
+    UiWorld ui({"A"}, {{UIStateID::start, {"A"}}});
+    ui.Start();
+    engine::LogCapture log;
+    auto& other = ui.world.CreateObject("OtherUI");
+    other.AddComponent<UIManager>();
+    EXPECT_TRUE(other.isDestroyed());
+    EXPECT_EQ(UIManager::instance(), ui.manager);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a second UI manager"));
+    EXPECT_EQ(UIManager::currentState(), UIStateID::start);
+}
+
+TEST(UIManagerLifetime, SwitchablesPageToTheirNeighboursAndCloseToTheGameState) {
+    UIHooks::Get() = UIHooks{};
+    engine::World world;
+    auto& root = world.CreateObject("UI");
+    root.SetActive(false);
+    auto& hud = world.CreateObject("Hud", &root.transform()).AddComponent<UIGroup>();
+    auto& list = world.CreateObject("List", &root.transform()).AddComponent<Switchable>();
+    auto& quests = world.CreateObject("Quests", &root.transform()).AddComponent<Switchable>();
+    list.uiState = UIStateID::horseList;
+    quests.uiState = UIStateID::quests;
+    list.next = &quests;
+    quests.previous = &list;
+    auto& manager = root.AddComponent<UIManager>();
+    const auto state = [](UIStateID id, UIGroup& g, bool gamestate) {
+        UIStateData d;
+        d.id = id;
+        d.visibleGroups.emplace_back(&g);
+        d.isGamestate = gamestate;
+        return d;
+    };
+    std::vector<UIStateData> states{state(UIStateID::start, hud, true), state(UIStateID::ingame, hud, true),
+                                    state(UIStateID::horseList, list, false),
+                                    state(UIStateID::quests, quests, false)};
+    manager.UseStates(std::move(states));
+    root.SetActive(true);
+    UIManager::SetState(UIStateID::ingame, UIStateStyle::instant);
+    UIManager::SetState(UIStateID::horseList, UIStateStyle::instant);
+    list.OnAnimEvent(UIAnimEventType::visible);
+
+    list.OnNext();
+    list.OnAnimEvent(UIAnimEventType::leftHide);
+    EXPECT_EQ(UIManager::currentState(), UIStateID::quests);
+    quests.OnPrevious();
+    quests.OnAnimEvent(UIAnimEventType::leftHide);
+    EXPECT_EQ(UIManager::currentState(), UIStateID::horseList);
+    list.OnClose();
+    list.OnAnimEvent(UIAnimEventType::leftHide);
+    EXPECT_EQ(UIManager::currentState(), UIStateID::ingame) << "back to the last game state";
 }
 
 } // namespace
