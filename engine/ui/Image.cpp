@@ -54,7 +54,7 @@ void Image::Populate(UiDrawList& list, const UiDrawContext& context) const {
 void Image::VisitFields(FieldArchive& a) {
     Graphic::VisitFields(a);
     a("sprite", sprite);
-    a("type", type);
+    a("imageType", type);
     a("fillMethod", fillMethod);
     a("fillOrigin", fillOrigin);
     float fill = m_fillAmount;

@@ -117,7 +117,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled() || !content.get()) return;
-    m_pointerStartLocal = viewRect().ScreenToLocal(data.position);
+    // From the press point, so the content stays under the finger across the drag threshold.
+    m_pointerStartLocal = viewRect().ScreenToLocal(data.pressPosition);
     m_contentStart = content->anchoredPosition();
     m_lastContentPosition = m_contentStart;
     m_dragging = true;
