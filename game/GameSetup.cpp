@@ -4,15 +4,19 @@
 #include "game/core/CoreSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
+#include "game/ui/UiSetup.h"
 
 namespace game {
 
 void RegisterComponents() {
     RegisterCoreComponents();
     Store::RegisterStoreComponents();
+    UISystem::RegisterUiComponents();
 }
 
 void InstallServices(engine::World& world) {
+    // The text service first: the game state reads display names when it is created.
+    UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
 }
 
@@ -23,6 +27,7 @@ std::string FirstSceneName() {
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
+    UISystem::RegisterUiScenarioCommands(runner, host);
 }
 
 } // namespace game
