@@ -1,10 +1,13 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/riding/horse/HorseSetup.h"
 
 namespace game {
 
-void RegisterComponents() {}
+void RegisterComponents() {
+    RegisterHorseComponents();
+}
 
 void InstallServices(engine::World&) {}
 
