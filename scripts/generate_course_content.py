@@ -4,7 +4,7 @@ location and the readable sources of the packaged courses. Run from the reposito
 changing a layout or a tuning value here; the written files are checked in.
 
 Conventions: +z is an obstacle's jump direction, x runs across it, y is up; units are metres.
-Layers: 20 obstacle jump volumes (the horse's look-ahead ray), 21 bars and their supports,
+Layers: 14 the horse's body, 15 its mover and sensor, 20 obstacle jump volumes (the horse's look-ahead ray), 21 bars and their supports,
 22 fixed obstacle parts, 23 water, 30 arena fences (friction walls), 31 ground.
 """
 import json
@@ -22,9 +22,9 @@ LAYER_FENCE = 30
 LAYER_GROUND = 31
 # The ridden horse: its collision body (knocks bars, splashes), its mover (runs on the ground,
 # slides along fences, passes through obstacles), its obstacle sensor (counts jump volumes only).
+# The rig's root (mover) and its sensor share one layer.
 LAYER_HORSE_BODY = 14
 LAYER_HORSE_MOVER = 15
-LAYER_HORSE_SENSOR = 16
 
 BAR_LENGTH = 2.8
 BAR_THICKNESS = 0.1
@@ -130,27 +130,27 @@ def obstacle(name, kind, children, overlap):
 def templates():
     write("templates/obstacles/spawn.json", {
         "name": "spawn",
-        "components": [{"type": "PlayerSpawn", "playerTemplate": "riding/HorseRig", "marker": "marker",
+        "components": [{"type": "PlayerSpawn", "playerTemplate": "horse/RidingHorse", "marker": "marker",
                         "editorOverlapArea": {"center": [0, 0.5, 0], "size": [2, 1, 3]}}],
         "children": [{"name": "Marker", "id": "marker"}],
     })
     write("templates/obstacles/vertical.json", obstacle(
-        "vertical", "vertical", [jump_volume(2.0)] + posts() + [bar_root([(0.0, 0.9)])], [3.4, 1.8, 2.0]))
+        "vertical", "vertical", [jump_volume(2.0)] + posts() + [bar_root([(0.0, 1.0)])], [3.4, 1.8, 2.0]))
     write("templates/obstacles/oxer.json", obstacle(
-        "oxer", "oxer", [jump_volume(3.0)] + posts() + [bar_root([(-0.45, 0.8), (0.45, 0.9)])], [3.4, 1.8, 3.0]))
+        "oxer", "oxer", [jump_volume(3.0)] + posts() + [bar_root([(-0.45, 0.95), (0.45, 1.05)])], [3.4, 1.8, 3.0]))
     # A wall block that must not be touched, on a fixed base.
     write("templates/obstacles/wall.json", obstacle("wall", "wall", [
         jump_volume(2.0),
-        {"name": "Base", "layer": LAYER_FIXED, "position": [0, 0.3, 0], "components": [box([2.8, 0.6, 0.4])]},
-        {"name": "Top", "layer": LAYER_FIXED, "position": [0, 0.7, 0],
-         "components": [box([2.8, 0.2, 0.4]), {"type": "Rigidbody", "mass": 5.0}, {"type": "ErrorOnHitPiece"}]},
-    ] + posts(1.55, 1.2), [3.4, 1.5, 2.0]))
+        {"name": "Base", "layer": LAYER_FIXED, "position": [0, 0.4, 0], "components": [box([2.8, 0.8, 0.4])]},
+        {"name": "Top", "layer": LAYER_FIXED, "position": [0, 0.925, 0],
+         "components": [box([2.8, 0.25, 0.4]), {"type": "Rigidbody", "mass": 5.0}, {"type": "ErrorOnHitPiece"}]},
+    ] + posts(1.55, 1.4), [3.4, 1.5, 2.0]))
     # Water: a hoof in it splashes and faults; the volume reaches up to where an unjumped horse's
     # body passes.
     write("templates/obstacles/water.json", obstacle("water", "water", [
         jump_volume(3.0),
-        {"name": "Water", "layer": LAYER_WATER, "position": [0, 0.45, 0],
-         "components": [box([3.0, 0.9, 2.0], trigger=True), {"type": "ObstacleWater", "onHitSound": "waterSplash"}]},
+        {"name": "Water", "layer": LAYER_WATER, "position": [0, 0.55, 0],
+         "components": [box([3.0, 1.1, 2.0], trigger=True), {"type": "ObstacleWater", "onHitSound": "waterSplash"}]},
         {"name": "Rail", "layer": LAYER_FIXED, "position": [0, 0.15, -1.1], "components": [box([3.0, 0.3, 0.1])]},
     ], [3.4, 1.0, 3.0]))
     write("templates/course/SceneObject.json", {
@@ -163,14 +163,15 @@ def templates():
         # Bars only fall onto the ground, supports and each other; the jump volumes and water only
         # report the horse.
         "ignoreCollision": [[LAYER_JUMP_VOLUME, LAYER_BARS], [LAYER_WATER, LAYER_BARS],
-                            [LAYER_HORSE_MOVER, LAYER_BARS], [LAYER_HORSE_MOVER, LAYER_FIXED],
-                            [LAYER_HORSE_MOVER, LAYER_HORSE_BODY], [LAYER_HORSE_MOVER, LAYER_HORSE_SENSOR],
-                            [LAYER_HORSE_BODY, LAYER_HORSE_SENSOR]],
+                            [LAYER_HORSE_MOVER, LAYER_HORSE_BODY], [LAYER_HORSE_MOVER, LAYER_HORSE_MOVER],
+                            [LAYER_HORSE_MOVER, LAYER_JUMP_VOLUME], [LAYER_HORSE_MOVER, LAYER_BARS],
+                            [LAYER_HORSE_MOVER, LAYER_FIXED], [LAYER_HORSE_MOVER, LAYER_WATER]],
         "ignoreTrigger": [[LAYER_JUMP_VOLUME, LAYER_BARS], [LAYER_JUMP_VOLUME, LAYER_GROUND],
                           [LAYER_JUMP_VOLUME, LAYER_FIXED], [LAYER_JUMP_VOLUME, LAYER_FENCE],
                           [LAYER_WATER, LAYER_BARS], [LAYER_WATER, LAYER_GROUND], [LAYER_WATER, LAYER_FIXED],
                           [LAYER_JUMP_VOLUME, LAYER_WATER], [LAYER_JUMP_VOLUME, LAYER_JUMP_VOLUME]] +
-                         [[LAYER_HORSE_SENSOR, other] for other in range(32) if other != LAYER_JUMP_VOLUME],
+                         [[LAYER_HORSE_MOVER, other] for other in (LAYER_HORSE_BODY, LAYER_BARS, LAYER_FIXED,
+                                                                   LAYER_WATER, LAYER_FENCE, LAYER_GROUND)],
     })
 
 

@@ -61,7 +61,8 @@ protected:
         body.AddComponent<engine::BoxCollider>().SetSize(engine::Vec3(0.8f, 0.8f, 1.6f));
         body.AddComponent<engine::Rigidbody>().SetKinematic(true);
         engine::GameObject& sensor = world.CreateObject("Sensor", &body.transform());
-        sensor.SetLayer(16);
+        sensor.SetLayer(15); // the rig's layer; its own body, as on the horse
+        sensor.AddComponent<engine::Rigidbody>().SetKinematic(true);
         auto& trigger = sensor.AddComponent<engine::SphereCollider>();
         trigger.SetTrigger(true);
         trigger.SetRadius(0.3f);
@@ -124,7 +125,7 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
     EXPECT_EQ(manager.nextObstacleIndex, 1);
     EXPECT_EQ(RunHooks::faultsReported(), 0);
 
-    PassThrough(body, *manager.obstacles[1], 0.9f); // through both rows of the oxer
+    PassThrough(body, *manager.obstacles[1], 1.0f); // through both rows of the oxer
     EXPECT_EQ(manager.nextObstacleIndex, 2);
     EXPECT_EQ(RunHooks::faultsReported(), 1);
     int hits = 0;
@@ -138,7 +139,7 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
     EXPECT_EQ(manager.nextObstacleIndex, 3);
     EXPECT_EQ(RunHooks::faultsReported(), 2);
 
-    PassThrough(body, *manager.obstacles[3], 0.7f); // into the wall
+    PassThrough(body, *manager.obstacles[3], 0.9f); // into the wall
     EXPECT_EQ(RunHooks::faultsReported(), 3);
 
     // A rebuild puts the knocked bars back on their supports and they stay there.
