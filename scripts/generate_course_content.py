@@ -41,12 +41,12 @@ LOCATIONS = {
 # Jump data per obstacle kind: the good take-off window is measured by the horse's look-ahead ray
 # from one unit above the horse to the near face of the obstacle's jump volume.
 JUMPS = {
-    "vertical": {"index": 0, "closest": 1.0, "furthest": 3.0, "approach": 1.0},
-    "oxer": {"index": 1, "closest": 1.0, "furthest": 3.0, "approach": 1.0},
-    "wall": {"index": 2, "closest": 1.0, "furthest": 3.0, "approach": 1.0},
-    "water": {"index": 3, "closest": 1.0, "furthest": 3.0, "approach": 1.1},
+    # JumpAnimationIndex 0 is the horse's upright jump, 1 its wide jump (see the horse's controller).
+    "vertical": {"index": 0, "closest": 1.2, "furthest": 3.2, "approach": 1.0},
+    "wall": {"index": 0, "closest": 1.2, "furthest": 3.2, "approach": 1.0},
+    "oxer": {"index": 1, "closest": 1.5, "furthest": 3.5, "approach": 1.0},
+    "water": {"index": 1, "closest": 1.8, "furthest": 3.2, "approach": 1.1},
 }
-
 
 def write(path, data):
     full = os.path.join(ASSETS, path)

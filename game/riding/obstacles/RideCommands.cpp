@@ -25,6 +25,7 @@ namespace {
 struct RideState {
     bool hasRun = false;
     RideResult last;
+    std::string previousLine; // the ride before the last one
     std::string locationId;
 };
 
@@ -134,7 +135,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                });
 
     r.Register(
-        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|>0] [in-target]",
+        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|faults>F] [in-target] [same-as-before]",
         [&r, state](const engine::ScenarioRunner::Args& a) {
             if (!state->hasRun) return r.Fail("expect-run: no ride yet");
             const RideResult& run = state->last;
