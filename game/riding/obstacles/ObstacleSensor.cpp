@@ -1,0 +1,11 @@
+#include "game/riding/obstacles/ObstacleSensor.h"
+
+#include "engine/core/GameObject.h"
+#include "game/riding/obstacles/Obstacle.h"
+#include "game/riding/obstacles/ObstacleCourseManager.h"
+
+void ObstacleSensor::OnSensorEntered(engine::GameObject& other) {
+    Obstacle* obstacle = other.GetComponentInParent<Obstacle>();
+    ObstacleCourseManager* manager = ObstacleCourseManager::instance();
+    if (obstacle && manager) manager->TryJump(obstacle);
+}
