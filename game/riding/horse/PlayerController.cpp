@@ -24,17 +24,14 @@ constexpr float kGroundPull = 1.0f; // units per second downward, keeps the hors
 constexpr float kMinPlaybackSpeed = 0.01f;
 
 Obstacle* NextObstacle() {
-    ObstacleCourseManager* manager = ObstacleCourseManager::instance;
+    ObstacleCourseManager* manager = ObstacleCourseManager::instance();
     return manager ? manager->NextObstacle() : nullptr;
 }
 
-void IndicatorFade(bool fading) {
-    if (JumpIndicator* indicator = JumpIndicator::instance) indicator->fading = fading;
-}
+void IndicatorFade(bool fading) { JumpIndicator::SetFade(fading); }
 
 void IndicatorValue(float value, JumpQuality quality) {
-    if (JumpIndicator* indicator = JumpIndicator::instance)
-        indicator->SetValue(value, static_cast<JumpIndicatorValidity>(quality));
+    JumpIndicator::SetValue(value, static_cast<JumpIndicatorValidity>(quality));
 }
 
 } // namespace
