@@ -4,16 +4,18 @@
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/Resources.h"
+#include "engine/storage/PlayerFolder.h"
+
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/PackagedCourses.h"
 #include "game/core/scene/EditorObjectAsset.h"
+#include "game/core/scene/PackagedCourses.h"
 #include "game/core/scene/SceneHooks.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/UserCourseSave.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
+#include <filesystem>
 
 void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
     a("obstacleRoot", obstacleRoot);
@@ -26,25 +28,28 @@ void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
 }
 
 void BasicSceneLogic::OnCreated() {
-    s_instance = this;
+    instance = this;
     m_createdAt = time().realtimeSinceStartup();
     m_assets.assetsNames.clear();
-    for (const AuthoredAssetPath& entry : assetDataMap) m_assets.assetsNames.push_back({entry.path, entry.name});
+    for (const AuthoredAssetPath& entry : assetDataMap)
+        m_assets.assetsNames.push_back({entry.path, entry.name});
     m_assets.GenerateFromSerializedValues();
     SceneHooks::Call(SceneHooks::enterParcoursGameState);
 }
 
 void BasicSceneLogic::OnDestroyed() {
     m_currentCourseData.reset();
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
     if (SceneHooks::reportTimeAtLocation) {
-        const SceneSpecificData* settings = SceneSpecificData::instance();
+        const SceneSpecificData* settings = SceneSpecificData::instance;
         SceneHooks::reportTimeAtLocation(settings ? settings->courseID : std::string(),
                                          time().realtimeSinceStartup() - m_createdAt);
     }
 }
 
-void BasicSceneLogic::Unset() { s_instance = nullptr; }
+void BasicSceneLogic::Unset() {
+    instance = nullptr;
+}
 
 int32_t BasicSceneLogic::SceneObjectsCount() const {
     const engine::GameObject* root = obstacleRoot.get();
@@ -52,12 +57,12 @@ int32_t BasicSceneLogic::SceneObjectsCount() const {
 }
 
 void BasicSceneLogic::SetSceneState(SceneState state) {
-    if (!s_instance) {
+    if (!instance) {
         engine::Log::Error("BasicSceneLogic.SetSceneState: no parcours scene for " +
                            std::string(engine::ToName(state)));
         return;
     }
-    s_instance->Apply(state);
+    instance->Apply(state);
 }
 
 void BasicSceneLogic::Apply(SceneState state) {
@@ -77,7 +82,8 @@ void BasicSceneLogic::Apply(SceneState state) {
     if (state == SceneState::riding) {
         if (engine::GameObject* root = obstacleRoot.get())
             for (engine::Transform* child : root->transform().children())
-                if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>()) placed->SetSelected(false);
+                if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>())
+                    placed->SetSelected(false);
         ObstacleCourseManager::BuildCourse(false);
         SceneHooks::SetUIState("boosterSelection", "standard");
     }
@@ -85,12 +91,12 @@ void BasicSceneLogic::Apply(SceneState state) {
 
 void BasicSceneLogic::SetPublicCheering(int32_t cheer) {
     SceneSpecificData::PlayCheerSound(cheer);
-    if (!s_instance) return;
-    if (!s_instance->publicCheeringAnimator) {
+    if (!instance) return;
+    if (!instance->publicCheeringAnimator) {
         engine::Log::Error("public cheer animator not present in scene specific settings");
         return;
     }
-    s_instance->m_cheer = cheer;
+    instance->m_cheer = cheer;
 }
 
 engine::GameObject& BasicSceneLogic::MakePlacedObject(const std::string& name) {
@@ -171,7 +177,8 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
             if (!go.activeInHierarchy()) continue;
             PlacedCourseObject entry;
             if (auto* holder = go.GetComponent<SceneEditorObject>()) {
-                if (EditorObjectAsset* asset = holder->MyAsset.get()) entry.templateName = asset->gameObject().name();
+                if (EditorObjectAsset* asset = holder->MyAsset.get())
+                    entry.templateName = asset->gameObject().name();
                 entry.isPlayerSpawn = holder->isPlayerSpawn();
             }
             entry.localPosition = child->localPosition();
@@ -182,8 +189,9 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
     return placed;
 }
 
-SaveResult BasicSceneLogic::SaveNewCourse(const std::string& name, int32_t targetTime, int32_t lastOrderedObstacle) {
-    if (!s_instance) return SaveResult::FILEERROR;
+SaveResult BasicSceneLogic::SaveNewCourse(const std::string& name, int32_t targetTime,
+                                          int32_t lastOrderedObstacle) {
+    if (!instance) return SaveResult::FILEERROR;
     UserCourseLocation location;
     location.storageFolder = SceneHooks::storageFolder ? SceneHooks::storageFolder() : std::string();
     location.filename = SceneHooks::selectedParcourFilename ? SceneHooks::selectedParcourFilename() : "";
@@ -192,18 +200,23 @@ SaveResult BasicSceneLogic::SaveNewCourse(const std::string& name, int32_t targe
         engine::Log::Error("BasicSceneLogic.SaveNewCourse: no storage folder or location selected");
         return SaveResult::FILEERROR;
     }
-    const std::vector<PlacedCourseObject> placed = s_instance->CollectPlaced();
-    return SaveNewUserCourse(location, name, placed, targetTime, lastOrderedObstacle, s_instance->m_currentCourseData);
+    // The location's folder is made on the first save there.
+    engine::PlayerFolder::CreateDirectories(std::filesystem::path(location.storageFolder) /
+                                            location.filename);
+    const std::vector<PlacedCourseObject> placed = instance->CollectPlaced();
+    return SaveNewUserCourse(location, name, placed, targetTime, lastOrderedObstacle,
+                             instance->m_currentCourseData);
 }
 
-SaveResult BasicSceneLogic::SaveCurrentCourse(int32_t completionTimeTarget, int32_t lastOrderedObstacleIndex) {
-    if (!s_instance || !s_instance->m_currentCourseData) return SaveResult::FILEERROR;
-    const std::vector<PlacedCourseObject> placed = s_instance->CollectPlaced();
-    return s_instance->m_currentCourseData->Save(placed, completionTimeTarget, lastOrderedObstacleIndex);
+SaveResult BasicSceneLogic::SaveCurrentCourse(int32_t completionTimeTarget,
+                                              int32_t lastOrderedObstacleIndex) {
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const std::vector<PlacedCourseObject> placed = instance->CollectPlaced();
+    return instance->m_currentCourseData->Save(placed, completionTimeTarget, lastOrderedObstacleIndex);
 }
 
 SaveResult BasicSceneLogic::SaveCurrentCourse() {
-    if (!s_instance || !s_instance->m_currentCourseData) return SaveResult::FILEERROR;
-    const CourseData& data = *s_instance->m_currentCourseData;
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const CourseData& data = *instance->m_currentCourseData;
     return SaveCurrentCourse(data.CompletionTimeTarget(), data.LastOrderedObstacleIndex());
 }

@@ -26,6 +26,8 @@ struct AuthoredAssetPath {
 
 class BasicSceneLogic : public engine::Component {
 public:
+    // Set at creation, cleared at destruction.
+    static inline BasicSceneLogic* instance = nullptr;
     static constexpr float kDegToRad = 0.017453292f;
 
     engine::Ref<engine::GameObject> obstacleRoot;
@@ -38,12 +40,10 @@ public:
     // Template path of the placed-object holder; a bare holder is made when it is missing.
     std::string SceneObjectTemplate;
 
-    static BasicSceneLogic* instance() { return s_instance; }
-
     void VisitFields(engine::FieldArchive& a) override;
 
     static void SetSceneState(SceneState state);
-    static SceneState CurrentState() { return s_instance ? s_instance->m_state : SceneState::undef; }
+    static SceneState CurrentState() { return instance ? instance->m_state : SceneState::undef; }
     static void SetPublicCheering(int32_t cheer);
     static SaveResult SaveNewCourse(const std::string& name, int32_t targetTime, int32_t lastOrderedObstacle);
     static SaveResult SaveCurrentCourse(int32_t completionTimeTarget, int32_t lastOrderedObstacleIndex);
@@ -54,9 +54,13 @@ public:
     engine::GameObject* ObstacleRoot() const { return obstacleRoot.get(); }
     int32_t SceneObjectsCount() const;
     engine::GameObject* PreStartCameraAnimation() const { return preStartCameraAnimation.get(); }
-    engine::GameObject* CourseSelectionCameraAnimation() const { return courseSelectionCameraAnimation.get(); }
+    engine::GameObject* CourseSelectionCameraAnimation() const {
+        return courseSelectionCameraAnimation.get();
+    }
     engine::GameObject* SceneSpecificHoofParticles() const { return hoofParticles.get(); }
-    const CourseData* CurrentCourseData() const { return m_currentCourseData ? &*m_currentCourseData : nullptr; }
+    const CourseData* CurrentCourseData() const {
+        return m_currentCourseData ? &*m_currentCourseData : nullptr;
+    }
     const AssetsDictionary& assets() const { return m_assets; }
     // The crowd's current "cheer" value (-1 calm).
     int32_t publicCheer() const { return m_cheer; }
@@ -81,6 +85,4 @@ private:
     SceneState m_state = SceneState::undef;
     int32_t m_cheer = -1;
     double m_createdAt = 0.0;
-
-    static inline BasicSceneLogic* s_instance = nullptr;
 };

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/PhysicsBodies.h"
+#include "game/riding/obstacles/PlayerSpawn.h"
 
-bool SceneEditorObject::isPlayerSpawn() const { return playerSpawn() != nullptr; }
+bool SceneEditorObject::isPlayerSpawn() const {
+    return playerSpawn() != nullptr;
+}
 
 PlayerSpawn* SceneEditorObject::playerSpawn() const {
     EditorObjectAsset* asset = MyAsset.get();
@@ -33,4 +35,6 @@ void SceneEditorObject::SetSelected(bool selected) {
     if (engine::GameObject* marker = selectionMarker.get()) marker->SetActive(selected);
 }
 
-void SceneEditorObject::OnDestroyed() { OnAssetDestroyed.Raise(MyAsset.get()); }
+void SceneEditorObject::OnDestroyed() {
+    OnAssetDestroyed.Raise(MyAsset.get());
+}

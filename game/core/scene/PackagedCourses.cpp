@@ -24,8 +24,10 @@ std::optional<std::vector<uint8_t>> ReadPackagedCourse(std::string_view resource
     }
     const std::optional<std::filesystem::path> found = engine::Resources::Find(resourcePath);
     if (!found) return std::nullopt;
-    if (found->extension() != ".json") return engine::PlayerFolder::ReadAllBytes(*found, CourseData::kMaxFileBytes);
-    const std::optional<std::string> text = engine::Resources::LoadText(resourcePath, CourseData::kMaxFileBytes);
+    if (found->extension() != ".json")
+        return engine::PlayerFolder::ReadAllBytes(*found, CourseData::kMaxFileBytes);
+    const std::optional<std::string> text =
+        engine::Resources::LoadText(resourcePath, CourseData::kMaxFileBytes);
     if (!text) return std::nullopt;
     const CourseJsonParseResult source = CourseFromJson(*text);
     if (!source.ok) {

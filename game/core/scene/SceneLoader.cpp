@@ -11,9 +11,10 @@ void SceneLoader::VisitFields(engine::FieldArchive& a) {
 }
 
 void SceneLoader::OnCreated() {
-    s_instance = this;
+    instance = this;
     if (engine::SceneManager* scenes = engine::SceneManager::instance())
-        m_loadedSubscription = scenes->onSceneLoaded.Subscribe([this](engine::Scene& s) { OnSceneLoaded(s); });
+        m_loadedSubscription =
+            scenes->onSceneLoaded.Subscribe([this](engine::Scene& s) { OnSceneLoaded(s); });
 }
 
 void SceneLoader::OnStarted() {
@@ -25,11 +26,11 @@ void SceneLoader::OnStarted() {
 
 void SceneLoader::OnDestroyed() {
     m_loadedSubscription.Reset();
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void SceneLoader::LoadScene(const std::string& scene, const std::string& state) {
-    SceneLoader* loader = s_instance;
+    SceneLoader* loader = instance;
     if (!loader) {
         engine::Log::Error("SceneLoader.LoadScene: no loader in the persistent UI");
         return;

@@ -19,6 +19,8 @@ class Scene;
 
 class SceneLoader : public engine::Component {
 public:
+    // Set at creation, cleared at destruction.
+    static inline SceneLoader* instance = nullptr;
     // Overlay controller flags, as the overlay's animation reads them.
     bool show = false;
     bool instant = false;
@@ -34,8 +36,6 @@ public:
     static inline engine::Event<bool> OnSceneFadeOut;
     static inline engine::Event<bool> OnSceneFadeIn;
     static inline engine::Event<> OnLoadScene;
-
-    static SceneLoader* instance() { return s_instance; }
 
     void VisitFields(engine::FieldArchive& a) override;
 
@@ -60,6 +60,4 @@ private:
     engine::Subscription m_loadedSubscription;
     bool m_pendingVisible = false;
     bool m_pendingHidden = false;
-
-    static inline SceneLoader* s_instance = nullptr;
 };

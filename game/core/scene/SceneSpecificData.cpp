@@ -15,40 +15,43 @@ void SceneSpecificData::VisitFields(engine::FieldArchive& a) {
     a("idCheerSound2", idCheerSound2);
 }
 
-void SceneSpecificData::OnCreated() { s_instance = this; }
+void SceneSpecificData::OnCreated() {
+    instance = this;
+}
 
 void SceneSpecificData::OnDestroyed() {
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void SceneSpecificData::PlayMusic(bool play, bool fade) {
-    if (!s_instance) {
+    if (!instance) {
         engine::Log::Error("SceneSpecificData.PlayMusic: no instance set!");
         return;
     }
-    if (SceneHooks::playLoop) SceneHooks::playLoop(s_instance->idMusic, play, fade);
+    if (SceneHooks::playLoop) SceneHooks::playLoop(instance->idMusic, play, fade);
 }
 
 void SceneSpecificData::PlayAtmo(bool editor, bool fade) {
-    if (!s_instance) {
+    if (!instance) {
         engine::Log::Error("SceneSpecificData.PlayAtmo: no instance set!");
         return;
     }
-    if (SceneHooks::playLoop) SceneHooks::playLoop(editor ? s_instance->idEditorAtmo : s_instance->idAtmo, true, fade);
+    if (SceneHooks::playLoop)
+        SceneHooks::playLoop(editor ? instance->idEditorAtmo : instance->idAtmo, true, fade);
 }
 
 void SceneSpecificData::PlayCheerSound(int32_t level) {
-    if (!s_instance) {
+    if (!instance) {
         engine::Log::Error("SceneSpecificData.PlayCheerSound: no instance set!");
         return;
     }
     if (level < 0) return;
-    const std::string& id = level <= 2 ? s_instance->idCheerSound1 : s_instance->idCheerSound2;
+    const std::string& id = level <= 2 ? instance->idCheerSound1 : instance->idCheerSound2;
     if (SceneHooks::playSound) SceneHooks::playSound(id);
 }
 
 bool SceneSpecificData::CheckBoosterEnabled(int32_t index) {
-    if (!s_instance) return true;
-    const auto& list = s_instance->boosterDisabledIndeces;
+    if (!instance) return true;
+    const auto& list = instance->boosterDisabledIndeces;
     return std::find(list.begin(), list.end(), index) == list.end();
 }

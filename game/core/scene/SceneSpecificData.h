@@ -11,6 +11,8 @@
 
 class SceneSpecificData : public engine::Component {
 public:
+    // Set at creation, cleared at destruction.
+    static inline SceneSpecificData* instance = nullptr;
     std::string courseID;
     std::vector<int32_t> boosterDisabledIndeces;
     std::string idMusic;
@@ -18,8 +20,6 @@ public:
     std::string idEditorAtmo;
     std::string idCheerSound1;
     std::string idCheerSound2;
-
-    static SceneSpecificData* instance() { return s_instance; }
 
     void VisitFields(engine::FieldArchive& a) override;
 
@@ -33,5 +33,4 @@ protected:
     void OnDestroyed() override;
 
 private:
-    static inline SceneSpecificData* s_instance = nullptr;
 };

@@ -9,7 +9,8 @@ enum class SceneType { undef = 0, start = 1, paddock = 2, parcour = 3 };
 
 constexpr auto EnumNameTable(SceneType) {
     using enum SceneType;
-    return engine::EnumTable<SceneType>({{undef, "undef"}, {start, "start"}, {paddock, "paddock"}, {parcour, "parcour"}});
+    return engine::EnumTable<SceneType>(
+        {{undef, "undef"}, {start, "start"}, {paddock, "paddock"}, {parcour, "parcour"}});
 }
 
 enum class SceneState { undef = 0, riding = 1, editor = 2, courseSelection = 3 };
@@ -26,10 +27,14 @@ inline bool ParseEnumName(std::string_view name, SceneType& out) {
         if (e.name == name) return (out = e.value), true;
     return false;
 }
-inline std::string_view EnumToName(SceneType value) { return engine::ToName(value); }
+inline std::string_view EnumToName(SceneType value) {
+    return engine::ToName(value);
+}
 inline bool ParseEnumName(std::string_view name, SceneState& out) {
     for (const auto& e : engine::EnumEntries<SceneState>())
         if (e.name == name) return (out = e.value), true;
     return false;
 }
-inline std::string_view EnumToName(SceneState value) { return engine::ToName(value); }
+inline std::string_view EnumToName(SceneState value) {
+    return engine::ToName(value);
+}

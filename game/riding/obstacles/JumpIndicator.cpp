@@ -29,17 +29,17 @@ void JumpIndicator::VisitFields(engine::FieldArchive& a) {
 }
 
 void JumpIndicator::OnCreated() {
-    s_instance = this;
+    instance = this;
     m_color = kStartColor;
     SetValue(0.0f, JumpIndicatorValidity::Fail);
 }
 
 void JumpIndicator::OnDestroyed() {
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void JumpIndicator::SetValue(float value, JumpIndicatorValidity certainty) {
-    if (s_instance) s_instance->Apply(value, certainty);
+    if (instance) instance->Apply(value, certainty);
 }
 
 void JumpIndicator::Apply(float value, JumpIndicatorValidity certainty) {
@@ -50,26 +50,28 @@ void JumpIndicator::Apply(float value, JumpIndicatorValidity certainty) {
     const float s = std::clamp(s_value * identityScale, 0.0f, limit);
     s_markerScale = engine::Vec3(s, 0.3f, s);
     if (engine::GameObject* m = marker.get()) m->transform().SetLocalScale(s_markerScale);
-    if (certainty == JumpIndicatorValidity::Fail) m_color = Lerp(m_color, failColor, kFailColorStep);
-    else m_color = Lerp(failColor, successColor, std::clamp(s, 0.0f, 1.0f));
+    if (certainty == JumpIndicatorValidity::Fail)
+        m_color = Lerp(m_color, failColor, kFailColorStep);
+    else
+        m_color = Lerp(failColor, successColor, std::clamp(s, 0.0f, 1.0f));
     m_color.a = m_currentFade;
 }
 
 void JumpIndicator::OnFrame() {
     const float dt = time().frameDeltaTime();
-    m_currentFade = m_fading ? MoveTowards(m_currentFade, 0.0f, fadeOutSpeed * dt)
-                             : MoveTowards(m_currentFade, 1.0f, fadeInSpeed * dt);
+    m_currentFade = fading ? MoveTowards(m_currentFade, 0.0f, fadeOutSpeed * dt)
+                           : MoveTowards(m_currentFade, 1.0f, fadeInSpeed * dt);
     m_color.a = m_currentFade;
 }
 
 void JumpIndicator::Show() {
-    if (s_instance) s_instance->gameObject().SetActive(true);
+    if (instance) instance->gameObject().SetActive(true);
 }
 
 void JumpIndicator::Hide() {
-    if (s_instance) s_instance->gameObject().SetActive(false);
+    if (instance) instance->gameObject().SetActive(false);
 }
 
 void JumpIndicator::SetFade(bool fade) {
-    if (s_instance) s_instance->m_fading = fade;
+    if (instance) instance->fading = fade;
 }

@@ -10,6 +10,8 @@ enum class JumpIndicatorValidity { Fail = 0, Pass = 1, Uncertain = 2 };
 
 class JumpIndicator : public engine::Component {
 public:
+    // Set at creation, cleared at destruction.
+    static inline JumpIndicator* instance = nullptr;
     static constexpr engine::Color kStartColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     static constexpr float kFailColorStep = 0.05f;
 
@@ -19,8 +21,9 @@ public:
     engine::Ref<engine::GameObject> marker;
     engine::Color failColor{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Color successColor{0.0f, 1.0f, 0.0f, 1.0f};
+    // Fading out (no good approach); set by the horse each step.
+    bool fading = false;
 
-    static JumpIndicator* instance() { return s_instance; }
     static float Value() { return s_value; }
     static const engine::Vec3& markerScale() { return s_markerScale; }
 
@@ -34,8 +37,6 @@ public:
     // The marker material's colour (alpha is the current fade).
     const engine::Color& color() const { return m_color; }
     float currentFade() const { return m_currentFade; }
-    bool fading() const { return m_fading; }
-    void SetFading(bool fade) { m_fading = fade; }
 
 protected:
     void OnCreated() override;
@@ -47,9 +48,6 @@ private:
 
     engine::Color m_color = kStartColor;
     float m_currentFade = 0.0f;
-    bool m_fading = false;
-
-    static inline JumpIndicator* s_instance = nullptr;
     static inline float s_value = 0.0f;
     static inline engine::Vec3 s_markerScale{0.0f, 0.3f, 0.0f};
 };

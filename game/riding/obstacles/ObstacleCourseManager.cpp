@@ -24,10 +24,12 @@ void ObstacleCourseManager::VisitFields(engine::FieldArchive& a) {
     a("testAreaEditor", testAreaEditor);
 }
 
-void ObstacleCourseManager::OnCreated() { s_instance = this; }
+void ObstacleCourseManager::OnCreated() {
+    instance = this;
+}
 
 void ObstacleCourseManager::OnDestroyed() {
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 Obstacle* ObstacleCourseManager::NextObstacle() const {
@@ -36,11 +38,11 @@ Obstacle* ObstacleCourseManager::NextObstacle() const {
 }
 
 void ObstacleCourseManager::BuildCourse(bool enable) {
-    if (s_instance) s_instance->Build(enable);
+    if (instance) instance->Build(enable);
 }
 
 void ObstacleCourseManager::Build(bool enable) {
-    BasicSceneLogic* scene = BasicSceneLogic::instance();
+    BasicSceneLogic* scene = BasicSceneLogic::instance;
     engine::GameObject* root = scene ? scene->ObstacleRoot() : nullptr;
     obstacles.clear();
     nextObstacleIndex = 0;
@@ -53,12 +55,16 @@ void ObstacleCourseManager::Build(bool enable) {
             playerSpawn = spawn;
             break;
         }
-        if (!playerSpawn) engine::Log::Error("spawn not found");
-        else playerSpawn->SetMarkerVisible(false);
+        if (!playerSpawn)
+            engine::Log::Error("spawn not found");
+        else
+            playerSpawn->SetMarkerVisible(false);
 
-        for (Obstacle* obstacle : root->GetComponentsInChildren<Obstacle>(false)) obstacles.emplace_back(obstacle);
+        for (Obstacle* obstacle : root->GetComponentsInChildren<Obstacle>(false))
+            obstacles.emplace_back(obstacle);
         for (size_t i = obstacles.size(); i-- > 0;)
-            if (!obstacles[i] || !obstacles[i]->enabled()) obstacles.erase(obstacles.begin() + static_cast<long>(i));
+            if (!obstacles[i] || !obstacles[i]->enabled())
+                obstacles.erase(obstacles.begin() + static_cast<long>(i));
     }
 
     for (size_t i = 0; i < obstacles.size(); ++i) {
@@ -100,7 +106,7 @@ void ObstacleCourseManager::TryJump(Obstacle* jumped) {
 }
 
 bool ObstacleCourseManager::SpawnPlayer(bool force) {
-    ObstacleCourseManager* self = s_instance;
+    ObstacleCourseManager* self = instance;
     if (!self) return false;
     if (force) DeletePlayer();
     if (self->playerSpawn && !self->playerController)
@@ -109,12 +115,13 @@ bool ObstacleCourseManager::SpawnPlayer(bool force) {
 }
 
 void ObstacleCourseManager::DeletePlayer() {
-    ObstacleCourseManager* self = s_instance;
+    ObstacleCourseManager* self = instance;
     if (!self) return;
     if (PlayerController* horse = self->playerController.get()) {
         // The rig is the object the spawn made below the manager; the controller may sit inside it.
         engine::Transform* rig = &horse->transform();
-        while (rig->parent() && rig->parent() != &self->transform()) rig = rig->parent();
+        while (rig->parent() && rig->parent() != &self->transform())
+            rig = rig->parent();
         if (rig->parent() != &self->transform()) rig = &horse->transform();
         self->world().Destroy(rig->gameObject());
     }
@@ -122,7 +129,7 @@ void ObstacleCourseManager::DeletePlayer() {
 }
 
 void ObstacleCourseManager::HidePlayer() {
-    ObstacleCourseManager* self = s_instance;
+    ObstacleCourseManager* self = instance;
     if (!self) return;
     if (PlayerController* horse = self->playerController.get()) horse->gameObject().SetActive(false);
 }

@@ -18,6 +18,8 @@ enum class TestAreaType { undef = 0, riding = 1, editor = 2 };
 
 class ObstacleCourseManager : public engine::Component {
 public:
+    // Set at creation, cleared at destruction.
+    static inline ObstacleCourseManager* instance = nullptr;
     static constexpr int groundLayer = 31;
 
     std::vector<engine::Ref<Obstacle>> obstacles;
@@ -31,8 +33,6 @@ public:
 
     // Raised when the last obstacle is jumped.
     static inline engine::Event<> StartCourseEndAnimation;
-
-    static ObstacleCourseManager* instance() { return s_instance; }
 
     void VisitFields(engine::FieldArchive& a) override;
 
@@ -58,6 +58,4 @@ protected:
 
 private:
     void Build(bool enable);
-
-    static inline ObstacleCourseManager* s_instance = nullptr;
 };

@@ -11,9 +11,13 @@ void ObstaclePiece::VisitFields(engine::FieldArchive& a) {
     a("dostuff", dostuff);
 }
 
-Obstacle* ObstaclePiece::owner() const { return dynamic_cast<Obstacle*>(m_owner.get()); }
+Obstacle* ObstaclePiece::owner() const {
+    return dynamic_cast<Obstacle*>(m_owner.get());
+}
 
-void ObstaclePiece::RememberOwner(Obstacle* pieceOwner) { m_owner = pieceOwner; }
+void ObstaclePiece::RememberOwner(Obstacle* pieceOwner) {
+    m_owner = pieceOwner;
+}
 
 void ObstaclePiece::OnCreated() {
     m_startPosition = transform().localPosition();

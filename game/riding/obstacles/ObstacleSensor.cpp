@@ -6,6 +6,6 @@
 
 void ObstacleSensor::OnSensorEntered(engine::GameObject& other) {
     Obstacle* obstacle = other.GetComponentInParent<Obstacle>();
-    ObstacleCourseManager* manager = ObstacleCourseManager::instance();
+    ObstacleCourseManager* manager = ObstacleCourseManager::instance;
     if (obstacle && manager) manager->TryJump(obstacle);
 }

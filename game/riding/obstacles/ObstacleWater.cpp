@@ -2,7 +2,9 @@
 
 #include "game/riding/obstacles/RunHooks.h"
 
-void ObstacleWater::Init(Obstacle* pieceOwner, bool) { RememberOwner(pieceOwner); }
+void ObstacleWater::Init(Obstacle* pieceOwner, bool) {
+    RememberOwner(pieceOwner);
+}
 
 void ObstacleWater::OnWaterTriggerEntered(const PieceContact& contact) {
     if (contact.otherLayer != playerCollisionLayer) return;

@@ -18,7 +18,8 @@ void PlayerSpawn::SetMarkerVisible(bool visible) {
 
 PlayerController* PlayerSpawn::SpawnPlayer(engine::Transform* parent) {
     engine::SceneManager* scenes = engine::SceneManager::instance();
-    engine::GameObject* rig = scenes && !playerTemplate.empty() ? scenes->templates().Get(playerTemplate) : nullptr;
+    engine::GameObject* rig =
+        scenes && !playerTemplate.empty() ? scenes->templates().Get(playerTemplate) : nullptr;
     if (!rig) {
         engine::Log::Error("PlayerSpawn.SpawnPlayer: no horse rig template '" + playerTemplate + "'");
         return nullptr;
@@ -27,6 +28,8 @@ PlayerController* PlayerSpawn::SpawnPlayer(engine::Transform* parent) {
     horse.transform().SetPositionAndRotation(transform().position(), transform().rotation());
     player = &horse;
     PlayerController* controller = horse.GetComponentInChildren<PlayerController>(true);
-    if (!controller) engine::Log::Error("PlayerSpawn.SpawnPlayer: the rig '" + playerTemplate + "' has no PlayerController");
+    if (!controller)
+        engine::Log::Error("PlayerSpawn.SpawnPlayer: the rig '" + playerTemplate +
+                           "' has no PlayerController");
     return controller;
 }

@@ -5,7 +5,9 @@ void RunHooks::ReportObstaclePieceError() {
     if (obstaclePieceError) obstaclePieceError();
 }
 
-bool RunHooks::SoundsEnabled() { return soundsEnabled ? soundsEnabled() : true; }
+bool RunHooks::SoundsEnabled() {
+    return soundsEnabled ? soundsEnabled() : true;
+}
 
 void RunHooks::PlaySound(std::string_view clip, const engine::GameObject& at) {
     // Bounded: a long ride with falling bars must not grow this without end.

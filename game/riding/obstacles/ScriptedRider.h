@@ -25,7 +25,7 @@ struct RideResult {
     int32_t total = 0;
     int32_t faults = 0;
     double seconds = 0.0;
-    bool finished = false;  // the course end was raised
+    bool finished = false;   // the course end was raised
     int32_t targetTime = -1; // the course's target time in seconds (-1 none)
     // "run: jumped=J of N, faults=F, time=T"
     std::string Line() const;

@@ -33,10 +33,12 @@ inline std::string ObstacleTemplate(const std::string& name, int bars, const std
     std::string children = R"({"name": "Arrow", "id": "arrow"})";
     for (int i = 0; i < bars; ++i)
         children += R"(, {"name": "Bar)" + std::to_string(i) + R"(", "layer": 21, "position": [0, )" +
-                    std::to_string(0.5 + 0.4 * i) + R"(, 0], "components": [{"type": "ObstaclePiece", "onHitSound": "barHit"}]})";
+                    std::to_string(0.5 + 0.4 * i) +
+                    R"(, 0], "components": [{"type": "ObstaclePiece", "onHitSound": "barHit"}]})";
     if (!extra.empty()) children += ", " + extra;
     return R"({"name": ")" + name + R"(", "components": [{"type": "Obstacle", "arrow": "arrow",
-        "jumpData": {"closestJumpDistance": 1.5, "furthestJumpDistance": 4}}], "children": [)" + children + "]}";
+        "jumpData": {"closestJumpDistance": 1.5, "furthestJumpDistance": 4}}], "children": [)" +
+           children + "]}";
 }
 
 class CourseFixture : public ::testing::Test {
@@ -44,9 +46,10 @@ protected:
     void SetUp() override {
         RegisterRidingComponents();
         RunHooks::ResetCounters();
-        folder = std::filesystem::temp_directory_path() /
-                 ("hoofline-course-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("hoofline-course-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         files["templates/obstacles/spawn"] =
@@ -55,20 +58,25 @@ protected:
         files["templates/obstacles/vertical"] = ObstacleTemplate("vertical", 1);
         files["templates/obstacles/oxer"] = ObstacleTemplate("oxer", 2);
         files["templates/obstacles/water"] = ObstacleTemplate(
-            "water", 0, R"({"name": "Water", "components": [{"type": "ObstacleWater", "onHitSound": "splash"}]})");
-        files["templates/obstacles/wall"] = ObstacleTemplate(
-            "wall", 0, R"({"name": "Wall", "components": [{"type": "ErrorOnHitPiece"}]})");
+            "water", 0,
+            R"({"name": "Water", "components": [{"type": "ObstacleWater", "onHitSound": "splash"}]})");
+        files["templates/obstacles/wall"] =
+            ObstacleTemplate("wall", 0, R"({"name": "Wall", "components": [{"type": "ErrorOnHitPiece"}]})");
         files["templates/course/SceneObject"] =
             R"({"name": "SceneObject", "components": [{"type": "SceneEditorObject", "goalObject": "goal",
                 "selectionMarker": "ring"}], "children": [{"name": "Goal", "id": "goal", "active": false},
                 {"name": "Ring", "id": "ring"}]})";
-        scenes = std::make_unique<engine::SceneManager>(world, [this](std::string_view p) -> std::optional<std::string> {
-            auto it = files.find(std::string(p));
-            if (it == files.end()) return std::nullopt;
-            return it->second;
-        });
+        scenes = std::make_unique<engine::SceneManager>(
+            world, [this](std::string_view p) -> std::optional<std::string> {
+                auto it = files.find(std::string(p));
+                if (it == files.end()) return std::nullopt;
+                return it->second;
+            });
 
+        // Components of an inactive object are created on activation, after their fields are set,
+        // as with scene content.
         engine::GameObject& sceneRoot = world.CreateObject("Course");
+        sceneRoot.SetActive(false);
         engine::GameObject& obstacleRoot = world.CreateObject("Obstacles", &sceneRoot.transform());
         engine::GameObject& indicatorObject = world.CreateObject("JumpIndicator", &sceneRoot.transform());
         engine::GameObject& markerObject = world.CreateObject("Marker", &indicatorObject.transform());
@@ -79,13 +87,11 @@ protected:
         logic.obstacleRoot = &obstacleRoot;
         logic.SceneObjectTemplate = "course/SceneObject";
         logic.publicCheeringAnimator = &sceneRoot;
-        logic.assetDataMap = {{"obstacles/spawn", "spawn"},
-                              {"obstacles/vertical", "vertical"},
-                              {"obstacles/oxer", "oxer"},
-                              {"obstacles/water", "water"},
-                              {"obstacles/wall", "wall"},
-                              {"obstacles/gone", "gone"}};
+        logic.assetDataMap = {{"obstacles/spawn", "spawn"}, {"obstacles/vertical", "vertical"},
+                              {"obstacles/oxer", "oxer"},   {"obstacles/water", "water"},
+                              {"obstacles/wall", "wall"},   {"obstacles/gone", "gone"}};
         world.CreateObject("CourseManager", &sceneRoot.transform()).AddComponent<ObstacleCourseManager>();
+        sceneRoot.SetActive(true);
         world.RunFrame(0.02f);
         uiStates.clear();
         SceneHooks::setUIState = [this](std::string_view state, std::string_view style) {
@@ -105,17 +111,20 @@ protected:
     std::string SelectCourse(const std::vector<std::string>& names, const std::string& fileName = "course") {
         std::vector<ObstacleData> records;
         for (size_t i = 0; i < names.size(); ++i)
-            records.emplace_back(names[i], engine::Vec3(0.0f, 0.0f, 10.0f * static_cast<float>(i)), engine::Vec3(0.0f));
-        const CourseFileWriteResult bytes = WriteCourseFile(60, records, static_cast<int32_t>(names.size()) - 1);
+            records.emplace_back(names[i], engine::Vec3(0.0f, 0.0f, 10.0f * static_cast<float>(i)),
+                                 engine::Vec3(0.0f));
+        const CourseFileWriteResult bytes =
+            WriteCourseFile(60, records, static_cast<int32_t>(names.size()) - 1);
         const std::filesystem::path path = folder / fileName;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.bytes.data()),
+                   static_cast<std::streamsize>(bytes.bytes.size()));
         CourseSaveData::SelectedCourseFilePath = path.string();
         return path.string();
     }
 
-    BasicSceneLogic& logic() { return *BasicSceneLogic::instance(); }
-    ObstacleCourseManager& manager() { return *ObstacleCourseManager::instance(); }
+    BasicSceneLogic& logic() { return *BasicSceneLogic::instance; }
+    ObstacleCourseManager& manager() { return *ObstacleCourseManager::instance; }
     engine::GameObject& obstacleRoot() { return *logic().ObstacleRoot(); }
     Obstacle& obstacle(int i) { return *manager().obstacles[static_cast<size_t>(i)]; }
     engine::GameObject& arrowOf(int i) { return *obstacle(i).arrow.get(); }

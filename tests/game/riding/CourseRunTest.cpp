@@ -2,7 +2,6 @@
 
 using coursetest::CourseFixture;
 
-
 class CourseRun : public CourseFixture {
 protected:
     void Ride(const std::vector<std::string>& names) {
@@ -27,7 +26,7 @@ TEST_F(CourseRun, BuildNumbersObstaclesInPlacedOrderAndMarksTheNextAndTheGoal) {
         EXPECT_EQ(goalOf(i)->activeSelf(), i == 2) << i;
     }
     EXPECT_EQ(manager().NextObstacle(), &obstacle(0));
-    EXPECT_TRUE(JumpIndicator::instance()->gameObject().activeSelf());
+    EXPECT_TRUE(JumpIndicator::instance->gameObject().activeSelf());
     EXPECT_FALSE(manager().enabled());
     // The spawn's editor marker is hidden for the ride.
     EXPECT_FALSE(manager().playerSpawn->marker->activeSelf());
@@ -53,7 +52,7 @@ TEST_F(CourseRun, ObstaclesCountOnlyInOrderAndOnlyOnce) {
     EXPECT_EQ(manager().nextObstacleIndex, 3);
     EXPECT_EQ(manager().NextObstacle(), nullptr);
     EXPECT_FALSE(goalOf(2)->activeSelf());
-    EXPECT_FALSE(JumpIndicator::instance()->gameObject().activeSelf());
+    EXPECT_FALSE(JumpIndicator::instance->gameObject().activeSelf());
     manager().TryJump(&obstacle(2)); // nothing is next any more
     EXPECT_EQ(ends, 1);
 }
@@ -66,14 +65,14 @@ TEST_F(CourseRun, OnlyObstacleEndsTheCourseInTheSameJump) {
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(goalOf(0)->activeSelf());
     EXPECT_FALSE(arrowOf(0).activeSelf());
-    EXPECT_FALSE(JumpIndicator::instance()->gameObject().activeSelf());
+    EXPECT_FALSE(JumpIndicator::instance->gameObject().activeSelf());
 }
 
 TEST_F(CourseRun, CourseWithoutObstaclesShowsNoIndicatorAndNeverEnds) {
     Ride({"spawn"});
     EXPECT_EQ(manager().obstacleCount(), 0);
     EXPECT_EQ(manager().NextObstacle(), nullptr);
-    EXPECT_FALSE(JumpIndicator::instance()->gameObject().activeSelf());
+    EXPECT_FALSE(JumpIndicator::instance->gameObject().activeSelf());
     EXPECT_EQ(ends, 0);
 }
 
@@ -109,7 +108,8 @@ TEST_F(CourseRun, UnknownAndMissingTemplatesLeavePlaceholdersThatKeepTheOrder) {
     EXPECT_GE(log.Count(engine::LogLevel::Error), 2); // also the missing template file of "gone"
     ASSERT_EQ(obstacleRoot().transform().childCount(), 4u);
     EXPECT_EQ(obstacleRoot().transform().GetChild(1)->gameObject().name(), "nothing");
-    EXPECT_FALSE(obstacleRoot().transform().GetChild(1)->gameObject().GetComponent<SceneEditorObject>()->MyAsset);
+    EXPECT_FALSE(
+        obstacleRoot().transform().GetChild(1)->gameObject().GetComponent<SceneEditorObject>()->MyAsset);
     ASSERT_EQ(manager().obstacleCount(), 1);
     EXPECT_EQ(obstacle(0).gameObject().name(), "vertical");
 }

@@ -32,7 +32,7 @@ void ExpectColor(const engine::Color& c, float r, float g, float b) {
 } // namespace
 
 TEST_F(Indicator, StartsYellowAtZeroAndIsPublished) {
-    EXPECT_EQ(JumpIndicator::instance(), indicator);
+    EXPECT_EQ(JumpIndicator::instance, indicator);
     EXPECT_FLOAT_EQ(JumpIndicator::Value(), 0.0f);
     // Created yellow, then one failing step toward red.
     const engine::Color y = JumpIndicator::kStartColor;
@@ -67,7 +67,8 @@ TEST_F(Indicator, FailingStepsTurnTheColourRedGradually) {
     JumpIndicator::SetValue(1.0f, JumpIndicatorValidity::Pass); // green
     JumpIndicator::SetValue(1.0f, JumpIndicatorValidity::Fail);
     ExpectColor(indicator->color(), 0.05f, 0.95f, 0.0f);
-    for (int i = 0; i < 200; ++i) JumpIndicator::SetValue(1.0f, JumpIndicatorValidity::Fail);
+    for (int i = 0; i < 400; ++i)
+        JumpIndicator::SetValue(1.0f, JumpIndicatorValidity::Fail);
     ExpectColor(indicator->color(), 1.0f, 0.0f, 0.0f);
 }
 
@@ -89,7 +90,7 @@ TEST_F(Indicator, FadesInAndOutAtItsSpeedsWithoutOvershoot) {
 }
 
 TEST(IndicatorWithoutInstance, CallsAreIgnored) {
-    ASSERT_EQ(JumpIndicator::instance(), nullptr);
+    ASSERT_EQ(JumpIndicator::instance, nullptr);
     const float before = JumpIndicator::Value();
     JumpIndicator::SetValue(0.9f, JumpIndicatorValidity::Pass);
     JumpIndicator::Show();

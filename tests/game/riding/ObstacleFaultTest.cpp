@@ -19,7 +19,8 @@ protected:
     }
     int SoundCount(const std::string& clip) {
         int n = 0;
-        for (const auto& s : RunHooks::soundsPlayed()) n += s == clip;
+        for (const auto& s : RunHooks::soundsPlayed())
+            n += s == clip;
         return n;
     }
 };

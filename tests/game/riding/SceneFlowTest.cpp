@@ -113,7 +113,8 @@ TEST_F(SceneFlow, CrowdAndLocationSettings) {
     world.RunFrame(0.02f);
     std::vector<std::string> played;
     SceneHooks::playSound = [&](std::string_view id) { played.emplace_back(id); };
-    for (int level : {-1, 0, 2, 3}) BasicSceneLogic::SetPublicCheering(level);
+    for (int level : {-1, 0, 2, 3})
+        BasicSceneLogic::SetPublicCheering(level);
     SceneHooks::playSound = nullptr;
     EXPECT_EQ(played, (std::vector<std::string>{"cheer1", "cheer1", "cheer2"}));
     EXPECT_EQ(logic().publicCheer(), 3);
@@ -130,7 +131,8 @@ TEST_F(SceneFlow, CrowdAndLocationSettings) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SceneSpecificData.PlayCheerSound: no instance set!"));
     logic().publicCheeringAnimator = nullptr;
     BasicSceneLogic::SetPublicCheering(1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "public cheer animator not present in scene specific settings"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "public cheer animator not present in scene specific settings"));
 }
 
 TEST_F(SceneFlow, LoaderCoversLoadsAndUncoversOrReportsAMissingScene) {
@@ -141,19 +143,23 @@ TEST_F(SceneFlow, LoaderCoversLoadsAndUncoversOrReportsAMissingScene) {
     world.RunFrame(0.02f);
     std::vector<std::string> events;
     auto out = SceneLoader::OnSceneFadeOut.Subscribe([&](bool v) { events.push_back(v ? "out" : "out?"); });
-    auto in = SceneLoader::OnSceneFadeIn.Subscribe([&](bool v) { events.push_back(v ? "in-shown" : "in-loaded"); });
+    auto in =
+        SceneLoader::OnSceneFadeIn.Subscribe([&](bool v) { events.push_back(v ? "in-shown" : "in-loaded"); });
     auto load = SceneLoader::OnLoadScene.Subscribe([&] { events.push_back("load"); });
 
     SceneLoader::LoadScene("Course_test", "courseSelection");
-    for (int i = 0; i < 30 && (events.empty() || events.back() != "in-shown"); ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < 30 && (events.empty() || events.back() != "in-shown"); ++i)
+        world.RunFrame(0.02f);
     EXPECT_NE(world.Find("Loaded"), nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"out", "load", "in-loaded", "in-loaded", "in-shown"}));
-    EXPECT_FLOAT_EQ(SceneLoader::instance()->progress, 1.0f);
+    EXPECT_FLOAT_EQ(SceneLoader::instance->progress, 1.0f);
     EXPECT_NE(std::find(uiStates.begin(), uiStates.end(), "courseSelection/instant"), uiStates.end());
 
     engine::LogCapture log;
     SceneLoader::LoadScene("Course_nowhere", "courseSelection");
-    for (int i = 0; i < 5; ++i) world.RunFrame(0.02f);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SceneLoader.DelayedSceneChange: scene not found: Course_nowhere"));
-    EXPECT_TRUE(SceneLoader::instance()->show); // the overlay stays
+    for (int i = 0; i < 5; ++i)
+        world.RunFrame(0.02f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "SceneLoader.DelayedSceneChange: scene not found: Course_nowhere"));
+    EXPECT_TRUE(SceneLoader::instance->show); // the overlay stays
 }

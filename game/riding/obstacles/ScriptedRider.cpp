@@ -1,0 +1,2 @@
+#include "game/riding/obstacles/ScriptedRider.h"
+void RegisterRideCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
