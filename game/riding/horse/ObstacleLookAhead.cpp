@@ -38,7 +38,7 @@ void ObstacleLookAhead::Sense() {
 
     // 3. The guide arrow points at the next obstacle.
     Obstacle* next = nullptr;
-    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance()) {
+    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance) {
         next = manager->NextObstacle();
         if (engine::GameObject* arrow = obstacleArrow.get()) {
             if (next) {

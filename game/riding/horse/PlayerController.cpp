@@ -24,7 +24,7 @@ constexpr float kGroundPull = 1.0f; // units per second downward, keeps the hors
 constexpr float kMinPlaybackSpeed = 0.01f;
 
 Obstacle* NextObstacle() {
-    ObstacleCourseManager* manager = ObstacleCourseManager::instance();
+    ObstacleCourseManager* manager = ObstacleCourseManager::instance;
     return manager ? manager->NextObstacle() : nullptr;
 }
 

@@ -176,10 +176,10 @@ TEST_F(PlayerControllerTest, IndicatorFollowsTheApproach) {
     horse->transform().SetPosition(Vec3(0, 0, 7));
     Face(obstacle, 3.0f);
     Frames(1);
-    EXPECT_FALSE(indicator.fading());
+    EXPECT_FALSE(indicator.fading);
     EXPECT_NEAR(JumpIndicator::Value(), 1.0f - 1.0f / 6.0f, 1e-5f);
 
     Face(nullptr, 0.0f);
     Frames(1);
-    EXPECT_TRUE(indicator.fading()) << "nothing faced: fade out";
+    EXPECT_TRUE(indicator.fading) << "nothing faced: fade out";
 }
