@@ -238,6 +238,13 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& body) {
     body.rigid->setInterpolationLinearVelocity(body.rigid->getLinearVelocity());
     body.rigid->setInterpolationAngularVelocity(body.rigid->getAngularVelocity());
     const int group = 1 << body.layer;
+    // The world hands its gravity to every body it adds unless told not to.
+    if (dynamic && !body.useGravity) {
+        body.rigid->setFlags(body.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.rigid->setGravity(btVector3(0, 0, 0));
+    } else {
+        body.rigid->setFlags(body.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    }
     world->addRigidBody(body.rigid.get(), group, -1);
     if (body.type == BodyType::Kinematic)
         body.rigid->forceActivationState(DISABLE_DEACTIVATION);
@@ -433,6 +440,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     if (body->mass != desc.mass) Log::Warning("Physics: body mass must be positive, using 1");
     body->linearDrag = std::max(desc.linearDrag, 0.0f);
     body->angularDrag = std::max(desc.angularDrag, 0.0f);
+    body->useGravity = desc.useGravity;
     body->mainRef = ObjectRef{body.get(), -1};
     BodyRec& rec = *body;
     m_impl->bodies.emplace(rec.id.value, std::move(body));
@@ -519,6 +527,14 @@ void PhysicsWorld::SetShapeTrigger(ShapeId id, bool isTrigger) {
     m_impl->DropTouches(*s->owner, IndexIn(*s->owner, *s));
     s->desc.isTrigger = isTrigger;
     m_impl->Rebuild(*s->owner);
+}
+
+void PhysicsWorld::SetShapePose(ShapeId id, const Vec3& center, const Quat& rotation) {
+    ShapeRec* s = m_impl->FindShape(id);
+    if (!s || (s->desc.center == center && s->desc.rotation == rotation)) return;
+    s->desc.center = center;
+    s->desc.rotation = rotation;
+    if (s->inWorld || s->owner->inWorld) m_impl->Rebuild(*s->owner);
 }
 
 BodyId PhysicsWorld::ShapeBody(ShapeId id) const {
@@ -676,6 +692,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vec3& force, const Vec3& 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec* b = m_impl->Find(id);
     return b && b->type == BodyType::Dynamic && !b->rigid->isActive();
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    BodyRec* b = m_impl->Find(id);
+    if (!b || b->useGravity == useGravity) return;
+    b->useGravity = useGravity;
+    m_impl->Rebuild(*b);
+}
+
+bool PhysicsWorld::UseGravity(BodyId id) const {
+    const BodyRec* b = m_impl->Find(id);
+    return b && b->useGravity;
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool on) {

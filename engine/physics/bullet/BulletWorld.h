@@ -46,6 +46,7 @@ struct BodyRec {
     float mass = 1.0f;
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
+    bool useGravity = true;
     std::vector<std::unique_ptr<ShapeRec>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
