@@ -2,17 +2,21 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/riding/horse/HorseSetup.h"
+#include "game/riding/obstacles/RidingSetup.h"
 
 namespace game {
 
 void RegisterComponents() {
     RegisterHorseComponents();
+    RegisterRidingComponents();
 }
 
 void InstallServices(engine::World&) {}
 
 std::string FirstSceneName() { return "MainScene"; }
 
-void RegisterScenarioCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
+void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    RegisterRidingScenarioCommands(runner, host);
+}
 
 } // namespace game

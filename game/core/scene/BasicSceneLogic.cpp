@@ -220,3 +220,9 @@ SaveResult BasicSceneLogic::SaveCurrentCourse() {
     const CourseData& data = *instance->m_currentCourseData;
     return SaveCurrentCourse(data.CompletionTimeTarget(), data.LastOrderedObstacleIndex());
 }
+
+SaveResult BasicSceneLogic::SaveCurrentCourseAs(const std::string& name) {
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const CourseData& data = *instance->m_currentCourseData;
+    return SaveNewCourse(name, data.CompletionTimeTarget(), data.LastOrderedObstacleIndex());
+}

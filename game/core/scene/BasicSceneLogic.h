@@ -48,6 +48,9 @@ public:
     static SaveResult SaveNewCourse(const std::string& name, int32_t targetTime, int32_t lastOrderedObstacle);
     static SaveResult SaveCurrentCourse(int32_t completionTimeTarget, int32_t lastOrderedObstacleIndex);
     static SaveResult SaveCurrentCourse();
+    // Saves the placed objects as a new course of the player's, keeping the current target time
+    // and order (the editor's save as; also used by scenarios).
+    static SaveResult SaveCurrentCourseAs(const std::string& name);
     // Forgets the instance (the world map does this when leaving the location).
     static void Unset();
 
