@@ -41,12 +41,17 @@ LOCATIONS = {
 # Jump data per obstacle kind: the good take-off window is measured by the horse's look-ahead ray
 # from one unit above the horse to the near face of the obstacle's jump volume.
 JUMPS = {
-    # JumpAnimationIndex 0 is the horse's upright jump, 1 its wide jump (see the horse's controller).
-    "vertical": {"index": 0, "closest": 1.2, "furthest": 3.2, "approach": 1.0},
-    "wall": {"index": 0, "closest": 1.2, "furthest": 3.2, "approach": 1.0},
-    "oxer": {"index": 1, "closest": 1.5, "furthest": 3.5, "approach": 1.0},
-    "water": {"index": 1, "closest": 1.8, "furthest": 3.2, "approach": 1.1},
+    # JumpAnimationIndex 0 is the horse's upright jump, 1 its wide jump; the windows are those the
+    # horse's jump clips clear (docs/riding.md), for a jump volume whose front face is 0.25 m in
+    # front of the first rail.
+    "vertical": {"index": 0, "closest": 1.45, "furthest": 3.05, "approach": 0.8, "land": 0.75},
+    "wall": {"index": 0, "closest": 1.45, "furthest": 3.05, "approach": 0.8, "land": 0.75},
+    "oxer": {"index": 1, "closest": 1.6, "furthest": 3.5, "approach": 0.8, "land": 1.05},
+    "water": {"index": 1, "closest": 1.75, "furthest": 3.15, "approach": 0.8, "land": 1.05},
 }
+# Distance from the front face of a jump volume to the first part to clear.
+VOLUME_LEAD = 0.25
+
 
 def write(path, data):
     full = os.path.join(ASSETS, path)
@@ -61,13 +66,13 @@ def jump_data(kind):
     return {
         "jumpAnimationData": {
             "JumpAnimationIndex": j["index"],
-            "preJumpSpeed": 1.0,
-            "timeToPreJumpSpeed": 0.15,
-            "jumpSpeed": 1.1,
-            "jumpTimeOffset": 0.15,
-            "timeToJumpSpeed": 0.2,
-            "landJumpSpeed": 0.9,
-            "landJumpTimeOffset": 0.7,
+            "preJumpSpeed": 0.8,
+            "timeToPreJumpSpeed": 0.1,
+            "jumpSpeed": 0.8,
+            "jumpTimeOffset": 0.1,
+            "timeToJumpSpeed": 0.1,
+            "landJumpSpeed": 0.75,
+            "landJumpTimeOffset": j["land"],
             "timeToLandJumpSpeed": 0.2,
         },
         "closestJumpAnimationCompensation": 0.2,
@@ -86,10 +91,12 @@ def box(size, center=(0, 0, 0), trigger=False, friction=None):
     return c
 
 
-def jump_volume(depth, height=2.5, width=3.0):
-    # Spans the whole jump: the horse's sensor passes through it when the obstacle is taken.
-    return {"name": "JumpVolume", "layer": LAYER_JUMP_VOLUME, "position": [0, height / 2, 0],
-            "components": [box([width, height, depth], trigger=True)]}
+def jump_volume(front, back, height=2.5, width=3.0):
+    """Spans the whole jump, from VOLUME_LEAD in front of the first part (at z = front) to 1 m
+    behind the last (at z = back): the horse's sensor passes through it when the obstacle is taken."""
+    start, end = front - VOLUME_LEAD, back + 1.0
+    return {"name": "JumpVolume", "layer": LAYER_JUMP_VOLUME, "position": [0, height / 2, (start + end) / 2],
+            "components": [box([width, height, end - start], trigger=True)]}
 
 
 def posts(half_width=1.55, height=1.5):
@@ -135,23 +142,23 @@ def templates():
         "children": [{"name": "Marker", "id": "marker"}],
     })
     write("templates/obstacles/vertical.json", obstacle(
-        "vertical", "vertical", [jump_volume(2.0)] + posts() + [bar_root([(0.0, 1.0)])], [3.4, 1.8, 2.0]))
+        "vertical", "vertical", [jump_volume(-0.05, 0.05)] + posts() + [bar_root([(0.0, 1.0)])], [3.4, 1.8, 2.0]))
     write("templates/obstacles/oxer.json", obstacle(
-        "oxer", "oxer", [jump_volume(3.0)] + posts() + [bar_root([(-0.45, 0.95), (0.45, 1.05)])], [3.4, 1.8, 3.0]))
+        "oxer", "oxer", [jump_volume(-0.55, 0.55)] + posts() + [bar_root([(-0.5, 0.95), (0.5, 1.0)])], [3.4, 1.8, 3.0]))
     # A wall block that must not be touched, on a fixed base.
     write("templates/obstacles/wall.json", obstacle("wall", "wall", [
-        jump_volume(2.0),
-        {"name": "Base", "layer": LAYER_FIXED, "position": [0, 0.4, 0], "components": [box([2.8, 0.8, 0.4])]},
+        jump_volume(-0.1, 0.1),
+        {"name": "Base", "layer": LAYER_FIXED, "position": [0, 0.4, 0], "components": [box([2.8, 0.8, 0.2])]},
         {"name": "Top", "layer": LAYER_FIXED, "position": [0, 0.925, 0],
-         "components": [box([2.8, 0.25, 0.4]), {"type": "Rigidbody", "mass": 5.0}, {"type": "ErrorOnHitPiece"}]},
+         "components": [box([2.8, 0.25, 0.2]), {"type": "Rigidbody", "mass": 5.0}, {"type": "ErrorOnHitPiece"}]},
     ] + posts(1.55, 1.4), [3.4, 1.5, 2.0]))
     # Water: a hoof in it splashes and faults; the volume reaches up to where an unjumped horse's
     # body passes.
     write("templates/obstacles/water.json", obstacle("water", "water", [
-        jump_volume(3.0),
+        jump_volume(-0.75, 0.75),
         {"name": "Water", "layer": LAYER_WATER, "position": [0, 0.55, 0],
-         "components": [box([3.0, 1.1, 2.0], trigger=True), {"type": "ObstacleWater", "onHitSound": "waterSplash"}]},
-        {"name": "Rail", "layer": LAYER_FIXED, "position": [0, 0.15, -1.1], "components": [box([3.0, 0.3, 0.1])]},
+         "components": [box([3.0, 1.1, 1.5], trigger=True), {"type": "ObstacleWater", "onHitSound": "waterSplash"}]},
+        {"name": "Rail", "layer": LAYER_FIXED, "position": [0, 0.15, -0.8], "components": [box([3.0, 0.3, 0.1])]},
     ], [3.4, 1.0, 3.0]))
     write("templates/course/SceneObject.json", {
         "name": "SceneObject",

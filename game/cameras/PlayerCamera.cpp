@@ -100,16 +100,20 @@ void PlayerCamera::UpdateCameraFieldOfView(float fov) {
     halfFrustumWidth = halfFrustumHeight * aspect;
 }
 
-float PlayerCamera::ClampAngle(float a, float min, float max) {
-    if (!std::isfinite(a) || !std::isfinite(min) || !std::isfinite(max))
-        return std::isfinite(min) ? min : 0.0f;
-    // "Raise max by 360 until it is not below min", without a loop that never ends.
-    if (max < min) max += std::ceil((min - max) / 360.0f) * 360.0f;
-    // "Lower a by 360 while above max; raise it while below min."
-    if (a > max) a -= std::ceil((a - max) / 360.0f) * 360.0f;
-    if (a < min) a += std::ceil((min - a) / 360.0f) * 360.0f;
-    if (a > max) return a - (max + min) * 0.5f < 180.0f ? max : min;
-    return a;
+float PlayerCamera::ClampAngle(float angle, float minimum, float maximum) {
+    if (!std::isfinite(angle) || !std::isfinite(minimum) || !std::isfinite(maximum))
+        return std::isfinite(minimum) ? minimum : 0.0f;
+    // The stepwise rule (raise max by 360 until it is not below min; lower the angle by 360 while
+    // above max, raise it while below min) with whole numbers of turns at once, so a huge or
+    // broken input cannot loop for ever. Doubles keep the turns exact.
+    const double min = minimum;
+    double max = maximum;
+    double a = angle;
+    if (max < min) max += std::ceil((min - max) / 360.0) * 360.0;
+    if (a > max) a -= std::ceil((a - max) / 360.0) * 360.0;
+    if (a < min) a += std::ceil((min - a) / 360.0) * 360.0;
+    if (a > max) return static_cast<float>(a - (max + min) * 0.5 < 180.0 ? max : min);
+    return static_cast<float>(a);
 }
 
 engine::Vec3 PlayerCamera::LookAtPoint() const {

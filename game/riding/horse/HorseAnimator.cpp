@@ -53,16 +53,33 @@ void HorseAnimator::VisitFields(engine::FieldArchive& a) {
 }
 
 void HorseAnimator::OnCreated() {
-    if (!m_runtime) BindRuntime(AnimatorLink::RuntimeOn(gameObject()));
-    AnimatorLink::ListenForEvents(*this);
+    runtime();
+}
+
+engine::AnimatorRuntime* HorseAnimator::runtime() const {
+    if (m_boundByHand || isDestroyed()) return m_runtime;
+    // The animator may have been given another controller since (a new evaluator).
+    engine::AnimatorRuntime* current = AnimatorLink::RuntimeOn(gameObject());
+    if (current != m_runtime) const_cast<HorseAnimator*>(this)->Bind(current);
+    return m_runtime;
+}
+
+void HorseAnimator::OnAnimationEvent(std::string_view functionName, int intParameter) {
+    if (functionName == "FootHit") FootHit(intParameter);
 }
 
 void HorseAnimator::OnDestroyed() {
     Unbind(this);
     m_runtime = nullptr;
+    m_boundByHand = true; // nothing to look for any more
 }
 
 void HorseAnimator::BindRuntime(engine::AnimatorRuntime* runtime) {
+    m_boundByHand = runtime != nullptr;
+    Bind(runtime);
+}
+
+void HorseAnimator::Bind(engine::AnimatorRuntime* runtime) {
     Unbind(this);
     m_runtime = runtime;
     if (!runtime || !runtime->controller()) return;
@@ -87,41 +104,43 @@ HorseAnimator* HorseAnimator::ForRuntime(const engine::AnimatorRuntime& runtime)
 }
 
 void HorseAnimator::SetSpeed(float speed) {
-    if (m_runtime) m_runtime->SetFloat(kSpeed, speed);
+    if (engine::AnimatorRuntime* rt = runtime()) rt->SetFloat(kSpeed, speed);
 }
 
 void HorseAnimator::SetTurn(float turn) {
-    if (m_runtime) m_runtime->SetFloat(kTurn, turn);
+    if (engine::AnimatorRuntime* rt = runtime()) rt->SetFloat(kTurn, turn);
 }
 
 void HorseAnimator::SetBrake(bool brake) {
-    if (m_runtime) m_runtime->SetBool(kBrake, brake);
+    if (engine::AnimatorRuntime* rt = runtime()) rt->SetBool(kBrake, brake);
 }
 
 void HorseAnimator::SetJumpAnimationSpeed(float speed) {
-    if (m_runtime) m_runtime->SetFloat(kJumpAnimationSpeed, speed);
+    if (engine::AnimatorRuntime* rt = runtime()) rt->SetFloat(kJumpAnimationSpeed, speed);
 }
 
 float HorseAnimator::Speed() const {
-    return m_runtime ? m_runtime->GetFloat(kSpeed) : 0.0f;
+    engine::AnimatorRuntime* rt = runtime();
+    return rt ? rt->GetFloat(kSpeed) : 0.0f;
 }
 
 void HorseAnimator::SetJump(int32_t jumpType) {
-    if (!m_runtime || !(Speed() > kMinJumpSpeed)) return;
-    if (IsInJumpAnimation()) m_runtime->SetTrigger(kInterruptJump);
-    m_runtime->SetInt(kJumpType, jumpType);
-    m_runtime->SetTrigger(kJump);
+    engine::AnimatorRuntime* rt = runtime();
+    if (!rt || !(Speed() > kMinJumpSpeed)) return;
+    if (IsInJumpAnimation()) rt->SetTrigger(kInterruptJump);
+    rt->SetInt(kJumpType, jumpType);
+    rt->SetTrigger(kJump);
     IsLanded = false;
 }
 
 void HorseAnimator::SetCourseEndIdle() {
-    if (m_runtime) m_runtime->SetTrigger(kCourseEndIdle);
+    if (engine::AnimatorRuntime* rt = runtime()) rt->SetTrigger(kCourseEndIdle);
 }
 
 bool HorseAnimator::IsInJumpAnimation() const {
-    if (!m_runtime) return false;
-    return m_runtime->GetCurrentStateInfo(0).IsTag(kJumpStateTag) ||
-           m_runtime->GetNextStateInfo(0).IsTag(kJumpStateTag);
+    engine::AnimatorRuntime* rt = runtime();
+    if (!rt) return false;
+    return rt->GetCurrentStateInfo(0).IsTag(kJumpStateTag) || rt->GetNextStateInfo(0).IsTag(kJumpStateTag);
 }
 
 void HorseAnimator::StartLandTimer(float time, int32_t /*jumpType*/) {
@@ -135,7 +154,7 @@ engine::Routine HorseAnimator::LandTimer(float seconds) {
     m_landTimer = {};
     IsLanded = true;
     SetJumpAnimationSpeed(1.0f);
-    AnimatorLink::PlaySound(landingSound.get());
+    AnimatorLink::PlaySound(landingSound.get(), "landing");
     OnLanded.Raise();
 }
 

@@ -4,6 +4,7 @@
 // computed once, answers whether a jump animation runs, keeps the landed/airborne state (cleared
 // at a jump trigger, set again by the landing timer that the airborne states start) and filters
 // the clips' hoof events before passing them on.
+#include "engine/animation/AnimationEventListener.h"
 #include "engine/animation/AnimatorRuntime.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -22,7 +23,7 @@ struct JumpStateAirTime {
     void VisitFields(engine::FieldArchive& a);
 };
 
-class HorseAnimator : public engine::Component {
+class HorseAnimator : public engine::Component, public engine::IAnimationEventListener {
 public:
     static constexpr int kFootCount = 4;
     // A standing horse cannot jump: "Speed" must be above this.
@@ -55,14 +56,17 @@ public:
     // Called by the clips' hoof events (foot ids 0..3).
     void FootHit(int32_t footId);
 
-    // The controller evaluator this facade drives. Found on the animated object when created;
-    // tests may bind one directly. Null leaves every call harmless.
+    // The controller evaluator this facade drives: the animator's on the same object (found
+    // again whenever the animator makes a new one); tests may bind one directly. Null leaves
+    // every call harmless.
     void BindRuntime(engine::AnimatorRuntime* runtime);
-    engine::AnimatorRuntime* runtime() const { return m_runtime; }
+    engine::AnimatorRuntime* runtime() const;
     // The facade bound to an evaluator (how a state behaviour finds its horse).
     static HorseAnimator* ForRuntime(const engine::AnimatorRuntime& runtime);
 
     void VisitFields(engine::FieldArchive& a) override;
+    // Clip events of the horse's animations ("FootHit" with the foot id).
+    void OnAnimationEvent(std::string_view functionName, int intParameter) override;
 
 protected:
     void OnCreated() override;
@@ -70,7 +74,9 @@ protected:
 
 private:
     engine::Routine LandTimer(float seconds);
+    void Bind(engine::AnimatorRuntime* runtime);
 
     engine::AnimatorRuntime* m_runtime = nullptr;
+    bool m_boundByHand = false;
     engine::RoutineId m_landTimer;
 };

@@ -31,5 +31,5 @@ void HorseFootEffects::OnFootHit(int32_t id) {
     ++hitCount;
     emittedParticles += particlesPerHit;
     AnimatorLink::EmitParticles(particles.get(), particlesPerHit);
-    AnimatorLink::PlaySound(footSound.get());
+    AnimatorLink::PlaySound(footSound.get(), "hoof");
 }

@@ -5,12 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsListener.h"
 
 #include <vector>
 
 class PlayerController;
 
-class PlayerCollisionBehaviour : public engine::Component {
+class PlayerCollisionBehaviour : public engine::Component, public engine::IPhysicsListener {
 public:
     // Authored.
     float multiplier = 1.0f;
@@ -22,4 +23,5 @@ public:
                                size_t contactCount) const;
 
     void VisitFields(engine::FieldArchive& a) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 };

@@ -6,6 +6,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/CamOptions.h"
 #include "game/riding/horse/AnimatorLink.h"
@@ -29,21 +31,26 @@ Obstacle* NextObstacle() {
 }
 
 void IndicatorFade(bool fading) {
-    if (JumpIndicator* indicator = JumpIndicator::instance) indicator->fading = fading;
+    JumpIndicator::SetFade(fading);
 }
 
 void IndicatorValue(float value, JumpQuality quality) {
-    if (JumpIndicator* indicator = JumpIndicator::instance)
-        indicator->SetValue(value, static_cast<JumpIndicatorValidity>(quality));
+    JumpIndicator::SetValue(value, static_cast<JumpIndicatorValidity>(quality));
 }
 
 } // namespace
 
 PlayerController::PlayerController() = default;
 
-ObstacleLookAhead* PlayerController::ObstacleSensor() const { return m_sensor.get(); }
-HorseAnimator* PlayerController::HAnimator() const { return m_animator.get(); }
-Controller* PlayerController::InputController() const { return m_controller.get(); }
+ObstacleLookAhead* PlayerController::ObstacleSensor() const {
+    return m_sensor.get();
+}
+HorseAnimator* PlayerController::HAnimator() const {
+    return m_animator.get();
+}
+Controller* PlayerController::InputController() const {
+    return m_controller.get();
+}
 
 void PlayerController::VisitFields(engine::FieldArchive& a) {
     a("MovementSpeed", MovementSpeed);
@@ -83,6 +90,7 @@ void PlayerController::Initialize(Controller* controller, engine::GameObject* ho
     jumpEndSpeedEaser = FloatEaser(jumpEndEasing);
     m_sensor = GetComponent<ObstacleLookAhead>();
     m_animator = GetComponentInChildren<HorseAnimator>(true);
+    m_mover = GetComponent<engine::CharacterMover>();
     m_controller = controller;
     m_initialized = true;
     SetEnabled(true);
@@ -257,8 +265,22 @@ void PlayerController::OnMoverHit(int layer, const engine::Vec3& normal) {
     if (std::isfinite(factor)) CurrentSpeed *= factor;
 }
 
+void PlayerController::OnCharacterMoverHit(const engine::CharacterMoverHit& hit) {
+    if (hit.collider) OnMoverHit(hit.collider->layer(), hit.normal);
+}
+
 void PlayerController::MoveBody(const engine::Vec3& displacement, float dt) {
-    // Without a character mover the rig slides on its plane.
+    if (engine::CharacterMover* mover = m_mover.get()) {
+        mover->Move(displacement);
+        m_velocity = mover->velocity();
+        return;
+    }
+    // Broken content: without a character mover the rig slides on its plane, through everything.
+    if (!m_warnedNoMover) {
+        m_warnedNoMover = true;
+        engine::Log::Warning("PlayerController: no CharacterMover on '" + gameObject().name() +
+                             "', moving without collisions");
+    }
     const engine::Vec3 flat(displacement.x, 0.0f, displacement.z);
     transform().SetPosition(transform().position() + flat);
     m_velocity = dt > 0.0f ? flat / dt : engine::Vec3(0.0f);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsListener.h"
 #include "game/cameras/AuthoredCurve.h"
 #include "game/riding/horse/HorseMotion.h"
 #include "game/ui/FloatEaser.h"
@@ -24,7 +25,7 @@ class ObstacleLookAhead;
 // The physics layer of the horse's collision body; obstacles compare against it.
 inline constexpr int playerCollisionLayer = 14;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public engine::IPhysicsListener {
 public:
     // Run time, read by other subsystems.
     float CurrentSpeed = 0.0f;
@@ -91,6 +92,7 @@ public:
     void Step(float dt);
     // The mover touched a collider: wall friction.
     void OnMoverHit(int layer, const engine::Vec3& normal);
+    void OnCharacterMoverHit(const engine::CharacterMoverHit& hit) override;
 
     void VisitFields(engine::FieldArchive& a) override;
 
@@ -110,6 +112,8 @@ private:
     engine::Ref<Controller> m_controller;
     engine::Ref<ObstacleLookAhead> m_sensor;
     engine::Ref<HorseAnimator> m_animator;
+    engine::Ref<engine::CharacterMover> m_mover;
+    bool m_warnedNoMover = false;
     ApproachGeometry m_approach;
     engine::Vec3 m_velocity{0.0f};
     bool m_initialized = false;
