@@ -30,7 +30,8 @@ void BM_HeadlessRide(benchmark::State& state) {
         state.PauseTiming();
         engine::World world;
         engine::InstallEngineStages(world);
-        engine::SceneManager scenes(world, [](std::string_view path) { return engine::Resources::LoadText(path); });
+        engine::SceneManager scenes(world,
+                                    [](std::string_view path) { return engine::Resources::LoadText(path); });
         if (!scenes.LoadSceneNow("Course_meadow")) {
             state.SkipWithError("no Course_meadow scene");
             return;
@@ -41,7 +42,8 @@ void BM_HeadlessRide(benchmark::State& state) {
         BasicSceneLogic::SetSceneState(SceneState::riding);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const RideResult ride = RunScriptedRide(world, [&world] { world.RunFrame(0.02f); }, RideTiming::good, 120.0);
+        const RideResult ride = RunScriptedRide(
+            world, [&world] { world.RunFrame(0.02f); }, RideTiming::good, 120.0);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += ride.seconds + (ride.finished ? 2.0 : 0.0);
         jumped = ride.jumped;

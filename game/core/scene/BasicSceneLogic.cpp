@@ -181,8 +181,7 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
             if (!go.activeInHierarchy()) continue;
             PlacedCourseObject entry;
             if (auto* holder = go.GetComponent<SceneEditorObject>()) {
-                if (EditorObjectAsset* asset = holder->MyAsset.get())
-                    entry.templateName = asset->gameObject().name();
+                if (holder->MyAsset) entry.templateName = holder->StoredName();
                 entry.isPlayerSpawn = holder->isPlayerSpawn();
             }
             entry.localPosition = child->localPosition();

@@ -124,8 +124,10 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
         if (const CourseData* course = scene->CurrentCourseData())
             result.targetTime = course->CompletionTimeTarget();
 
-    // As the riding screen does at run start: a new horse, initialised with the rider's input
-    // and the location's hoof dust, the run enabled and listened to.
+    // A run starts from a fresh build (bars back on their supports, the first obstacle next), as
+    // the riding screen's reset does; then, as the riding screen does at run start: a new horse, initialised
+    // with the rider's input and the location's hoof dust, the run enabled and listened to.
+    ObstacleCourseManager::BuildCourse(false);
     ObstacleCourseManager::SpawnPlayer(true);
     PlayerController* horse = manager->playerController.get();
     if (!horse) {
