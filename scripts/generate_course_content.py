@@ -224,6 +224,7 @@ def scene(location_id):
         {"name": "PreStartCamera", "id": "preStartCamera", "position": [0, 6, -ARENA_HALF_Z + 5]},
         {"name": "CourseSelectionCamera", "id": "courseSelectionCamera", "position": [0, 25, -ARENA_HALF_Z - 10],
          "rotation": [30, 0, 0]},
+        {"template": "cameras/RidingCameraRig", "name": "RidingCamera", "position": [0, 6, -ARENA_HALF_Z]},
         {"name": "Crowd", "id": "crowd", "position": [ARENA_HALF_X + 6, 0, 0]},
         {"name": "HoofDust", "id": "hoofDust"},
     ]
@@ -256,13 +257,24 @@ def courses():
                                        ("wall", 24, 10, SOUTH), ("vertical", 24, -15, SOUTH)])
     course("meadow", "4_hard", 70, [("oxer", 0, -22, NORTH), ("wall", 0, -4, NORTH), ("water", 0, 14, NORTH),
                                      ("vertical", 0, 30, NORTH), ("oxer", 24, 12, SOUTH), ("wall", 24, -8, SOUTH)])
-    for loc in ("lakeside", "forest", "beach"):
-        course(loc, "0_easy", 45, [("vertical", 0, -20, NORTH), ("oxer", 0, 0, NORTH), ("vertical", 0, 20, NORTH)])
-        course(loc, "1_medium", 60, [("vertical", 0, -20, NORTH), ("water", 0, 0, NORTH), ("oxer", 0, 20, NORTH),
-                                      ("wall", 24, 10, SOUTH)])
-        course(loc, "2_hard", 70, [("oxer", 0, -22, NORTH), ("wall", 0, -4, NORTH), ("water", 0, 14, NORTH),
-                                    ("vertical", 0, 30, NORTH), ("oxer", 24, 12, SOUTH), ("vertical", 24, -8, SOUTH)])
-
+    # The lake is passed on the left: the second line runs west of the first.
+    course("lakeside", "0_easy", 45, [("vertical", 0, -20, NORTH), ("water", 0, 0, NORTH), ("vertical", 0, 20, NORTH)])
+    course("lakeside", "1_medium", 60, [("oxer", 0, -20, NORTH), ("vertical", 0, 0, NORTH), ("water", 0, 20, NORTH),
+                                         ("wall", -24, 10, SOUTH)])
+    course("lakeside", "2_hard", 70, [("vertical", 0, -24, NORTH), ("water", 0, -6, NORTH), ("oxer", 0, 12, NORTH),
+                                       ("wall", 0, 30, NORTH), ("water", -24, 12, SOUTH), ("oxer", -24, -10, SOUTH)])
+    # Forest: walls between the trees.
+    course("forest", "0_easy", 45, [("wall", 0, -20, NORTH), ("vertical", 0, 0, NORTH), ("wall", 0, 20, NORTH)])
+    course("forest", "1_medium", 60, [("vertical", 0, -22, NORTH), ("wall", 0, -4, NORTH), ("oxer", 0, 14, NORTH),
+                                       ("wall", 24, 8, SOUTH)])
+    course("forest", "2_hard", 70, [("wall", 0, -22, NORTH), ("oxer", 0, -4, NORTH), ("wall", 0, 14, NORTH),
+                                     ("vertical", 0, 30, NORTH), ("oxer", 24, 12, SOUTH), ("wall", 24, -8, SOUTH)])
+    # Beach: water jumps along the shore.
+    course("beach", "0_easy", 45, [("water", 0, -20, NORTH), ("vertical", 0, 0, NORTH), ("water", 0, 20, NORTH)])
+    course("beach", "1_medium", 60, [("vertical", 0, -20, NORTH), ("water", 0, 0, NORTH), ("oxer", 0, 20, NORTH),
+                                      ("water", -24, 10, SOUTH)])
+    course("beach", "2_hard", 70, [("water", 0, -22, NORTH), ("oxer", 0, -4, NORTH), ("water", 0, 14, NORTH),
+                                    ("wall", 0, 30, NORTH), ("water", 24, 12, SOUTH), ("vertical", 24, -8, SOUTH)])
 
 if __name__ == "__main__":
     templates()

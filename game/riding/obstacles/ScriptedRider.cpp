@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/JumpData.h"
@@ -142,6 +143,10 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
     horse->Initialize(&input, BasicSceneLogic::instance
                                   ? BasicSceneLogic::instance->SceneSpecificHoofParticles()
                                   : nullptr);
+    if (PlayerCamera* camera = PlayerCamera::Instance) {
+        camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+        camera->SetControlOptions(horse->CamOptions.get(), nullptr);
+    }
     manager->SetEnabled(true);
 
     bool ended = false;
