@@ -1,5 +1,6 @@
 #include "game/core/scene/BasicSceneLogic.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
@@ -97,6 +98,8 @@ void BasicSceneLogic::SetPublicCheering(int32_t cheer) {
         return;
     }
     instance->m_cheer = cheer;
+    if (auto* animator = instance->publicCheeringAnimator->GetComponentInChildren<engine::Animator>(true))
+        animator->SetInt("cheer", cheer);
 }
 
 engine::GameObject& BasicSceneLogic::MakePlacedObject(const std::string& name) {
@@ -150,6 +153,7 @@ void BasicSceneLogic::LoadCourse() {
         // An unknown name leaves a placeholder that keeps the course order; it is never saved.
         if (assetTemplate) {
             holder->MyAsset = assetTemplate->GetComponent<EditorObjectAsset>();
+            holder->assetName = record.ObstacleAssetName;
             if (!holder->MyAsset)
                 engine::Log::Error("BasicSceneLogic.LoadCourse: template '" + record.ObstacleAssetName +
                                    "' has no obstacle asset");
@@ -177,8 +181,7 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
             if (!go.activeInHierarchy()) continue;
             PlacedCourseObject entry;
             if (auto* holder = go.GetComponent<SceneEditorObject>()) {
-                if (EditorObjectAsset* asset = holder->MyAsset.get())
-                    entry.templateName = asset->gameObject().name();
+                if (holder->MyAsset) entry.templateName = holder->StoredName();
                 entry.isPlayerSpawn = holder->isPlayerSpawn();
             }
             entry.localPosition = child->localPosition();

@@ -14,12 +14,18 @@ PlayerSpawn* SceneEditorObject::playerSpawn() const {
     return asset ? dynamic_cast<PlayerSpawn*>(asset) : nullptr;
 }
 
+std::string SceneEditorObject::StoredName() const {
+    const EditorObjectAsset* asset = MyAsset.get();
+    if (!asset) return {};
+    return assetName.empty() ? asset->gameObject().name() : assetName;
+}
+
 void SceneEditorObject::LoadAsset() {
     EditorObjectAsset* asset = MyAsset.get();
     if (!asset) return;
     const engine::GameObject& original = asset->gameObject();
     engine::GameObject& copy = engine::Instantiate(original, &transform(), false);
-    copy.SetName(original.name());
+    copy.SetName(StoredName());
     copy.transform().SetLocalPosition(engine::Vec3(0.0f));
     copy.transform().SetLocalRotation(engine::QuatIdentity());
     PhysicsBodies::SetAllKinematic(copy, true);

@@ -52,6 +52,9 @@ public:
     engine::Ref<engine::GameObject> goalObject;
     engine::Ref<engine::GameObject> selectionMarker;
     engine::Ref<EditorObjectAsset> LoadedAsset;
+    // The name course files store for this object (the asset dictionary's key); the template's
+    // own name when empty.
+    std::string assetName;
 
     static inline engine::Event<EditorObjectAsset*> OnAssetLoaded;
     static inline engine::Event<EditorObjectAsset*> OnAssetDestroyed;
@@ -63,6 +66,8 @@ public:
     }
 
     bool isPlayerSpawn() const;
+    // The name a course file stores for this object; empty without a template.
+    std::string StoredName() const;
     PlayerSpawn* playerSpawn() const;
 
     // Makes the template instance as a child at the local origin, named like the template (the name

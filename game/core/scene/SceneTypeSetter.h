@@ -10,7 +10,8 @@ public:
     SceneType type = SceneType::undef;
     static inline SceneType currentType = SceneType::undef;
 
-    void VisitFields(engine::FieldArchive& a) override { a("type", type); }
+    // Content files call it "sceneType": "type" names the component itself there.
+    void VisitFields(engine::FieldArchive& a) override { a("sceneType", type); }
 
 protected:
     void OnCreated() override { currentType = type; }

@@ -1,6 +1,7 @@
 #include "game/riding/obstacles/ObstaclePiece.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/PhysicsBodies.h"
 #include "game/riding/obstacles/RunHooks.h"
@@ -36,6 +37,10 @@ void ObstaclePiece::Init(Obstacle* pieceOwner, bool enablePhysics) {
     transform().SetLocalRotation(m_startRotation);
     PhysicsBodies::PreparePiece(gameObject(), !enablePhysics);
     pieceHitSoundPlayed = false;
+}
+
+void ObstaclePiece::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.collider) OnPieceContactStarted({collision.collider->layer()});
 }
 
 bool ObstaclePiece::RaiseFault() {

@@ -5,6 +5,7 @@
 // Lives on a child of an obstacle; its owner is set by the obstacle's Initialize.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/scene/FieldArchive.h"
 
 #include <string>
@@ -16,7 +17,7 @@ struct PieceContact {
     int otherLayer = 0;
 };
 
-class ObstaclePiece : public engine::Component {
+class ObstaclePiece : public engine::Component, public engine::IPhysicsListener {
 public:
     // Physics layer of the ground; a plain piece faults when it touches it.
     static constexpr int groundLayer = 31;
@@ -41,6 +42,8 @@ public:
     virtual void OnPieceContactStarted(const PieceContact& contact);
 
     static constexpr const char* kDefaultHitSound = "barHit";
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
     void OnCreated() override;

@@ -12,4 +12,5 @@ public:
     void OnPieceContactStarted(const PieceContact&) override {}
     // Something entered the water's trigger volume.
     void OnWaterTriggerEntered(const PieceContact& contact);
+    void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -25,6 +25,7 @@ namespace {
 struct RideState {
     bool hasRun = false;
     RideResult last;
+    std::string previousLine; // the ride before the last one
     std::string locationId;
 };
 
@@ -127,6 +128,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    const float step = host.frameTime();
                    const RideResult result = RunScriptedRide(
                        host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
+                   state->previousLine = state->hasRun ? state->last.Line() : std::string();
                    state->hasRun = true;
                    state->last = result;
                    r.Print(result.Line());
@@ -134,7 +136,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                });
 
     r.Register(
-        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|>0] [in-target]",
+        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|faults>F] [in-target] [same-as-before]",
         [&r, state](const engine::ScenarioRunner::Args& a) {
             if (!state->hasRun) return r.Fail("expect-run: no ride yet");
             const RideResult& run = state->last;
@@ -143,14 +145,20 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                 std::string value;
                 long long n = 0;
                 if (ParseExpectation(token, "jumped=", value)) {
-                    const long long want = value == "all" ? run.total : (r.ParseInt(value, n) ? n : -1);
-                    ok = r.Expect(run.jumped == want, "jumped=" + std::to_string(want), run.Line()) && ok;
+                    // "all" of a course without obstacles would prove nothing.
+                    const long long want =
+                        value == "all" ? (run.total > 0 ? run.total : -1) : (r.ParseInt(value, n) ? n : -1);
+                    ok = r.Expect(run.jumped == want, "jumped=" + value + " (" + std::to_string(want) + ")",
+                                  run.Line()) &&
+                         ok;
                 } else if (ParseExpectation(token, "faults>", value)) {
                     if (!r.ParseInt(value, n)) return false;
                     ok = r.Expect(run.faults > n, token, run.Line()) && ok;
                 } else if (ParseExpectation(token, "faults=", value)) {
                     if (!r.ParseInt(value, n)) return false;
                     ok = r.Expect(run.faults == n, token, run.Line()) && ok;
+                } else if (token == "same-as-before") {
+                    ok = r.Expect(run.Line() == state->previousLine, state->previousLine, run.Line()) && ok;
                 } else if (token == "in-target") {
                     ok = r.Expect(run.finished && run.targetTime > 0 && run.seconds <= run.targetTime,
                                   "finished inside the target of " + std::to_string(run.targetTime) + " s",

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/JumpData.h"
@@ -124,8 +125,10 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
         if (const CourseData* course = scene->CurrentCourseData())
             result.targetTime = course->CompletionTimeTarget();
 
-    // As the riding screen does at run start: a new horse, initialised with the rider's input
-    // and the location's hoof dust, the run enabled and listened to.
+    // A run starts from a fresh build (bars back on their supports, the first obstacle next), as
+    // the riding screen's reset does; then, as the riding screen does at run start: a new horse, initialised
+    // with the rider's input and the location's hoof dust, the run enabled and listened to.
+    ObstacleCourseManager::BuildCourse(false);
     ObstacleCourseManager::SpawnPlayer(true);
     PlayerController* horse = manager->playerController.get();
     if (!horse) {
@@ -140,6 +143,10 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
     horse->Initialize(&input, BasicSceneLogic::instance
                                   ? BasicSceneLogic::instance->SceneSpecificHoofParticles()
                                   : nullptr);
+    if (PlayerCamera* camera = PlayerCamera::Instance) {
+        camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+        camera->SetControlOptions(horse->CamOptions.get(), nullptr);
+    }
     manager->SetEnabled(true);
 
     bool ended = false;
