@@ -72,8 +72,9 @@ void Animator::VisitFields(FieldArchive& a) {
     a("controller", m_controllerPath);
     a("speed", m_speed);
     a("unscaledTime", m_unscaledTime);
-    // A controller named after creation (content loads fields after adding) is loaded now.
-    if (a.reading() && isCreated()) SetControllerPath(m_controllerPath);
+    // Loaded at once, also on an object that is not active yet: code may set parameters on it
+    // before it first plays.
+    if (a.reading()) SetControllerPath(m_controllerPath);
 }
 
 void Animator::OnCreated() {
@@ -85,6 +86,10 @@ void Animator::OnEnabled() {
     if (AnimationStage* stage = AnimationStage::Of(world())) {
         stage->Register(*this);
         m_registered = true;
+    } else {
+        static bool warned = false;
+        if (!warned) Log::Warning("Animator: no animation stage in this world; animators do not run");
+        warned = true;
     }
 }
 
@@ -117,42 +122,36 @@ bool NoController(const char* what) {
 }
 } // namespace
 
-#define HOOFLINE_ANIMATOR_FORWARD(Call, what, ...)                                                           \
-    if (!m_runtime) return NoController(what);                                                               \
-    return m_runtime->Call(__VA_ARGS__)
-
 bool Animator::SetFloat(std::string_view n, float v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetFloat, "SetFloat", n, v);
+    return m_runtime ? m_runtime->SetFloat(n, v) : NoController("SetFloat");
 }
 bool Animator::SetFloat(int id, float v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetFloat, "SetFloat", id, v);
+    return m_runtime ? m_runtime->SetFloat(id, v) : NoController("SetFloat");
 }
 bool Animator::SetInt(std::string_view n, int v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetInt, "SetInt", n, v);
+    return m_runtime ? m_runtime->SetInt(n, v) : NoController("SetInt");
 }
 bool Animator::SetInt(int id, int v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetInt, "SetInt", id, v);
+    return m_runtime ? m_runtime->SetInt(id, v) : NoController("SetInt");
 }
 bool Animator::SetBool(std::string_view n, bool v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetBool, "SetBool", n, v);
+    return m_runtime ? m_runtime->SetBool(n, v) : NoController("SetBool");
 }
 bool Animator::SetBool(int id, bool v) {
-    HOOFLINE_ANIMATOR_FORWARD(SetBool, "SetBool", id, v);
+    return m_runtime ? m_runtime->SetBool(id, v) : NoController("SetBool");
 }
 bool Animator::SetTrigger(std::string_view n) {
-    HOOFLINE_ANIMATOR_FORWARD(SetTrigger, "SetTrigger", n);
+    return m_runtime ? m_runtime->SetTrigger(n) : NoController("SetTrigger");
 }
 bool Animator::SetTrigger(int id) {
-    HOOFLINE_ANIMATOR_FORWARD(SetTrigger, "SetTrigger", id);
+    return m_runtime ? m_runtime->SetTrigger(id) : NoController("SetTrigger");
 }
 bool Animator::ResetTrigger(std::string_view n) {
-    HOOFLINE_ANIMATOR_FORWARD(ResetTrigger, "ResetTrigger", n);
+    return m_runtime ? m_runtime->ResetTrigger(n) : NoController("ResetTrigger");
 }
 bool Animator::ResetTrigger(int id) {
-    HOOFLINE_ANIMATOR_FORWARD(ResetTrigger, "ResetTrigger", id);
+    return m_runtime ? m_runtime->ResetTrigger(id) : NoController("ResetTrigger");
 }
-
-#undef HOOFLINE_ANIMATOR_FORWARD
 
 float Animator::GetFloat(std::string_view n) const {
     return m_runtime ? m_runtime->GetFloat(n) : 0.0f;

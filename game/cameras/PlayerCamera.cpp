@@ -192,6 +192,7 @@ void PlayerCamera::Init(CameraOptions* cameraSettings) {
     finalDistance = wishedDistance;
     UpdateCameraFieldOfView(o.FieldOfViewCurve.curve.Key(0).value);
     m_rotation = EndRotation();
+    transform().SetEulerAngles(m_rotation);
     velX = velY = velZ = 0.0f;
     if (CamRaycastCheck) SphereObstructionTest();
     OrbitalPosition(finalDistance);

@@ -3,6 +3,7 @@
 #include "engine/animation/StateBehaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/cameras/CamOptions.h"
+#include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/HorseAnimator.h"
@@ -22,5 +23,6 @@ void RegisterHorseComponents() {
     registry.Register<PlayerCollisionBehaviour>("PlayerCollisionBehaviour");
     registry.Register<CameraOptions>("CameraOptions");
     registry.Register<PlayerCamera>("PlayerCamera");
+    registry.Register<CameraAnimation>("CameraAnimation");
     engine::StateBehaviourRegistry::Register<JumpStateBehavior>(JumpStateBehavior::kName);
 }

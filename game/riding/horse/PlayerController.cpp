@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/CamOptions.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/riding/horse/AnimatorLink.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/CourseBridge.h"
@@ -286,20 +287,29 @@ void PlayerController::MoveBody(const engine::Vec3& displacement, float dt) {
     m_velocity = dt > 0.0f ? flat / dt : engine::Vec3(0.0f);
 }
 
+engine::GameObject* PlayerController::CameraRig() const {
+    if (engine::GameObject* rig = cameraAnimator.get()) return rig;
+    // The rig lives in the parcours scene, the horse in a template: without an authored link the
+    // riding camera in use is the rig.
+    return PlayerCamera::Instance ? &PlayerCamera::Instance->gameObject() : nullptr;
+}
+
 void PlayerController::RunCourseEndAnimation() {
     StartRoutine(CourseEnd());
 }
 
 engine::Routine PlayerController::CourseEnd() {
     IsAnimatingCourseEnd = true;
+    // The override is stopping the horse.
     while (CurrentSpeed > engine::kEpsilon)
         co_await engine::NextFrame();
-    engine::GameObject* rig = cameraAnimator.get();
+    engine::GameObject* rig = CameraRig();
     if (engine::AnimatorRuntime* camera = rig ? AnimatorLink::RuntimeOn(*rig) : nullptr)
         camera->SetTrigger("run");
     if (HorseAnimator* animator = m_animator.get()) animator->SetCourseEndIdle();
     for (;;) {
-        rig = cameraAnimator.get();
+        // Looked up each frame: the camera rig may go away with its scene.
+        rig = CameraRig();
         engine::AnimatorRuntime* camera = rig ? AnimatorLink::RuntimeOn(*rig) : nullptr;
         if (!camera) break;
         const bool running = camera->IsTriggerSet("run") ||

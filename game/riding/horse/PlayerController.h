@@ -108,6 +108,7 @@ private:
     float SampleJumpSpeed(float turnLimit);
     void MoveBody(const engine::Vec3& displacement, float dt);
     engine::Routine CourseEnd();
+    engine::GameObject* CameraRig() const;
 
     engine::Ref<Controller> m_controller;
     engine::Ref<ObstacleLookAhead> m_sensor;

@@ -1,4 +1,5 @@
 #include "game/cameras/PlayerCamera.h"
+#include "game/cameras/CameraAnimation.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -184,4 +185,24 @@ TEST_F(PlayerCameraTest, TransitionEndsExactlyOnTheEndPoseAndIsNotRestartedBySam
     EXPECT_FALSE(camera->AnimatingTargetChange);
     ExpectVecNear(camera->transform().position(), Vec3(-2.2f, 1.0f, 0.0f), 1e-3f);
     EXPECT_NEAR(engine::DeltaAngle(camera->transform().eulerAngles().y, 90.0f), 0.0f, 1e-2f);
+}
+
+TEST(CameraAnimationTest, TurnsAndSlidesBetweenItsEnds) {
+    engine::World world;
+    engine::GameObject& a = world.CreateObject("End0");
+    engine::GameObject& b = world.CreateObject("End1");
+    b.transform().SetPosition(Vec3(10, 0, 0));
+    CameraOptions& anchor = world.CreateObject("SelectionView").AddComponent<CameraOptions>();
+    CameraAnimation& animation = world.CreateObject("Animation").AddComponent<CameraAnimation>();
+    animation.cameraTarget = &anchor;
+    animation.end0 = &a;
+    animation.end1 = &b;
+    animation.rotationSpeed = 90.0f;
+    world.RunFrame(0.0f); // started: facing 90, sin(180) puts it half-way
+    EXPECT_NEAR(anchor.transform().eulerAngles().y, 90.0f, 1e-3f);
+    animation.Advance(1.0f); // 180: sin(270) = -1, at end0
+    EXPECT_NEAR(anchor.transform().position().x, 0.0f, 1e-3f);
+    animation.Advance(2.0f); // 360 reads back as 0: sin(90) = 1, at end1
+    EXPECT_NEAR(animation.currentRotation, 0.0f, 1e-3f);
+    EXPECT_NEAR(anchor.transform().position().x, 10.0f, 1e-3f);
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/Prefab.h"
 #include "engine/storage/Resources.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/HorseAnimator.h"
 #include "game/riding/horse/HorseFootEffects.h"
@@ -20,6 +21,9 @@
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/riding/obstacles/RunHooks.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -291,4 +295,75 @@ TEST_F(HorseRigTest, WideJumpClearsAnOxerOnlyWhenWellTimed) {
         const bool anyDown = BarDown() || bars[1]->transform().position().y < kBarTop - 0.3f;
         EXPECT_EQ(!anyDown, c.clears) << "taken off at " << pressedAt;
     }
+}
+
+TEST_F(HorseRigTest, HoofEventsOfOneFootAreThinnedOut) {
+    RunHooks::ResetCounters();
+    PlayerController& rig = SpawnHorse();
+    rig.SetEnabled(false); // standing: the clips send no hoof events of their own
+    HorseAnimator& animator = *rig.HAnimator();
+    HorseFootEffects* front = rig.feet[0].get();
+    ASSERT_NE(front, nullptr);
+    animator.OnAnimationEvent("FootHit", 0);
+    world.RunFrame(0.2f);
+    animator.OnAnimationEvent("FootHit", 0); // 0.2 s later: dropped
+    animator.OnAnimationEvent("FootHit", 1); // another foot
+    animator.OnAnimationEvent("Unknown", 0);
+    EXPECT_EQ(front->hitCount, 1);
+    EXPECT_EQ(front->emittedParticles, 15);
+    EXPECT_EQ(rig.feet[1]->hitCount, 1);
+    world.RunFrame(0.4f);
+    animator.OnAnimationEvent("FootHit", 0);
+    EXPECT_EQ(front->hitCount, 2);
+    EXPECT_EQ(std::count(RunHooks::soundsPlayed().begin(), RunHooks::soundsPlayed().end(), "hoof"), 3);
+}
+
+TEST_F(HorseRigTest, CourseEndWaitsForTheStopAndTheCameraAnimation) {
+    engine::GameObject* rigTemplate = templates->Get("cameras/RidingCameraRig");
+    ASSERT_NE(rigTemplate, nullptr);
+    engine::Instantiate(*rigTemplate);
+    PlayerController& rig = SpawnHorse();
+    RideAndJumpAt(-1.0f, 1.0f);
+    rig.SetControlOverride(-1.0f, 0.0f, false);
+    rig.RunCourseEndAnimation();
+    EXPECT_TRUE(rig.IsAnimatingCourseEnd);
+    RideAndJumpAt(-1.0f, 0.5f);
+    EXPECT_TRUE(rig.IsAnimatingCourseEnd) << "still stopping, then the camera swings out";
+    EXPECT_EQ(rig.CurrentSpeed, 0.0f);
+    RideAndJumpAt(-1.0f, 1.0f);
+    EXPECT_TRUE(rig.IsAnimatingCourseEnd);
+    EXPECT_TRUE(rig.HAnimator()->runtime()->GetCurrentStateInfo().IsName("CourseEndIdle") ||
+                rig.HAnimator()->runtime()->GetNextStateInfo().IsName("CourseEndIdle"));
+    RideAndJumpAt(-1.0f, 3.0f);
+    EXPECT_FALSE(rig.IsAnimatingCourseEnd);
+}
+
+TEST_F(HorseRigTest, RidingCameraFollowsWithoutPassingThroughScenery) {
+    engine::GameObject* rigTemplate = templates->Get("cameras/RidingCameraRig");
+    ASSERT_NE(rigTemplate, nullptr);
+    PlayerCamera& camera = *engine::Instantiate(*rigTemplate).GetComponent<PlayerCamera>();
+    // A wall across the arena 2.5 m behind the horse's start.
+    engine::GameObject& wall = world.CreateObject("Wall");
+    wall.transform().SetPosition(Vec3(0, 2, -2.5f));
+    wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(20, 4, 0.5f));
+    PlayerController& rig = SpawnHorse();
+    camera.UpdateFromController(false, false, 0, 0, 0, false);
+    camera.SetControlOptions(rig.CamOptions.get(), nullptr);
+    input->ExternalBrake(); // stand still first
+    float farthestBack = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        world.RunFrame(0.02f);
+        farthestBack = std::min(farthestBack, camera.transform().position().z);
+    }
+    EXPECT_TRUE(camera.isColliding);
+    EXPECT_GT(farthestBack, -2.25f) << "never behind the wall's front face";
+    EXPECT_GT(camera.transform().position().y, 1.6f) << "still looks down on the horse";
+
+    // Running away from the wall, the camera follows at its full distance once the view is free.
+    input->EndExternalMove();
+    RideAndJumpAt(-1.0f, 3.0f);
+    EXPECT_FALSE(camera.isColliding);
+    const Vec3 lookAt = rig.transform().position() + Vec3(0, 1.6f, 0);
+    EXPECT_NEAR(glm::length(camera.transform().position() - lookAt), 4.5f, 0.1f);
+    EXPECT_LT(camera.transform().position().z, lookAt.z) << "behind the horse";
 }

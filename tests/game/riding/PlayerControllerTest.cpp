@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "game/riding/horse/PlayerCollisionBehaviour.h"
 
 using engine::Vec3;
 using ridingtest::RidingFixture;
@@ -182,4 +183,14 @@ TEST_F(PlayerControllerTest, IndicatorFollowsTheApproach) {
     Face(nullptr, 0.0f);
     Frames(1);
     EXPECT_TRUE(indicator.fading) << "nothing faced: fade out";
+}
+
+TEST(PlayerCollisionBehaviourTest, ForceSplitsOverContactPoints) {
+    engine::World world;
+    PlayerCollisionBehaviour& push = world.CreateObject("Body").AddComponent<PlayerCollisionBehaviour>();
+    push.multiplier = 2.0f;
+    push.minForce = 1.0f;
+    EXPECT_EQ(push.ForcePerPoint(Vec3(0, 0, 1), 3.0f, 2), Vec3(0, 0, 3.0f));
+    EXPECT_EQ(push.ForcePerPoint(Vec3(0, 0, 1), 0.2f, 1), Vec3(0, 0, 2.0f)) << "a slow horse still pushes";
+    EXPECT_EQ(push.ForcePerPoint(Vec3(0, 0, 1), 3.0f, 0), Vec3(0.0f)) << "no points, no division";
 }
