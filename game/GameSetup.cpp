@@ -2,6 +2,8 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/riding/horse/HorseSetup.h"
+#include "game/riding/obstacles/RidingSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -12,6 +14,8 @@ void RegisterComponents() {
     RegisterCoreComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
+    RegisterHorseComponents();
+    RegisterRidingComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -28,6 +32,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterCoreScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
+    RegisterRidingScenarioCommands(runner, host);
 }
 
 } // namespace game
