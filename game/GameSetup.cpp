@@ -4,6 +4,7 @@
 #include "game/core/CoreSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/riding/run/RunSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -16,6 +17,7 @@ void RegisterComponents() {
     UISystem::RegisterUiComponents();
     RegisterHorseComponents();
     RegisterRidingComponents();
+    RegisterRunComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -33,6 +35,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     RegisterRidingScenarioCommands(runner, host);
+    RegisterRunScenarioCommands(runner, host);
 }
 
 } // namespace game
