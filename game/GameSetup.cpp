@@ -2,6 +2,7 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/economy/EconomySetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -12,6 +13,7 @@ void RegisterComponents() {
     RegisterCoreComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
+    Economy::RegisterEconomyComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -28,6 +30,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterCoreScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
+    Economy::RegisterEconomyScenarioCommands(runner, host);
 }
 
 } // namespace game
