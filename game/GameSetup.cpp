@@ -2,6 +2,7 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/economy/EconomySetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
@@ -15,6 +16,7 @@ void RegisterComponents() {
     RegisterCoreComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
+    Economy::RegisterEconomyComponents();
     RegisterHorseComponents();
     RegisterRidingComponents();
     RegisterRunComponents();
@@ -34,6 +36,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterCoreScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
+    Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterRidingScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
 }
