@@ -5,6 +5,7 @@
 // A widget of the riding screen; lives with it.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/economy/Item.h"
 
 #include <cstdint>

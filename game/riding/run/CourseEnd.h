@@ -6,6 +6,7 @@
 // once; coins of a doubling still flying when the player leaves are paid with the rest. A UI
 // group on its panel below the UI manager, published as instance from creation to destruction.
 #include "engine/core/Math.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/riding/run/RunScoring.h"
 #include "game/ui/UIGroup.h"
 
@@ -55,6 +56,7 @@ public:
 
     void Show(bool show, UISystem::UIStateID newState, UISystem::UIStateID lastState, bool instant,
               const std::vector<std::string>& parameters) override;
+    using UIGroup::OnAnimEvent;
     void OnAnimEvent(UISystem::UIAnimEventType type, bool instant) override;
     bool OnBack() override;
     void OnButton(const std::string& id) override;

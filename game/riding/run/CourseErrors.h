@@ -4,6 +4,7 @@
 // the target time, shows the sum and pulses the counter on every new point. One per riding
 // screen, published as instance from creation to destruction.
 #include "engine/core/Component.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/ui/EaseCore.h"
 #include "game/ui/FloatEaser.h"
 

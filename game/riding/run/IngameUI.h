@@ -6,6 +6,7 @@
 // instance from creation to destruction; the display is a widget inside it.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/ui/UIGroup.h"
 
 #include <string>

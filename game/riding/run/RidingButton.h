@@ -3,6 +3,7 @@
 // releasing it drives the horse's input on the riding screen. A component on the button widget
 // (with a graphic to catch the touch); lives with the screen.
 #include "engine/core/Component.h"
+#include "engine/scene/FieldArchive.h"
 #include "engine/ui/UiEvents.h"
 
 #include <string>

@@ -22,6 +22,7 @@
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
 #include "game/services/LocaManager.h"
+#include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
 
 using UISystem::UIManager;

@@ -48,6 +48,7 @@ public:
 
     void Show(bool show, UISystem::UIStateID newState, UISystem::UIStateID lastState, bool instant,
               const std::vector<std::string>& parameters) override;
+    using UIGroup::OnAnimEvent;
     void OnAnimEvent(UISystem::UIAnimEventType type, bool instant) override;
     bool OnBack() override;
     void OnButton(const std::string& id) override;

@@ -4,6 +4,7 @@
 // A component on the star row of the result screen; lives with it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/ui/EaseCore.h"
 #include "game/ui/Vector3Easer.h"
 

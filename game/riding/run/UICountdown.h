@@ -3,6 +3,7 @@
 // so it is gone when its second ends. Timed on real time from StartCountdown. A widget of the
 // riding screen; lives with it.
 #include "engine/core/Component.h"
+#include "engine/scene/FieldArchive.h"
 #include "game/ui/EaseCore.h"
 #include "game/ui/FloatEaser.h"
 
