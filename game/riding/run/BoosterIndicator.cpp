@@ -9,7 +9,8 @@
 #include <memory>
 
 void BoosterIndicator::VisitFields(engine::FieldArchive& a) {
-    a("type", type);
+    // "type" names the component in content, so the kind is authored as "itemType".
+    a("itemType", type);
     a("count", count);
     a("animationDelay", animationDelay);
     a("soundActivate", soundActivate);

@@ -130,7 +130,7 @@ void IngameUI::OnFrame() {
 void IngameUI::PlaceDisplay() {
     IngameUIDisplay* d = display.get();
     const engine::RectTransform* anchor = anchorDisplay.get();
-    if (d && anchor) d->PlaceAt(anchor->gameObject().transform().localPosition().y);
+    if (d && anchor) d->PlaceAt(anchor->anchoredPosition().y);
 }
 
 engine::Vec2 IngameUI::GetCoinTarget() {
