@@ -112,7 +112,16 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     if (!screen || !UIManager::instance() || !manager) return false;
     if (const BasicSceneLogic* scene = BasicSceneLogic::instance)
         if (const CourseData* course = scene->CurrentCourseData()) result.targetTime = course->CompletionTimeTarget();
-    // From the booster selection (once its switch is done) with what was chosen there.
+    // Every ride starts from a freshly built course at the booster selection: after a result
+    // as its retry does, from anywhere else by entering the riding state of the scene again.
+    const bool atSelection = UIManager::currentState() == UIStateID::boosterSelection ||
+                             UIManager::nextState() == UIStateID::boosterSelection;
+    if (!atSelection) {
+        if (CourseEnd* shown = CourseEnd::instance; shown && shown->uiShow)
+            shown->OnReset();
+        else
+            BasicSceneLogic::SetSceneState(SceneState::riding);
+    }
     RunUntil(host, 5.0, [] {
         return UIManager::nextState() == UIStateID::undef &&
                (UIManager::currentState() == UIStateID::boosterSelection ||
