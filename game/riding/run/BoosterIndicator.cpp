@@ -48,7 +48,8 @@ void BoosterIndicator::Show(bool show, int32_t value) {
 }
 
 void BoosterIndicator::Activate(bool deplete, int32_t value) {
-    if (engine::Animator* animator = GetComponent<engine::Animator>(); animator && !animator->SetTrigger("activate"))
+    if (engine::Animator* animator = GetComponent<engine::Animator>();
+        animator && !animator->SetTrigger("activate"))
         engine::Log::Error("BoosterIndicator.Activate: no trigger \"activate\" on " + gameObject().name());
     if (deplete) {
         PlayAfter(soundDepleted, soundDelayDeplete);
@@ -62,7 +63,8 @@ void BoosterIndicator::Activate(bool deplete, int32_t value) {
 void BoosterIndicator::Deplete() {
     SetCount(0);
     m_depleted = true;
-    if (engine::Animator* animator = GetComponent<engine::Animator>(); animator && !animator->SetBool("depleted", true))
+    if (engine::Animator* animator = GetComponent<engine::Animator>();
+        animator && !animator->SetBool("depleted", true))
         engine::Log::Error("BoosterIndicator.Deplete: no bool \"depleted\" on " + gameObject().name());
 }
 

@@ -96,12 +96,14 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     if (StarsAnimation* stars = starsAnimation.get()) stars->ResetStars();
     showStarsOnVisible = -1;
     SceneSpecificData::PlayMusic(true, true);
-    const CourseUserStats stats =
-        CourseSaveData::GetCourseUserStats(CourseSaveData::SelectedCourseFilePath, CourseSaveData::SelectedWrongSaveKey);
-    if (engine::Text* t = completionTimeText.get()) t->SetText(RunScoring::FormatSeconds(stats.completionTime));
+    const CourseUserStats stats = CourseSaveData::GetCourseUserStats(CourseSaveData::SelectedCourseFilePath,
+                                                                     CourseSaveData::SelectedWrongSaveKey);
+    if (engine::Text* t = completionTimeText.get())
+        t->SetText(RunScoring::FormatSeconds(stats.completionTime));
     if (engine::Text* t = recordTimeText.get())
-        t->SetText(stats.recordTime > std::numeric_limits<float>::min() ? RunScoring::FormatSeconds(stats.recordTime)
-                                                                        : std::string());
+        t->SetText(stats.recordTime > std::numeric_limits<float>::min()
+                       ? RunScoring::FormatSeconds(stats.recordTime)
+                       : std::string());
     if (engine::Text* t = recordErrorPointsText.get())
         t->SetText(stats.recordErrorPoints >= 0 ? std::to_string(stats.recordErrorPoints) : std::string());
     if (engine::Text* t = errorPointsText.get()) t->SetText(std::to_string(stats.lastErrorPoints));
@@ -109,8 +111,8 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     earnedDoublePoints = false;
     const BasicSceneLogic* scene = BasicSceneLogic::instance;
     const CourseData* course = scene ? scene->CurrentCourseData() : nullptr;
-    const int32_t perStar =
-        RunScoring::CoinsPerStar(CourseSelectionFlags::customMode, course ? course->DifficultyCode() : "", RewardTable());
+    const int32_t perStar = RunScoring::CoinsPerStar(CourseSelectionFlags::customMode,
+                                                     course ? course->DifficultyCode() : "", RewardTable());
     const int32_t stars = stats.starCount > 0 ? stats.starCount : 0;
     // Whatever the last showing left unpaid was paid when it was left; this run starts afresh.
     coinsToAward = perStar * stars;
@@ -124,7 +126,8 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
 void CourseEnd::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
     UIGroup::OnAnimEvent(type, instant);
     if (type != UISystem::UIAnimEventType::visible || !uiShow) return;
-    engine::KeyValueStore* store = Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
+    engine::KeyValueStore* store =
+        Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
     if (store && !store->HasKey(kRewardedVideoHintKey)) {
         UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString(kRewardedVideoHintKey),
                              [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
@@ -134,7 +137,8 @@ void CourseEnd::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
         store->Flush();
     }
     if (showStarsOnVisible >= 0) {
-        if (StarsAnimation* stars = starsAnimation.get()) stars->SetStars(showStarsOnVisible, starAnimationDelay);
+        if (StarsAnimation* stars = starsAnimation.get())
+            stars->SetStars(showStarsOnVisible, starAnimationDelay);
         showStarsOnVisible = -1;
     }
 }
@@ -161,14 +165,21 @@ void CourseEnd::SpawnCoins() {
     const int64_t total = static_cast<int64_t>(coinsToAward) + m_coinsInFlight;
     ++m_payout;
     if (total == 0) return;
-    const int32_t amount = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    if (Game* game = Game::instance()) {
-        game->CollectReward(std::string(kCoinsReward), amount, coinImage ? coinImage->screenCenter() : engine::Vec2(0.0f));
+    const int32_t amount =
+        static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    if (RunServices::payCoins) {
+        if (!RunServices::payCoins(amount, coinImage ? coinImage->screenCenter().x : 0.0f,
+                                   coinImage ? coinImage->screenCenter().y : 0.0f))
+            return;
+    } else if (Game* game = Game::instance()) {
+        game->CollectReward(std::string(kCoinsReward), amount,
+                            coinImage ? coinImage->screenCenter() : engine::Vec2(0.0f));
     } else if (Store::IngameStore* store = Store::IngameStore::instance()) {
         store->AddCoins(amount, true);
     } else {
         // Nothing can take them now: keep them for the next exit or the destruction.
-        engine::Log::Error("CourseEnd.SpawnCoins: no game state or store for " + std::to_string(amount) + " coins");
+        engine::Log::Error("CourseEnd.SpawnCoins: no game state or store for " + std::to_string(amount) +
+                           " coins");
         return;
     }
     m_coinsPaid += amount;
@@ -196,7 +207,8 @@ bool CourseEnd::OnBack() {
 void CourseEnd::OnReset() {
     SpawnCoins();
     ObstacleCourseManager::HidePlayer();
-    BasicSceneLogic::SetSceneState(CourseSelectionFlags::editorMode ? SceneState::editor : SceneState::riding);
+    BasicSceneLogic::SetSceneState(CourseSelectionFlags::editorMode ? SceneState::editor
+                                                                    : SceneState::riding);
     RunServices::PlaySound("buttonClick");
 }
 

@@ -57,7 +57,8 @@ void CourseErrors::AddError() {
     ++ObstaclePiecesDropped;
     if (!CourseSelectionFlags::editorMode)
         if (const Game* game = Game::instance())
-            if (const ParcourInfo* parcour = game->selectedParcours(); parcour && parcour->playPublicErrorSounds)
+            if (const ParcourInfo* parcour = game->selectedParcours();
+                parcour && parcour->playPublicErrorSounds)
                 RunServices::PlaySound("publicError");
 }
 
@@ -81,9 +82,11 @@ void CourseErrors::OnAfterFrame() {
         const BasicSceneLogic* scene = BasicSceneLogic::instance;
         const CourseData* course = scene ? scene->CurrentCourseData() : nullptr;
         if (!course) return;
-        const double overtime = static_cast<double>(Stopwatch::ElapsedTime()) - course->CompletionTimeTarget();
+        const double overtime =
+            static_cast<double>(Stopwatch::ElapsedTime()) - course->CompletionTimeTarget();
         if (overtime > 0.0) {
-            const int32_t seconds = RunScoring::OvertimeSeconds(Stopwatch::ElapsedTime(), course->CompletionTimeTarget());
+            const int32_t seconds =
+                RunScoring::OvertimeSeconds(Stopwatch::ElapsedTime(), course->CompletionTimeTarget());
             if (!m_overtimeErrorSoundAlreadyPlayed) {
                 RunServices::PlaySound("errorOvertime");
                 m_overtimeErrorSoundAlreadyPlayed = true;

@@ -29,15 +29,17 @@ void IngameUIDisplay::VisitFields(engine::FieldArchive& a) {
 }
 
 bool IngameUIDisplay::IsRidingState(UIStateID state) {
-    return state == UIStateID::boosterSelection || state == UIStateID::riding || state == UIStateID::courseResult ||
-           state == UIStateID::courseTimeRequest;
+    return state == UIStateID::boosterSelection || state == UIStateID::riding ||
+           state == UIStateID::courseResult || state == UIStateID::courseTimeRequest;
 }
 
 void IngameUIDisplay::OnStarted() {
     riding = IsRidingState(UIManager::currentState());
     if (const Store::IngameStore* store = Store::IngameStore::instance()) SetCoins(store->coins());
-    m_subscriptions.Add(Store::IngameStore::OnCurrenciesUpdated.Subscribe([this](int coins, int, bool) { SetCoins(coins); }));
-    m_subscriptions.Add(UIManager::OnStateChange().Subscribe([this](UIStateID state) { OnStateChanged(state); }));
+    m_subscriptions.Add(
+        Store::IngameStore::OnCurrenciesUpdated.Subscribe([this](int coins, int, bool) { SetCoins(coins); }));
+    m_subscriptions.Add(
+        UIManager::OnStateChange().Subscribe([this](UIStateID state) { OnStateChanged(state); }));
     if (engine::Button* button = coinBtn.get())
         m_subscriptions.Add(button->onClick.Subscribe([this] { OnCoinButton(); }));
     Refresh();
@@ -115,7 +117,8 @@ void IngameUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
     UIGroup::Show(show, newState, lastState, instant, parameters);
     IngameUIDisplay* d = display.get();
     if (show && wasHidden) {
-        if (const Store::IngameStore* store = Store::IngameStore::instance(); store && d) d->SetCoins(store->coins());
+        if (const Store::IngameStore* store = Store::IngameStore::instance(); store && d)
+            d->SetCoins(store->coins());
         if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
         if (d) d->gameObject().SetActive(true);
     }
@@ -136,7 +139,8 @@ void IngameUI::PlaceDisplay() {
 engine::Vec2 IngameUI::GetCoinTarget() {
     const IngameUI* bar = instance;
     const IngameUIDisplay* d = bar ? bar->display.get() : nullptr;
-    if (const engine::RectTransform* target = d ? d->rectTargetCoins.get() : nullptr) return target->screenCenter();
+    if (const engine::RectTransform* target = d ? d->rectTargetCoins.get() : nullptr)
+        return target->screenCenter();
     const engine::UiRect canvas = UIManager::rectCanvas();
     return canvas.center();
 }

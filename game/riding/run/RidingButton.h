@@ -10,9 +10,10 @@
 
 class Controller;
 
-class RidingButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class RidingButton : public engine::Component,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
 public:
-
     // Authored: "move", "brake" or "jump"; the input, else the one up the hierarchy.
     std::string action = "move";
     engine::Ref<Controller> controller;

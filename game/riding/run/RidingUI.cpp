@@ -139,8 +139,9 @@ void RidingUI::StartRide() {
     PlayerController* horse = Horse();
     if (horse) {
         horse->DisableControlOverride();
-        horse->Initialize(InputController(),
-                          BasicSceneLogic::instance ? BasicSceneLogic::instance->SceneSpecificHoofParticles() : nullptr);
+        horse->Initialize(InputController(), BasicSceneLogic::instance
+                                                 ? BasicSceneLogic::instance->SceneSpecificHoofParticles()
+                                                 : nullptr);
         horse->SetEnabled(false);
         if (Controller* input = InputController()) input->ResetBrakeInputsCount();
         if (PlayerCamera* camera = PlayerCamera::Instance) {
@@ -159,7 +160,8 @@ void RidingUI::StartRide() {
     if (CourseErrors* errors = courseErrors.get()) errors->Reset();
     if (ObstacleCourseManager* manager = ObstacleCourseManager::instance) {
         manager->SetEnabled(true);
-        m_courseEnd = ObstacleCourseManager::StartCourseEndAnimation.Subscribe([this] { StartCourseEndAnimation(); });
+        m_courseEnd =
+            ObstacleCourseManager::StartCourseEndAnimation.Subscribe([this] { StartCourseEndAnimation(); });
     }
 }
 
@@ -234,7 +236,8 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
     if (!editor) {
         const CourseErrors* errors = courseErrors.get();
         const CourseData* course = CurrentCourse();
-        const int32_t assets = course && course->CourseAssets() ? static_cast<int32_t>(course->CourseAssets()->size()) : 0;
+        const int32_t assets =
+            course && course->CourseAssets() ? static_cast<int32_t>(course->CourseAssets()->size()) : 0;
         stars = errors ? RunScoring::Stars(errors->TotalErrors(), errors->ObstaclePiecesDropped, assets) : 3;
         m_lastStars = stars;
         BasicSceneLogic::SetPublicCheering(stars);
@@ -257,11 +260,13 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
             if (time().realtimeSinceStartup() > until) break;
         }
         // Saved before the result screen is asked for, so it reads this run whatever the switch style.
-        CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(), stars,
-                                            errors ? static_cast<int32_t>(errors->TotalErrors()) : 0, false);
+        CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(),
+                                            stars, errors ? static_cast<int32_t>(errors->TotalErrors()) : 0,
+                                            false);
         RunServices::onProgressChanged.Raise();
     }
-    UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult, UIStateStyle::standard);
+    UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult,
+                        UIStateStyle::standard);
 }
 
 void RidingUI::OnAfterFrame() {
@@ -271,7 +276,7 @@ void RidingUI::OnAfterFrame() {
     if (!course || !watch || watch->IsStopped()) return;
     const int32_t target = course->CompletionTimeTarget();
     // A course without a target time (-1) has no time limit either.
-    if (target < 0 || !watch->IsOver(2.0 * static_cast<double>(target))) return;
+    if (target < 0 || !watch->IsOver(RunScoring::TimeLimit(target))) return;
     watch->StopTime();
     m_rideRunning = false;
     ++m_run;

@@ -23,11 +23,16 @@ int32_t Stars(float totalErrors, int32_t piecesDropped, int32_t courseAssetCount
     return q < 0.5f ? 2 : 1;
 }
 
-bool TwiceTargetPassed(double elapsed, int32_t targetSeconds) {
-    return elapsed > 2.0 * static_cast<double>(targetSeconds);
+double TimeLimit(int32_t targetSeconds) {
+    return 2.0 * static_cast<double>(targetSeconds);
 }
 
-int32_t CoinsPerStar(bool userCourse, std::string_view difficultyCode, const std::vector<DifficultyReward>& table) {
+bool TwiceTargetPassed(double elapsed, int32_t targetSeconds) {
+    return elapsed > TimeLimit(targetSeconds);
+}
+
+int32_t CoinsPerStar(bool userCourse, std::string_view difficultyCode,
+                     const std::vector<DifficultyReward>& table) {
     if (userCourse) return 1;
     for (const DifficultyReward& entry : table)
         if (entry.difficultyCode == difficultyCode) return entry.baseCoinAward;

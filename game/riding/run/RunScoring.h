@@ -22,6 +22,7 @@ int32_t Stars(float totalErrors, int32_t piecesDropped, int32_t courseAssetCount
 // The run-out of the clock: more than twice the target has passed. In double, so a typed target
 // up to the largest 32-bit value never wraps round into an instant end.
 bool TwiceTargetPassed(double elapsed, int32_t targetSeconds);
+double TimeLimit(int32_t targetSeconds);
 
 struct DifficultyReward {
     std::string difficultyCode;

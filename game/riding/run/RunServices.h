@@ -31,13 +31,18 @@ public:
     static inline std::function<bool()> online;
     // Plays a sound by its id; absent means only recorded.
     static inline std::function<void(std::string_view id)> playSound;
+    // Where a screen's coin payout goes (a flight to the coin counter, credited on arrival).
+    // Absent: the game state's reward flight, else straight into the store. True when taken.
+    static inline std::function<bool(int32_t coins, float fromX, float fromY)> payCoins;
     // Forwards an analytics event; absent means only recorded.
     static inline std::function<void(const std::string& name, const TrackingParameters&)> track;
 
     // After a run's records were saved: objects that depend on the player's progress refresh.
     static inline engine::Event<> onProgressChanged;
 
-    static bool RewardedVideoAvailable() { return rewardedVideo && rewardedVideo->IsRewardedVideoAdAvailable(); }
+    static bool RewardedVideoAvailable() {
+        return rewardedVideo && rewardedVideo->IsRewardedVideoAdAvailable();
+    }
     static bool Online() { return online && online(); }
     static void PlaySound(std::string_view id);
     static void Track(const std::string& name, const TrackingParameters& parameters);

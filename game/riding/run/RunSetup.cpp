@@ -105,13 +105,14 @@ engine::Button* StartButton(BoosterSelection& screen) {
     return found;
 }
 
-bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, RideTiming timing, double maxSeconds,
-                       RideResult& result) {
+bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, RideTiming timing,
+                       double maxSeconds, RideResult& result) {
     RidingUI* screen = RidingUI::instance;
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
     if (!screen || !UIManager::instance() || !manager) return false;
     if (const BasicSceneLogic* scene = BasicSceneLogic::instance)
-        if (const CourseData* course = scene->CurrentCourseData()) result.targetTime = course->CompletionTimeTarget();
+        if (const CourseData* course = scene->CurrentCourseData())
+            result.targetTime = course->CompletionTimeTarget();
     // Every ride starts from a freshly built course at the booster selection: after a result
     // as its retry does, from anywhere else by entering the riding state of the scene again.
     const bool atSelection = UIManager::currentState() == UIStateID::boosterSelection ||
@@ -130,7 +131,9 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     if (UIManager::currentState() == UIStateID::boosterSelection) {
         BoosterSelection* selection = BoosterSelection::instance();
         engine::Button* start = selection ? StartButton(*selection) : nullptr;
-        RunUntil(host, 2.0, [start] { return start && start->gameObject().activeInHierarchy() && start->IsInteractable(); });
+        RunUntil(host, 2.0, [start] {
+            return start && start->gameObject().activeInHierarchy() && start->IsInteractable();
+        });
         if (!start || !Tap(host, *start)) {
             r.Print("ride: the booster selection's start button took no tap; starting the ride directly");
             if (selection) selection->OnPlay();
@@ -153,9 +156,8 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
         if (!ended) endedAt = host.world().time().time();
         ended = true;
     });
-    RunUntil(host, maxSeconds, [&] {
-        return ended || ObstacleCourseManager::instance != manager || !screen->rideRunning();
-    });
+    RunUntil(host, maxSeconds,
+             [&] { return ended || ObstacleCourseManager::instance != manager || !screen->rideRunning(); });
     // The course-end sequence (braking, the animation) ends at the result screen.
     if (ended)
         RunUntil(host, 60.0, [] {

@@ -5,9 +5,9 @@
 // and turns red once the target has passed. One per riding screen, published as instance from
 // creation to destruction.
 #include "engine/core/Component.h"
-#include "engine/scene/FieldArchive.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/scene/FieldArchive.h"
 
 #include <cstdint>
 #include <limits>

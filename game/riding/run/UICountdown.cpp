@@ -51,8 +51,8 @@ void UICountdown::OnFrame() {
         if (text) text->SetText(std::to_string(n));
         m_currentDisplayed = n;
         m_scaleEaser.Start(startScale, endScale, scaleInAnimationDuration - intoSecond, time());
-        m_alphaEaser.Start(1.0f, 0.0f, alphaOutAnimationDuration, 1.0f - intoSecond - alphaOutAnimationDuration,
-                           time());
+        m_alphaEaser.Start(1.0f, 0.0f, alphaOutAnimationDuration,
+                           1.0f - intoSecond - alphaOutAnimationDuration, time());
     }
     if (text) {
         const float s = m_scaleEaser.GetScaledTimeValue(time());
