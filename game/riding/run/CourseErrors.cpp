@@ -82,9 +82,10 @@ void CourseErrors::OnAfterFrame() {
         const BasicSceneLogic* scene = BasicSceneLogic::instance;
         const CourseData* course = scene ? scene->CurrentCourseData() : nullptr;
         if (!course) return;
+        // A course without a target time (-1) has no overtime either.
         const double overtime =
             static_cast<double>(Stopwatch::ElapsedTime()) - course->CompletionTimeTarget();
-        if (overtime > 0.0) {
+        if (overtime > 0.0 && course->CompletionTimeTarget() >= 0) {
             const int32_t seconds =
                 RunScoring::OvertimeSeconds(Stopwatch::ElapsedTime(), course->CompletionTimeTarget());
             if (!m_overtimeErrorSoundAlreadyPlayed) {

@@ -85,8 +85,8 @@ void Stopwatch::UpdateTime(double elapsed) {
         onBoosterActive.Raise(remaining);
     } else if (!CourseSelectionFlags::editorMode && m_state != State::over) {
         const int32_t target = CurrentTarget();
-        if (BasicSceneLogic::instance && BasicSceneLogic::instance->CurrentCourseData() &&
-            elapsed > static_cast<double>(target)) {
+        // CurrentTarget is -1 without a course and for a course without a target: never over.
+        if (target >= 0 && elapsed > static_cast<double>(target)) {
             m_state = State::over;
             if (engine::Text* t = timeText.get()) t->SetColor(colorOver);
         }
