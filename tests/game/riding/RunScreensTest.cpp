@@ -13,6 +13,7 @@
 #include "game/riding/run/CourseEnd.h"
 #include "game/riding/run/CourseErrors.h"
 #include "game/riding/run/RidingUI.h"
+#include "game/riding/run/RunScoring.h"
 #include "game/riding/run/RunServices.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
@@ -59,6 +60,9 @@ TEST(StopwatchTest, TheTimeBoosterHoldsTheClockAtZeroForItsSecondsOfRealTime) {
     for (int i = 0; i < 10; ++i)
         world.RunFrame(0.0f, kFrame);
     EXPECT_NEAR(Stopwatch::ElapsedTime(), 1.0f, 0.11f);
+    // The run-out check of the riding screen: twice a huge target is never reached at once.
+    EXPECT_FALSE(watch.IsOver(RunScoring::TimeLimit(2000000000)));
+    EXPECT_TRUE(watch.IsOver(RunScoring::TimeLimit(0)));
     watch.StopTime();
     const float frozen = Stopwatch::ElapsedTime();
     for (int i = 0; i < 10; ++i)
