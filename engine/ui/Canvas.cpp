@@ -88,6 +88,9 @@ void Canvas::UpdateLayout() {
         if (t.position() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
         if (t.rotation() != QuatIdentity()) t.SetRotation(QuatIdentity());
     }
+    // Widgets moved into the tree since the last pass (a copied template, a reparented row)
+    // still carry the local position of their old place.
+    rt.SyncTransform();
     LayoutSubtree(gameObject());
 }
 
