@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
@@ -24,6 +26,7 @@ AppHost::~AppHost() { Stop(); }
 
 bool AppHost::Start() {
     static const bool registered = [] {
+        RegisterEngineComponents();
         engine::RegisterUiComponents();
         game::RegisterComponents();
         return true;
@@ -41,6 +44,8 @@ bool AppHost::Start() {
 
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
+    InstallEngineStages(*m_world);
+    if (!m_options.launchUrl.empty()) engine::Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
     m_scenes = std::make_unique<SceneManager>(*m_world, [](std::string_view path) { return Resources::LoadText(path); });
