@@ -48,7 +48,9 @@ engine::Event<UIStateID>& UIManager::OnStateChange() {
 
 void UIManager::OnCreated() {
     if (s_instance && s_instance != this) {
-        engine::Log::Error("UIManager: a second UI manager in " + gameObject().name() + " was removed");
+        // The UI root is persistent, so loading the main scene again brings a copy: keep the first.
+        engine::Log::Info("UIManager: a UI manager is already running; the copy in " + gameObject().name() +
+                          " was removed");
         m_duplicate = true;
         world().Destroy(gameObject());
         return;

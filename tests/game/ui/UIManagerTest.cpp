@@ -284,7 +284,7 @@ TEST(UIManagerLifetime, ASecondManagerRemovesItselfAndTheFirstStays) {
     other.AddComponent<UIManager>();
     EXPECT_TRUE(other.isDestroyed());
     EXPECT_EQ(UIManager::instance(), ui.manager);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a second UI manager"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "a UI manager is already running"));
     EXPECT_EQ(UIManager::currentState(), UIStateID::start);
 }
 
