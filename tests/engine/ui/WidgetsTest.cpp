@@ -1,5 +1,7 @@
 #include "UiTestUtil.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -114,4 +116,22 @@ TEST(Canvas, AReparentedWidgetTakesItsPlaceInTheNewParent) {
     w.transform().SetParent(&b.transform());
     ui.Frame();
     EXPECT_EQ(w.GetComponent<RectTransform>()->screenCenter(), Vec2(940, 360));
+}
+
+TEST(Selectable, StatesTintOverTheAuthoredColour) {
+    UiFixture ui;
+    GameObject& go = ui.Widget("Button", {0, 0}, {100, 40});
+    auto& image = go.AddComponent<Image>();
+    image.SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    auto& button = go.AddComponent<Button>();
+    button.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    button.SetInteractable(false);
+    EXPECT_EQ(image.color(), (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+    EXPECT_EQ(image.drawnColor(), (Color{0.5f, 0.25f, 0.0f, 0.5f}));
+    button.SetInteractable(true);
+    EXPECT_EQ(image.drawnColor(), image.color());
+    // A group that forbids interaction shows the disabled tint from the next frame on.
+    go.AddComponent<CanvasGroup>().interactable = false;
+    ui.Frame();
+    EXPECT_EQ(UiSystem::Of(ui.world).BuildDrawList().items[0].color, (Color{0.5f, 0.25f, 0.0f, 0.5f}));
 }
