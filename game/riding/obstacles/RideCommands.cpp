@@ -7,6 +7,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/PackagedCourses.h"
@@ -52,6 +53,9 @@ bool ParseExpectation(const std::string& token, const std::string& key, std::str
 } // namespace
 
 std::string LocationFolder(std::string_view locationId) {
+    if (const Game* game = Game::instance())
+        if (const ParcourInfo* info = game->GetParcoursInfo(locationId); info && !info->filename.empty())
+            return info->filename;
     if (const auto text = engine::Resources::LoadText("data/catalogue")) {
         const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_object() && doc.contains("dataParcours") && doc["dataParcours"].is_array())
@@ -72,9 +76,15 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
     // The player's own courses live in the player folder unless the game state says otherwise.
     if (!SceneHooks::storageFolder)
         SceneHooks::storageFolder = [&host] { return (host.playerFolder() / "courses").string(); };
-    if (!SceneHooks::selectedParcourId) SceneHooks::selectedParcourId = [state] { return state->locationId; };
+    // The selected location: the game state's selection, else the one the script chose.
+    if (!SceneHooks::selectedParcourId)
+        SceneHooks::selectedParcourId = [state] {
+            const Game* game = Game::instance();
+            const ParcourInfo* selected = game ? game->selectedParcours() : nullptr;
+            return selected ? selected->id : state->locationId;
+        };
     if (!SceneHooks::selectedParcourFilename)
-        SceneHooks::selectedParcourFilename = [state] { return LocationFolder(state->locationId); };
+        SceneHooks::selectedParcourFilename = [] { return LocationFolder(SceneHooks::selectedParcourId()); };
 
     r.Register("select-course", 3, "select-course packaged LOCATION INDEX | select-course user LOCATION NAME",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {
@@ -99,6 +109,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                        path = UserCoursePath(SceneHooks::storageFolder(), folder, a[2]);
                    }
                    state->locationId = location;
+                   if (Game* game = Game::instance()) game->SelectParcour(location);
                    if (!EnterLocation(r, host, location)) return false;
                    CourseSelectionFlags::customMode = kind == "user";
                    CourseSelectionFlags::editorMode = false;

@@ -1,8 +1,10 @@
 #include "game/riding/obstacles/RidingSetup.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/EditorObjectAsset.h"
+#include "game/core/scene/SceneHooks.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/scene/SceneTypeSetter.h"
@@ -31,6 +33,12 @@ void RegisterRidingComponents() {
     r.Register<PlayerSpawn>("PlayerSpawn");
     r.Register<JumpIndicator>("JumpIndicator");
     r.Register<ObstacleCourseManager>("ObstacleCourseManager");
+
+    // The parcours scene reaches the game state through its hooks; without a game state (tests,
+    // tools) they stay quiet.
+    SceneHooks::enterParcoursGameState = [] {
+        if (Game* game = Game::instance()) game->SetState(GameState::parcours);
+    };
 }
 
 void RegisterRidingScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {

@@ -15,6 +15,7 @@
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/horse/HorseSetup.h"
+#include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/ObstaclePiece.h"
@@ -149,4 +150,33 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
     for (ObstaclePiece* bar : manager.obstacles[1]->gameObject().GetComponentsInChildren<ObstaclePiece>())
         EXPECT_GT(bar->transform().position().y, 0.7f);
     EXPECT_EQ(RunHooks::faultsReported(), 3);
+}
+
+TEST_F(CourseContent, TheHorseIsSpawnedRemovedAndStoppedAfterTheLastObstacle) {
+    Ride("meadow", "Meadow", "2_tutorial");
+    ObstacleCourseManager& manager = *ObstacleCourseManager::instance;
+    ASSERT_TRUE(ObstacleCourseManager::SpawnPlayer(false));
+    PlayerController* horse = manager.playerController.get();
+    ASSERT_NE(horse, nullptr);
+    EXPECT_NEAR(glm::distance(horse->transform().position(), manager.playerSpawn->transform().position()),
+                0.0f, 1e-4f);
+    EXPECT_TRUE(ObstacleCourseManager::SpawnPlayer(false));
+    EXPECT_EQ(manager.playerController.get(), horse); // one horse at a time
+    ASSERT_TRUE(ObstacleCourseManager::SpawnPlayer(true));
+    EXPECT_NE(manager.playerController.get(), horse);
+    world.RunFrame(0.02f);
+    horse = manager.playerController.get();
+
+    for (const auto& obstacle : manager.obstacles)
+        manager.TryJump(obstacle.get());
+    EXPECT_TRUE(horse->overrideControl);
+    EXPECT_FLOAT_EQ(horse->moveOverride, 0.0f);
+    EXPECT_FALSE(horse->jumpOverride);
+
+    ObstacleCourseManager::HidePlayer();
+    EXPECT_FALSE(horse->gameObject().activeInHierarchy());
+    ObstacleCourseManager::DeletePlayer();
+    EXPECT_FALSE(manager.playerController);
+    world.RunFrame(0.02f);
+    EXPECT_EQ(manager.transform().childCount(), 1u); // only the order line is left
 }

@@ -4,6 +4,7 @@
 // files into a temporary folder and selected the way the course list does.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
@@ -44,6 +45,7 @@ inline std::string ObstacleTemplate(const std::string& name, int bars, const std
 class CourseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::RegisterEngineComponents();
         RegisterRidingComponents();
         RunHooks::ResetCounters();
         folder =

@@ -1,5 +1,8 @@
 #include "CourseFixture.h"
 
+#include "engine/physics/Collider.h"
+#include "game/riding/obstacles/ObstaclePiece.h"
+
 using coursetest::CourseFixture;
 
 class CourseRun : public CourseFixture {
@@ -112,4 +115,34 @@ TEST_F(CourseRun, UnknownAndMissingTemplatesLeavePlaceholdersThatKeepTheOrder) {
         obstacleRoot().transform().GetChild(1)->gameObject().GetComponent<SceneEditorObject>()->MyAsset);
     ASSERT_EQ(manager().obstacleCount(), 1);
     EXPECT_EQ(obstacle(0).gameObject().name(), "vertical");
+}
+
+TEST_F(CourseRun, CreateBarsReplacesPlaceholdersAndRestsEachBarOnTwoSupports) {
+    files["templates/BarPrefabs/rail"] = R"({"name": "rail", "components": [
+        {"type": "BoxCollider", "size": [0.1, 0.2, 2.8], "friction": 0.7}, {"type": "ObstaclePiece"}]})";
+    engine::GameObject& root = world.CreateObject("Jump");
+    auto& jump = root.AddComponent<Obstacle>();
+    engine::GameObject& bars = world.CreateObject("Bars", &root.transform());
+    bars.AddComponent<engine::BoxCollider>(); // an old collider goes
+    engine::GameObject& rail = world.CreateObject("rail", &bars.transform());
+    rail.transform().SetLocalPosition(engine::Vec3(0.3f, 1.0f, 0.0f));
+    world.CreateObject("missing", &bars.transform());
+    jump.barRoot = &bars;
+    engine::LogCapture log;
+    jump.CreateBars();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "bar with name 'missing' not found"));
+    ASSERT_EQ(bars.transform().childCount(), 1u);
+    engine::GameObject& bar = bars.transform().GetChild(0)->gameObject();
+    EXPECT_EQ(bar.name(), "rail");
+    EXPECT_NE(bar.GetComponent<ObstaclePiece>(), nullptr);
+    EXPECT_NEAR(glm::distance(bar.transform().localPosition(), engine::Vec3(0.3f, 1.0f, 0.0f)), 0.0f, 1e-5f);
+    const auto supports = bars.GetComponents<engine::BoxCollider>();
+    ASSERT_EQ(supports.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(supports[i]->size(), Obstacle::supportSize);
+        EXPECT_FLOAT_EQ(supports[i]->material().friction, 0.7f);
+        EXPECT_NEAR(supports[i]->center().x, 0.3f, 1e-6f);
+        EXPECT_NEAR(supports[i]->center().y, 1.0f - 0.1f - 0.025f, 1e-6f);
+        EXPECT_NEAR(supports[i]->center().z, i == 0 ? -1.4f : 1.4f, 1e-6f);
+    }
 }
