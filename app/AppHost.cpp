@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 
 using namespace engine;
@@ -25,6 +27,7 @@ AppHost::~AppHost() { Stop(); }
 bool AppHost::Start() {
     static const bool registered = [] {
         RegisterEngineComponents();
+        engine::RegisterUiComponents();
         game::RegisterComponents();
         return true;
     }();
@@ -42,6 +45,7 @@ bool AppHost::Start() {
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     InstallEngineStages(*m_world);
+    if (!m_options.launchUrl.empty()) engine::Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
     m_scenes = std::make_unique<SceneManager>(*m_world, [](std::string_view path) { return Resources::LoadText(path); });

@@ -4,6 +4,9 @@
 #include "game/core/CoreSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/store/StoreScenarioCommands.h"
+#include "game/store/StoreSetup.h"
+#include "game/ui/UiSetup.h"
 
 namespace game {
 
@@ -11,9 +14,15 @@ void RegisterComponents() {
     RegisterCoreComponents();
     RegisterHorseComponents();
     RegisterRidingComponents();
+    Store::RegisterStoreComponents();
+    UISystem::RegisterUiComponents();
 }
 
-void InstallServices(engine::World&) {}
+void InstallServices(engine::World& world) {
+    // The text service first: the game state reads display names when it is created.
+    UISystem::InstallUiServices(world);
+    Store::InstallStoreServices(world);
+}
 
 std::string FirstSceneName() {
     return "MainScene";
@@ -22,6 +31,8 @@ std::string FirstSceneName() {
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
     RegisterRidingScenarioCommands(runner, host);
+    Store::RegisterStoreScenarioCommands(runner, host);
+    UISystem::RegisterUiScenarioCommands(runner, host);
 }
 
 } // namespace game
