@@ -186,6 +186,22 @@ ARENA_HALF_X = 35.0
 ARENA_HALF_Z = 45.0
 
 
+def camera_anchor(name, key, position, slide, distance, speed):
+    """A camera target that turns slowly round a point while sliding between two end nodes
+    (the course selection and pre-start views)."""
+    options = key + "Options"
+    return {"name": name, "id": key + "Camera", "position": position,
+            "components": [{"type": "CameraAnimation", "cameraTarget": options, "end0": key + "End0",
+                            "end1": key + "End1", "rotationSpeed": speed}],
+            "children": [
+                {"name": "Options", "id": options, "position": [0, 1.5, 0],
+                 "components": [{"type": "CameraOptions", "CamOptions": {
+                     "Target": options, "MinDistance": distance, "MaxDistance": distance,
+                     "AllowRotationOffset": True, "RotationOffset": [25, 0, 0]}}]},
+                {"name": "End0", "id": key + "End0", "position": [-slide, 0, 0]},
+                {"name": "End1", "id": key + "End1", "position": [slide, 0, 0]}]}
+
+
 def scene(location_id):
     folder, disabled = LOCATIONS[location_id]
     fence = 1.2
@@ -221,9 +237,8 @@ def scene(location_id):
          "children": [{"name": "Marker", "id": "indicatorMarker"}]},
         {"name": "TestArea", "id": "testArea"},
         {"name": "TestAreaEditor", "id": "testAreaEditor", "active": False},
-        {"name": "PreStartCamera", "id": "preStartCamera", "position": [0, 6, -ARENA_HALF_Z + 5]},
-        {"name": "CourseSelectionCamera", "id": "courseSelectionCamera", "position": [0, 25, -ARENA_HALF_Z - 10],
-         "rotation": [30, 0, 0]},
+        camera_anchor("PreStartCamera", "preStart", [0, 0, -ARENA_HALF_Z + 8], 3.0, 7.0, 20.0),
+        camera_anchor("CourseSelectionCamera", "courseSelection", [0, 0, 0], 10.0, 35.0, 6.0),
         {"template": "cameras/RidingCameraRig", "name": "RidingCamera", "position": [0, 6, -ARENA_HALF_Z]},
         {"name": "Crowd", "id": "crowd", "position": [ARENA_HALF_X + 6, 0, 0]},
         {"name": "HoofDust", "id": "hoofDust"},

@@ -93,6 +93,11 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    if (kind != "packaged" && kind != "user")
                        return r.Fail("select-course: packaged or user, not " + kind);
                    std::string path;
+                   // A location is an id, never a path: it names folders and a scene.
+                   for (const char c : location)
+                       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                           return r.Fail("select-course: not a location id: " + location);
+                   if (location.empty()) return r.Fail("select-course: no location");
                    const std::string folder = LocationFolder(location);
                    if (kind == "packaged") {
                        long long index = 0;
