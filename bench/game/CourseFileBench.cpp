@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 std::vector<ObstacleData> LargeCourse(int count) {
@@ -11,7 +13,7 @@ std::vector<ObstacleData> LargeCourse(int count) {
     records.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         records.push_back({"forest_obstacle_" + std::to_string(i % 17),
-                           {i * 0.5f, 0.0f, i * 1.25f},
+                           {static_cast<float>(i) * 0.5f, 0.0f, static_cast<float>(i) * 1.25f},
                            {0.0f, static_cast<float>((i * 37) % 360), 0.0f}});
     }
     return records;

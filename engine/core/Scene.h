@@ -19,14 +19,22 @@ public:
     const std::string& name() const { return m_name; }
     Kind kind() const { return m_kind; }
     bool isLive() const { return m_kind == Kind::Game || m_kind == Kind::Persistent; }
-    const std::vector<GameObject*>& roots() const { return m_roots; }
+    // Root objects in order; objects being destroyed have already left.
+    const std::vector<GameObject*>& roots() const;
 
 private:
     friend class World;
     friend class Transform;
+    // Destroyed roots are dropped in one sweep, so destroying many roots costs linear time.
+    void Compact() const;
+    std::vector<GameObject*>& mutableRoots() {
+        Compact();
+        return m_roots;
+    }
     std::string m_name;
     Kind m_kind;
-    std::vector<GameObject*> m_roots;
+    mutable std::vector<GameObject*> m_roots;
+    mutable bool m_dirty = false;
 };
 
 } // namespace engine

@@ -45,7 +45,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) {
         m_parent->DetachChild(this);
     } else if (go.m_scene) {
-        std::erase(go.m_scene->m_roots, &go);
+        std::erase(go.m_scene->mutableRoots(), &go);
     }
     m_parent = parent;
     Scene* scene = go.m_scene;
@@ -53,7 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->AttachChild(this, -1);
         scene = parent->gameObject().m_scene;
     } else if (scene) {
-        scene->m_roots.push_back(&go);
+        scene->mutableRoots().push_back(&go);
     }
     // Everything below follows its root into the scene.
     std::vector<Transform*> stack{this};
@@ -81,7 +81,7 @@ int Transform::GetSiblingIndex() const {
         return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
     }
     if (m_owner.m_scene) {
-        const auto& roots = m_owner.m_scene->m_roots;
+        const auto& roots = m_owner.m_scene->roots();
         return static_cast<int>(std::find(roots.begin(), roots.end(), &m_owner) - roots.begin());
     }
     return 0;
@@ -94,7 +94,7 @@ void Transform::SetSiblingIndex(int index) {
         index = std::clamp(index, 0, static_cast<int>(sib.size()));
         sib.insert(sib.begin() + index, this);
     } else if (m_owner.m_scene) {
-        auto& roots = m_owner.m_scene->m_roots;
+        auto& roots = m_owner.m_scene->mutableRoots();
         std::erase(roots, &m_owner);
         index = std::clamp(index, 0, static_cast<int>(roots.size()));
         roots.insert(roots.begin() + index, &m_owner);

@@ -33,7 +33,7 @@ World::~World() {
         if (scene->kind() == Scene::Kind::Game || scene->kind() == Scene::Kind::Loading) UnloadSceneObjects(*scene);
     UnloadSceneObjects(*m_persistent);
     UnloadSceneObjects(*m_templates);
-    m_graveyard.clear();
+    ReleaseGraveyard();
     m_objects.clear();
     if (s_current == this) s_current = nullptr;
 }
@@ -46,7 +46,7 @@ GameObject& World::CreateObjectIn(Scene& scene, std::string name) {
     go.m_scene = &scene;
     go.m_worldIndex = m_objects.size();
     m_objects.push_back(std::move(owned));
-    scene.m_roots.push_back(&go);
+    scene.mutableRoots().push_back(&go);
     return go;
 }
 
@@ -57,17 +57,13 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-void World::RemoveRoot(GameObject& go) {
+void World::DetachForDestroy(GameObject& go) {
     if (go.m_transform.m_parent) {
         go.m_transform.m_parent->DetachChild(&go.m_transform);
         go.m_transform.m_parent = nullptr;
     } else if (go.m_scene) {
-        std::erase(go.m_scene->m_roots, &go);
+        go.m_scene->m_dirty = true; // leaves the root list at the next look
     }
-}
-
-void World::DetachForDestroy(GameObject& go) {
-    RemoveRoot(go);
     go.VisitHierarchy(true, [](const GameObject& g) {
         const_cast<GameObject&>(g).m_destroyed = true;
         return true;
@@ -156,6 +152,12 @@ void World::Release(GameObject& go) {
     m_objects.pop_back();
 }
 
+void World::ReleaseGraveyard() {
+    // No root list may keep a pointer to memory about to go.
+    for (auto& scene : m_scenes) scene->Compact();
+    m_graveyard.clear();
+}
+
 void World::FlushDestroyQueue() {
     // Destroy hooks may destroy more; keep going until the queue stays empty.
     for (int pass = 0; pass < 64 && !m_destroyQueue.empty(); ++pass) {
@@ -180,8 +182,8 @@ void World::MoveToScene(const std::vector<GameObject*>& objects, Scene& scene) {
         GameObject& root = go->transform().root().gameObject();
         if (root.m_scene == &scene || root.m_destroyed) continue;
         moved.push_back({&root, root.activeInHierarchy()});
-        if (root.m_scene) std::erase(root.m_scene->m_roots, &root);
-        scene.m_roots.push_back(&root);
+        if (root.m_scene) std::erase(root.m_scene->mutableRoots(), &root);
+        scene.mutableRoots().push_back(&root);
         root.VisitHierarchy(true, [&](const GameObject& g) {
             const_cast<GameObject&>(g).m_scene = &scene;
             return true;
@@ -197,7 +199,7 @@ GameObject* World::Find(std::string_view path) const {
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& scene : m_scenes) {
         if (!scene->isLive()) continue;
-        for (GameObject* root : scene->m_roots) {
+        for (GameObject* root : scene->roots()) {
             if (root->name() != head) continue;
             if (rest.empty()) return root;
             if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
@@ -209,7 +211,7 @@ GameObject* World::Find(std::string_view path) const {
 std::vector<GameObject*> World::LiveRoots() const {
     std::vector<GameObject*> out;
     for (const auto& scene : m_scenes)
-        if (scene->isLive()) out.insert(out.end(), scene->m_roots.begin(), scene->m_roots.end());
+        if (scene->isLive()) out.insert(out.end(), scene->roots().begin(), scene->roots().end());
     return out;
 }
 
@@ -231,8 +233,8 @@ Scene* World::FindScene(std::string_view name) const {
 }
 
 void World::UnloadSceneObjects(Scene& scene) {
-    while (!scene.m_roots.empty()) {
-        GameObject& root = *scene.m_roots.back();
+    while (!scene.roots().empty()) {
+        GameObject& root = *scene.roots().back();
         DetachForDestroy(root);
         DestroyNow(root);
     }
@@ -392,6 +394,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
     t.m_unscaledDeltaTime = std::max(0.0f, realDelta);
     t.m_time += t.m_deltaTime;
     t.m_realTime += t.m_unscaledDeltaTime;
+    m_wallClock.BeginFrame();
 
     // 1-2: platform callbacks, input.
     DeliverCallbacks();
@@ -429,7 +432,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
     FlushDestroyQueue();
     for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->EndOfFrame(*this);
     FlushDestroyQueue();
-    m_graveyard.clear();
+    ReleaseGraveyard();
     // 11: render and audio.
     for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->Render(*this);
 }

@@ -2,6 +2,7 @@
 // The world: every scene object, the scenes, the clocks, the routines, the services and the
 // facilities' frame stages. One world per running game; tests build a fresh one each. The frame
 // order is written down in docs/frame_order.md and implemented in World::RunFrame.
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/FrameStage.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,8 @@ public:
     Time& time() { return m_time; }
     const Time& time() const { return m_time; }
     Services& services() { return m_services; }
+    // Local date and time, read once per frame (virtual in headless runs).
+    WallClock& wallClock() { return m_wallClock; }
     RoutineScheduler& routines() { return m_routines; }
 
     // Objects. New roots join the active scene unless a parent is given.
@@ -100,11 +103,12 @@ private:
     void DestroyComponentNow(Component& c);
     void FlushDestroyQueue();
     void DetachForDestroy(GameObject& go);
-    void RemoveRoot(GameObject& go);
+    void ReleaseGraveyard();
     void Release(GameObject& go);
     void DeliverCallbacks();
 
     Time m_time;
+    WallClock m_wallClock;
     Services m_services;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<GameObject>> m_objects;

@@ -22,6 +22,8 @@ struct RootState {
     fs::path explicitRoot;
     fs::path resolved;
     bool isResolved = false;
+    std::vector<fs::path> extraRoots;
+    bool extraResolved = false;
 };
 
 RootState& State() {
@@ -103,9 +105,31 @@ bool Resources::IsSafePath(std::string_view resourcePath) {
     return true;
 }
 
+const std::vector<fs::path>& Resources::ExtraRoots() {
+    RootState& state = State();
+    if (!state.extraResolved) {
+        state.extraResolved = true;
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            const fs::path packaged = exe.parent_path() / "packaged";
+            if (fs::is_directory(packaged, ec)) state.extraRoots.push_back(packaged);
+        }
+    }
+    return state.extraRoots;
+}
+
+void Resources::AddRoot(fs::path root) {
+    ExtraRoots();
+    State().extraRoots.push_back(std::move(root));
+}
+
 std::optional<fs::path> Resources::Find(std::string_view resourcePath) {
     if (!CheckPath(resourcePath, false)) return std::nullopt;
-    return FindUnder(Root() / fs::path(resourcePath));
+    if (auto found = FindUnder(Root() / fs::path(resourcePath))) return found;
+    for (const fs::path& extra : ExtraRoots())
+        if (auto found = FindUnder(extra / fs::path(resourcePath))) return found;
+    return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view resourcePath, size_t maxBytes) {
@@ -126,20 +150,26 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, si
 std::vector<ResourceEntry> Resources::List(std::string_view folder) {
     std::vector<ResourceEntry> entries;
     if (!CheckPath(folder, true)) return entries;
-    const fs::path dir = folder.empty() ? Root() : Root() / fs::path(folder);
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) return entries;
     std::map<std::string, std::pair<size_t, fs::path>> best;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError)) continue;
-        const std::string fileName = it->path().filename().string();
-        if (fileName.starts_with('.')) continue;
-        auto [name, rank] = NameAndRank(fileName);
-        auto found = best.find(name);
-        if (found == best.end() || rank < found->second.first) best[name] = {rank, it->path()};
+    std::vector<fs::path> roots{Root()};
+    for (const fs::path& extra : ExtraRoots())
+        roots.push_back(extra);
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const fs::path dir = folder.empty() ? roots[r] : roots[r] / fs::path(folder);
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
+        if (ec) continue;
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            std::error_code entryError;
+            if (!it->is_regular_file(entryError)) continue;
+            const std::string fileName = it->path().filename().string();
+            if (fileName.starts_with('.')) continue;
+            auto [name, rank] = NameAndRank(fileName);
+            rank += r * (Resources::kExtensions.size() + 1); // earlier roots win, as in Find()
+            auto found = best.find(name);
+            if (found == best.end() || rank < found->second.first) best[name] = {rank, it->path()};
+        }
     }
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/')

@@ -37,6 +37,11 @@ public:
     // Overrides the root (tests, the app's command line); an empty path returns to the search.
     static void SetRoot(std::filesystem::path root);
 
+    // Further roots searched after the first, in order: `packaged/` beside the executable (content
+    // built from sources at build time, such as course files), then any added here.
+    static const std::vector<std::filesystem::path>& ExtraRoots();
+    static void AddRoot(std::filesystem::path root);
+
     // The file behind a resource path, or none when there is none (or the path was refused).
     static std::optional<std::filesystem::path> Find(std::string_view resourcePath);
     static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view resourcePath,

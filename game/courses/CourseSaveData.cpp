@@ -1,0 +1,134 @@
+#include "game/courses/CourseSaveData.h"
+
+#include "engine/core/Log.h"
+
+#include <array>
+
+namespace {
+
+std::string Key(std::string_view course, std::string_view suffix) {
+    std::string key(course);
+    key.append(suffix);
+    return key;
+}
+
+CourseUserStats ReadStats(const engine::KeyValueStore& store, std::string_view course) {
+    CourseUserStats s;
+    s.completionTime = store.GetFloat(Key(course, CourseSaveData::completionTimeKey), -1.0f);
+    s.recordTime = store.GetFloat(Key(course, CourseSaveData::recordTimeKey), -1.0f);
+    s.starCount = store.GetInt(Key(course, CourseSaveData::starCountKey), -1);
+    s.recordStarCount = store.GetInt(Key(course, CourseSaveData::recordStarCountKey), -1);
+    s.recordErrorPoints = store.GetInt(Key(course, CourseSaveData::recordErrorCountKey), -1);
+    s.lastErrorPoints = store.GetInt(Key(course, CourseSaveData::errorCountKey), -1);
+    return s;
+}
+
+void WriteStats(engine::KeyValueStore& store, std::string_view course, const CourseUserStats& s) {
+    store.SetFloat(Key(course, CourseSaveData::completionTimeKey), s.completionTime);
+    store.SetFloat(Key(course, CourseSaveData::recordTimeKey), s.recordTime);
+    store.SetInt(Key(course, CourseSaveData::starCountKey), s.starCount);
+    store.SetInt(Key(course, CourseSaveData::recordStarCountKey), s.recordStarCount);
+    store.SetInt(Key(course, CourseSaveData::recordErrorCountKey), s.recordErrorPoints);
+    store.SetInt(Key(course, CourseSaveData::errorCountKey), s.lastErrorPoints);
+}
+
+void DeleteStats(engine::KeyValueStore& store, std::string_view course) {
+    constexpr std::array<std::string_view, 6> kSuffixes = {
+        CourseSaveData::recordTimeKey,       CourseSaveData::recordStarCountKey,
+        CourseSaveData::starCountKey,        CourseSaveData::errorCountKey,
+        CourseSaveData::recordErrorCountKey, CourseSaveData::completionTimeKey};
+    for (std::string_view suffix : kSuffixes)
+        store.DeleteKey(Key(course, suffix));
+}
+
+} // namespace
+
+engine::KeyValueStore* CourseSaveData::StoreOrLog(const char* operation) {
+    if (!s_store) engine::Log::Error(std::string("CourseSaveData.") + operation + ": no key-value store");
+    return s_store;
+}
+
+void CourseSaveData::ClearSelection() {
+    SelectedCourseFilePath.clear();
+    SelectedWrongSaveKey.clear();
+    SavedUserFileName.clear();
+}
+
+void CourseSaveData::SaveCourseUserStats(std::string_view course, float completionTime, int32_t starCount,
+                                         int32_t errorPoints, bool isUser) {
+    engine::KeyValueStore* store = StoreOrLog("SaveCourseUserStats");
+    if (!store) return;
+    const float recordTime = store->GetFloat(Key(course, recordTimeKey), -1.0f);
+    const int32_t recordStars = store->GetInt(Key(course, recordStarCountKey), -1);
+    int32_t recordErrors = store->GetInt(Key(course, recordErrorCountKey), kNoRecordErrors);
+    // The edit of a played user course stores -1 as record errors; read that as "no record", or
+    // no later ride could ever set a record on the course again.
+    if (recordErrors < 0) recordErrors = kNoRecordErrors;
+
+    if (starCount > 0 && recordStars < 0 && !isUser) {
+        store->SetInt(unlockedCountKey, store->GetInt(unlockedCountKey, 0) + 1);
+    }
+    const bool newRecord = errorPoints < recordErrors || (errorPoints == recordErrors &&
+                                                          (completionTime < recordTime || recordTime < 0.0f));
+    if (newRecord) {
+        store->SetFloat(Key(course, recordTimeKey), completionTime);
+        store->SetInt(Key(course, recordErrorCountKey), errorPoints);
+    }
+    if (recordStars < starCount) store->SetInt(Key(course, recordStarCountKey), starCount);
+    store->SetInt(Key(course, starCountKey), starCount);
+    store->SetInt(Key(course, errorCountKey), errorPoints);
+    store->SetFloat(Key(course, completionTimeKey), completionTime);
+    store->Flush();
+}
+
+CourseUserStats CourseSaveData::GetCourseUserStats(std::string_view savekey, std::string_view wrongSavekey) {
+    engine::KeyValueStore* store = StoreOrLog("GetCourseUserStats");
+    if (!store) return {};
+    const CourseUserStats current = ReadStats(*store, savekey);
+    // With an empty legacy key the bare suffixes would be read; with the same key the carry-over
+    // would delete what it had just written.
+    if (wrongSavekey.empty() || wrongSavekey == savekey) return current;
+
+    const float legacyRecordTime = store->GetFloat(Key(wrongSavekey, recordTimeKey), -1.0f);
+    if (!(legacyRecordTime > 0.0f)) return current;
+    const int32_t legacyErrors = store->GetInt(Key(wrongSavekey, recordErrorCountKey), -1);
+    const bool legacyBetter =
+        (legacyErrors >= 0 && current.recordErrorPoints < 0) ||
+        (legacyErrors >= 0 && legacyErrors < current.recordErrorPoints) ||
+        (legacyErrors == current.recordErrorPoints && current.recordTime > legacyRecordTime);
+    if (!legacyBetter) return current;
+
+    const CourseUserStats legacy = ReadStats(*store, wrongSavekey);
+    WriteStats(*store, savekey, legacy);
+    DeleteStats(*store, wrongSavekey);
+    store->Flush();
+    return legacy;
+}
+
+void CourseSaveData::DeleteCourseStats(std::string_view course) {
+    engine::KeyValueStore* store = StoreOrLog("DeleteCourseStats");
+    if (!store) return;
+    DeleteStats(*store, course);
+    store->Flush();
+}
+
+int32_t CourseSaveData::GetTotalUnlockedCourses() {
+    engine::KeyValueStore* store = StoreOrLog("GetTotalUnlockedCourses");
+    return store ? store->GetInt(unlockedCountKey, 0) : 0;
+}
+
+void CourseSaveData::SetLastPlayedCourseIndex(std::string_view location, int32_t index) {
+    engine::KeyValueStore* store = StoreOrLog("SetLastPlayedCourseIndex");
+    if (!store) return;
+    store->SetInt(Key(lastPlayedCourseIndexKey, location), index);
+    store->Flush();
+}
+
+int32_t CourseSaveData::GetLastPlayedCourseIndex() {
+    return GetLastPlayedCourseIndex(s_selectedLocation ? s_selectedLocation() : std::string());
+}
+
+int32_t CourseSaveData::GetLastPlayedCourseIndex(std::string_view location) {
+    engine::KeyValueStore* store = StoreOrLog("GetLastPlayedCourseIndex");
+    return store ? store->GetInt(Key(lastPlayedCourseIndexKey, location), 0) : 0;
+}
