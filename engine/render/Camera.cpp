@@ -11,8 +11,12 @@
 namespace engine {
 namespace {
 
-CameraLens LensOf(const Camera& c) { return {c.fieldOfView, c.nearClipPlane, c.farClipPlane, c.aspect()}; }
-Viewport ScreenViewport() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+CameraLens LensOf(const Camera& c) {
+    return {c.fieldOfView, c.nearClipPlane, c.farClipPlane, c.aspect()};
+}
+Viewport ScreenViewport() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 } // namespace
 
@@ -24,7 +28,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out = LiveList<Camera>::All();
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -38,7 +43,9 @@ Mat4 Camera::viewMatrix() const {
     return ScreenMath::ViewMatrix(t.position(), t.rotation());
 }
 
-Mat4 Camera::projectionMatrix() const { return ScreenMath::ProjectionMatrix(LensOf(*this)); }
+Mat4 Camera::projectionMatrix() const {
+    return ScreenMath::ProjectionMatrix(LensOf(*this));
+}
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Transform& t = gameObject().transform();
@@ -77,22 +84,32 @@ void Camera::VisitFields(FieldArchive& a) {
     a("isMain", isMain);
 }
 
-void Camera::OnEnabled() { LiveList<Camera>::Add(this); }
-void Camera::OnDisabled() { LiveList<Camera>::Remove(this); }
+void Camera::OnEnabled() {
+    LiveList<Camera>::Add(this);
+}
+void Camera::OnDisabled() {
+    LiveList<Camera>::Remove(this);
+}
 
 Light* Light::main() {
     const auto& all = LiveList<Light>::All();
     return all.empty() ? nullptr : all.front();
 }
 
-Vec3 Light::direction() const { return gameObject().transform().forward(); }
+Vec3 Light::direction() const {
+    return gameObject().transform().forward();
+}
 
 void Light::VisitFields(FieldArchive& a) {
     a("color", color);
     a("intensity", intensity);
 }
 
-void Light::OnEnabled() { LiveList<Light>::Add(this); }
-void Light::OnDisabled() { LiveList<Light>::Remove(this); }
+void Light::OnEnabled() {
+    LiveList<Light>::Add(this);
+}
+void Light::OnDisabled() {
+    LiveList<Light>::Remove(this);
+}
 
 } // namespace engine

@@ -32,11 +32,13 @@ Color Gradient::Evaluate(float t) const {
 }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
-    if (index >= 0 && static_cast<size_t>(index) < positions.size()) positions[static_cast<size_t>(index)] = p;
+    if (index >= 0 && static_cast<size_t>(index) < positions.size())
+        positions[static_cast<size_t>(index)] = p;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
-    if (index >= 0 && static_cast<size_t>(index) < positions.size()) return positions[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < positions.size())
+        return positions[static_cast<size_t>(index)];
     return Vec3(0.0f);
 }
 
@@ -55,7 +57,8 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
     std::vector<Vec3> out;
     out.reserve(positions.size());
     const Transform& t = gameObject().transform();
-    for (const Vec3& p : positions) out.push_back(t.TransformPoint(p));
+    for (const Vec3& p : positions)
+        out.push_back(t.TransformPoint(p));
     return out;
 }
 
@@ -73,7 +76,11 @@ void LineRenderer::VisitFields(FieldArchive& a) {
                          [](const GradientKey& x, const GradientKey& y) { return x.time < y.time; });
 }
 
-void LineRenderer::OnEnabled() { LiveList<LineRenderer>::Add(this); }
-void LineRenderer::OnDisabled() { LiveList<LineRenderer>::Remove(this); }
+void LineRenderer::OnEnabled() {
+    LiveList<LineRenderer>::Add(this);
+}
+void LineRenderer::OnDisabled() {
+    LiveList<LineRenderer>::Remove(this);
+}
 
 } // namespace engine

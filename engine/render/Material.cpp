@@ -55,7 +55,8 @@ std::string MaterialLibrary::NameFor(const std::shared_ptr<Material>& material) 
     if (it->second == material) return material->name;
     for (const auto& [name, m] : lib)
         if (m == material) return name;
-    const std::string name = material->name + "#" + std::to_string(reinterpret_cast<uintptr_t>(material.get()));
+    const std::string name =
+        material->name + "#" + std::to_string(reinterpret_cast<uintptr_t>(material.get()));
     lib.emplace(name, material);
     return name;
 }

@@ -91,12 +91,16 @@ void BuildCylinder(Mesh& m, int segments) {
         b.Tri(a, c, d);
         // Caps as fans around the centre.
         const uint32_t top = b.Vertex({0, h, 0}, {0, 1, 0}, {0.5f, 0.5f});
-        const uint32_t t0v = b.Vertex(n0 * r + Vec3(0, h, 0), {0, 1, 0}, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
-        const uint32_t t1v = b.Vertex(n1 * r + Vec3(0, h, 0), {0, 1, 0}, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
+        const uint32_t t0v =
+            b.Vertex(n0 * r + Vec3(0, h, 0), {0, 1, 0}, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
+        const uint32_t t1v =
+            b.Vertex(n1 * r + Vec3(0, h, 0), {0, 1, 0}, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
         b.Tri(top, t0v, t1v);
         const uint32_t bot = b.Vertex({0, -h, 0}, {0, -1, 0}, {0.5f, 0.5f});
-        const uint32_t b0v = b.Vertex(n0 * r + Vec3(0, -h, 0), {0, -1, 0}, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
-        const uint32_t b1v = b.Vertex(n1 * r + Vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
+        const uint32_t b0v =
+            b.Vertex(n0 * r + Vec3(0, -h, 0), {0, -1, 0}, {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
+        const uint32_t b1v =
+            b.Vertex(n1 * r + Vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
         b.Tri(bot, b1v, b0v);
     }
 }
@@ -134,7 +138,8 @@ void Mesh::MarkChanged() {
             normals[b] += n;
             normals[c] += n;
         }
-        for (Vec3& n : normals) n = glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0);
+        for (Vec3& n : normals)
+            n = glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0);
     }
     if (uvs.size() != positions.size()) uvs.resize(positions.size(), Vec2(0.0f));
     ++m_version;
@@ -159,7 +164,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m) {
         normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0));
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0.0f));
     }
-    for (uint32_t idx : other.indices) indices.push_back(base + idx);
+    for (uint32_t idx : other.indices)
+        indices.push_back(base + idx);
     ++m_version;
 }
 
@@ -206,8 +212,9 @@ std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Library() {
     return lib;
 }
 constexpr std::pair<std::string_view, PrimitiveType> kPrimitiveNames[] = {
-    {"Box", PrimitiveType::Box},         {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder},
-    {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},   {"Quad", PrimitiveType::Quad},
+    {"Box", PrimitiveType::Box},           {"Sphere", PrimitiveType::Sphere},
+    {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
+    {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad},
 };
 } // namespace
 
@@ -245,7 +252,8 @@ std::string MeshLibrary::NameFor(const std::shared_ptr<Mesh>& mesh) {
     if (Get(mesh->name()) == mesh) return mesh->name();
     std::lock_guard lock(g_libraryMutex);
     auto& lib = Library();
-    const std::string name = lib.count(mesh->name()) ? mesh->name() + "#" + std::to_string(mesh->id()) : mesh->name();
+    const std::string name =
+        lib.count(mesh->name()) ? mesh->name() + "#" + std::to_string(mesh->id()) : mesh->name();
     lib[name] = mesh;
     return name;
 }

@@ -38,7 +38,9 @@ Material& MeshRenderer::material() {
     return *m_own;
 }
 
-const Material& MeshRenderer::drawnMaterial() const { return m_own ? *m_own : *m_shared; }
+const Material& MeshRenderer::drawnMaterial() const {
+    return m_own ? *m_own : *m_shared;
+}
 
 void MeshRenderer::VisitFields(FieldArchive& a) {
     std::string name = MaterialLibrary::NameFor(m_shared);
@@ -64,7 +66,11 @@ void MeshRenderer::VisitFields(FieldArchive& a) {
     }
 }
 
-void MeshRenderer::OnEnabled() { LiveList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisabled() { LiveList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnabled() {
+    LiveList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisabled() {
+    LiveList<MeshRenderer>::Remove(this);
+}
 
 } // namespace engine

@@ -6,7 +6,8 @@ namespace engine {
 
 size_t RenderFrame::drawCallEstimate() const {
     size_t n = 0;
-    for (const CameraPass& p : passes) n += p.meshes.size() + p.lines.size() + (p.particles.empty() ? 0 : 1);
+    for (const CameraPass& p : passes)
+        n += p.meshes.size() + p.lines.size() + (p.particles.empty() ? 0 : 1);
     if (ui) n += ui->items().size();
     return n;
 }
@@ -27,7 +28,8 @@ bool NullRenderBackend::SaveScreenshot(const std::string& path) {
 std::vector<std::string> NullRenderBackend::DrawnObjectNames() const {
     std::vector<std::string> out;
     for (const CameraPass& p : m_last.passes)
-        for (const MeshDraw& d : p.meshes) out.push_back(d.objectName);
+        for (const MeshDraw& d : p.meshes)
+            out.push_back(d.objectName);
     return out;
 }
 

@@ -10,14 +10,18 @@
 
 namespace engine {
 
-void ParticleSystem::OnCreated() { m_random.Seed(Random::Default().NextUInt32()); }
+void ParticleSystem::OnCreated() {
+    m_random.Seed(Random::Default().NextUInt32());
+}
 
 void ParticleSystem::OnEnabled() {
     LiveList<ParticleSystem>::Add(this);
     if (playOnEnable) Play();
 }
 
-void ParticleSystem::OnDisabled() { LiveList<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnDisabled() {
+    LiveList<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::Play() {
     m_playing = true;
@@ -84,14 +88,17 @@ void ParticleSystem::Simulate(float dt) {
         m_rateCarry -= static_cast<float>(n);
         if (n > 0) Emit(n);
     }
-    if (!loop && m_playTime >= duration) m_playing = false;
+    if (!loop && m_playTime >= duration)
+        m_playing = false;
     else if (loop && m_playTime >= duration && duration > 0.0f) {
         m_playTime = std::fmod(m_playTime, duration);
         if (burstCount > 0) Emit(burstCount);
     }
 }
 
-void ParticleSystem::OnFrame() { Simulate(time().deltaTime()); }
+void ParticleSystem::OnFrame() {
+    Simulate(time().deltaTime());
+}
 
 void ParticleSystem::VisitFields(FieldArchive& a) {
     a("duration", duration);

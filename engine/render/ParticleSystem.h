@@ -38,8 +38,8 @@ public:
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float gravityModifier = 0.0f; // times 9.81 m/s^2 downwards
-    float emissionRate = 0.0f;     // particles per second while playing
-    int burstCount = 0;            // emitted at once by Play
+    float emissionRate = 0.0f;    // particles per second while playing
+    int burstCount = 0;           // emitted at once by Play
     float shapeRadius = 0.1f;
     float coneAngle = 25.0f; // degrees around +y
     int maxParticles = 500;

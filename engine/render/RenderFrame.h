@@ -20,6 +20,7 @@ struct MeshDraw {
     Material material; // a copy: the frame stays valid whatever happens to the scene afterwards
     Mat4 model{1.0f};
     float viewDepth = 0.0f; // for sorting transparent draws back to front
+    bool castShadows = true;
     std::string objectName;
 };
 

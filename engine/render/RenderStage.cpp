@@ -39,8 +39,12 @@ struct Frustum {
     }
 };
 
-bool InWorld(const Component& c, const World& world) { return &c.gameObject().world() == &world; }
-bool InMask(const Component& c, uint32_t mask) { return (mask >> c.gameObject().layer()) & 1u; }
+bool InWorld(const Component& c, const World& world) {
+    return &c.gameObject().world() == &world;
+}
+bool InMask(const Component& c, uint32_t mask) {
+    return (mask >> c.gameObject().layer()) & 1u;
+}
 
 } // namespace
 
@@ -97,19 +101,21 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
             const Bounds b = filter->mesh->bounds();
             const Vec3 centre = Vec3(d.model * Vec4(b.center(), 1.0f));
             const Vec3 s = t.lossyScale();
-            const float radius = glm::length(b.size()) * 0.5f *
-                                 std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            const float radius =
+                glm::length(b.size()) * 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!frustum.SphereVisible(centre, radius)) continue;
             d.mesh = filter->mesh;
             d.material = r->drawnMaterial();
             d.viewDepth = glm::dot(centre - pass.cameraPosition, camForward);
+            d.castShadows = r->castShadows;
             d.objectName = r->gameObject().name();
             if (d.material.color.a <= 0.0f) continue;
             (d.material.transparent() ? transparent : pass.meshes).push_back(std::move(d));
         }
         std::stable_sort(transparent.begin(), transparent.end(),
                          [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
-        for (MeshDraw& d : transparent) pass.meshes.push_back(std::move(d));
+        for (MeshDraw& d : transparent)
+            pass.meshes.push_back(std::move(d));
 
         for (LineRenderer* l : LiveList<LineRenderer>::All()) {
             if (!InWorld(*l, world) || !InMask(*l, pass.cullingMask) || l->positions.size() < 2) continue;
@@ -127,7 +133,8 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
 
         for (ParticleSystem* ps : LiveList<ParticleSystem>::All()) {
             if (!InWorld(*ps, world) || !InMask(*ps, pass.cullingMask)) continue;
-            for (const Particle& p : ps->particles()) pass.particles.push_back({p.position, p.size, ps->ColorOf(p)});
+            for (const Particle& p : ps->particles())
+                pass.particles.push_back({p.position, p.size, ps->ColorOf(p)});
         }
         frame.passes.push_back(std::move(pass));
     }

@@ -15,7 +15,9 @@ float SafeDepth(float z) {
     return z < 0.0f ? -kEps : kEps;
 }
 
-float TanHalf(const CameraLens& lens) { return std::tan(lens.fieldOfView * 0.5f * kDeg2Rad); }
+float TanHalf(const CameraLens& lens) {
+    return std::tan(lens.fieldOfView * 0.5f * kDeg2Rad);
+}
 
 } // namespace
 

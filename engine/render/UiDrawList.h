@@ -21,7 +21,7 @@ enum class UiAlign { Start, Center, End };
 struct UiQuad {
     UiRect rect;
     Color color;
-    std::string texture;          // resource path; empty = flat colour
+    std::string texture;             // resource path; empty = flat colour
     Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1 (v from the bottom of the image)
     std::optional<UiRect> clip;
 };
@@ -45,7 +45,9 @@ public:
     };
 
     void AddQuad(UiQuad quad);
-    void AddRect(const UiRect& rect, const Color& color) { AddQuad({rect, color, {}, {0, 0, 1, 1}, std::nullopt}); }
+    void AddRect(const UiRect& rect, const Color& color) {
+        AddQuad({rect, color, {}, {0, 0, 1, 1}, std::nullopt});
+    }
     void AddImage(const UiRect& rect, std::string texture, const Color& tint = {});
     // Nine-slice panel: corners keep their size in pixels (`border` = left, bottom, right, top in
     // screen pixels; `uvBorder` the same edges as fractions of the image), edges and centre stretch.
