@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -66,12 +67,17 @@ void BuildRoundBody(Mesh& m, int segments, float radius, float halfStretch) {
         const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
         addRow(phi, -halfStretch, 1.0f - static_cast<float>(r) / static_cast<float>(rings));
     }
-    for (size_t r = 0; r + 1 < rows.size(); ++r)
+    // The poles are single points and a sphere's two equator rows coincide: leave out the
+    // triangles that would have no area there.
+    const size_t equator = static_cast<size_t>(ringsHalf);
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        if (r == equator && halfStretch == 0.0f) continue;
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = rows[r][s], bb = rows[r][s + 1], c = rows[r + 1][s + 1], d = rows[r + 1][s];
-            b.Tri(a, d, c);
-            b.Tri(a, c, bb);
+            if (r + 2 < rows.size()) b.Tri(a, d, c);
+            if (r > 0) b.Tri(a, c, bb);
         }
+    }
 }
 
 void BuildCylinder(Mesh& m, int segments) {
@@ -102,6 +108,43 @@ void BuildCylinder(Mesh& m, int segments) {
         const uint32_t b1v =
             b.Vertex(n1 * r + Vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
         b.Tri(bot, b1v, b0v);
+    }
+}
+
+// Each face is a grid whose points are pulled onto rounded edges: a point is clamped into the
+// box shrunk by the radius and pushed back out by the radius along the offset, so neighbouring
+// faces meet on the same arc.
+void BuildRoundedBox(Mesh& m, float radius) {
+    Builder b{m};
+    const float h = 0.5f;
+    const float r = std::clamp(radius, 0.01f, h);
+    const float steps[] = {0.0f, 0.2f, 0.45f, 0.7f, 1.0f};
+    std::vector<float> coords;
+    for (float s : steps)
+        coords.push_back(-h + r * s);
+    for (int i = 4; i >= 0; --i)
+        coords.push_back(h - r * steps[i]);
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const size_t n = coords.size();
+    for (const Vec3& fn : normals) {
+        const Vec3 u = std::fabs(fn.y) > 0.5f ? Vec3(1, 0, 0) : glm::normalize(glm::cross(Vec3(0, 1, 0), fn));
+        const Vec3 v = glm::cross(fn, u);
+        const uint32_t base = static_cast<uint32_t>(m.positions.size());
+        for (size_t j = 0; j < n; ++j)
+            for (size_t i = 0; i < n; ++i) {
+                const Vec3 p = fn * h + u * coords[i] + v * coords[j];
+                const Vec3 inner = glm::clamp(p, Vec3(-h + r), Vec3(h - r));
+                const Vec3 off = p - inner;
+                const Vec3 nn = glm::length(off) > 1e-6f ? glm::normalize(off) : fn;
+                b.Vertex(inner + nn * r, nn, {(coords[i] + h) / (2 * h), (coords[j] + h) / (2 * h)});
+            }
+        for (uint32_t j = 0; j + 1 < n; ++j)
+            for (uint32_t i = 0; i + 1 < n; ++i) {
+                const uint32_t a = base + j * static_cast<uint32_t>(n) + i,
+                               c = a + static_cast<uint32_t>(n) + 1;
+                b.Tri(a, a + 1, c);
+                b.Tri(a, c, a + static_cast<uint32_t>(n));
+            }
     }
 }
 
@@ -194,6 +237,10 @@ std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments) {
         m = std::make_shared<Mesh>("Plane");
         BuildPlane(*m, 10.0f, 10);
         break;
+    case PrimitiveType::RoundedBox:
+        m = std::make_shared<Mesh>("RoundedBox");
+        BuildRoundedBox(*m, kRoundedBoxRadius);
+        break;
     case PrimitiveType::Quad: {
         m = std::make_shared<Mesh>("Quad");
         Builder b{*m};
@@ -212,9 +259,13 @@ std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Library() {
     return lib;
 }
 constexpr std::pair<std::string_view, PrimitiveType> kPrimitiveNames[] = {
-    {"Box", PrimitiveType::Box},           {"Sphere", PrimitiveType::Sphere},
-    {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
-    {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad},
+    {"Box", PrimitiveType::Box},
+    {"Sphere", PrimitiveType::Sphere},
+    {"Cylinder", PrimitiveType::Cylinder},
+    {"Capsule", PrimitiveType::Capsule},
+    {"Plane", PrimitiveType::Plane},
+    {"Quad", PrimitiveType::Quad},
+    {"RoundedBox", PrimitiveType::RoundedBox},
 };
 } // namespace
 

@@ -49,14 +49,17 @@ private:
     uint64_t m_version = 1;
 };
 
-enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, RoundedBox };
 
 // Unit-sized shapes centred on the origin: box 1x1x1, sphere diameter 1, cylinder diameter 1 and
 // height 2, capsule diameter 1 and height 2 (all along y), plane 10x10 facing +y, quad 1x1
-// facing -z (towards a camera looking along +z).
+// facing -z (towards a camera looking along +z), rounded box 1x1x1 with edges rounded by
+// kRoundedBoxRadius (the soft toy look of planks, wings and stands).
+inline constexpr float kRoundedBoxRadius = 0.15f;
 std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 24);
 
-// Named meshes: the primitives ("Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad") are
+// Named meshes: the primitives ("Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad",
+// "RoundedBox") are
 // always there; others are added by their makers.
 class MeshLibrary {
 public:

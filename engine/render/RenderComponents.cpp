@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void RegisterRenderComponents() {
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<LineRenderer>("LineRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<StaticBatchRoot>("StaticBatchRoot");
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -362,22 +363,38 @@ void GlRenderBackend::Finish() {
     glFinish();
 }
 
-bool GlRenderBackend::SaveScreenshot(const std::string& path) {
-    if (!m_impl->drewFrame) {
-        Log::Warning("Screenshot '" + path + "' not written: nothing has been drawn yet");
-        return false;
-    }
+std::vector<unsigned char> GlRenderBackend::ReadPixels(int& width, int& height) {
+    width = height = 0;
+    if (!m_impl->drewFrame) return {};
     const int w = m_impl->width, h = m_impl->height;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (CheckGlError("screenshot")) return false;
-    // The picture is opaque whatever alpha the blending left behind.
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255;
-    stbi_flip_vertically_on_write(1); // GL reads rows bottom-up
+    if (CheckGlError("reading the picture")) return {};
+    // GL reads rows bottom-up; pictures are stored top-down. The picture is opaque whatever
+    // alpha the blending left behind.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    width = w;
+    height = h;
+    return flipped;
+}
+
+bool GlRenderBackend::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> pixels = ReadPixels(w, h);
+    if (pixels.empty()) {
+        Log::Warning("Screenshot '" + path + "' not written: nothing has been drawn yet");
+        return false;
+    }
+    stbi_flip_vertically_on_write(0);
     if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
         Log::Error("Screenshot '" + path + "' could not be written");
         return false;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine::gl {
 
@@ -32,6 +33,8 @@ public:
     bool shadows() const;
     // Blocks until the GPU has finished the frame (benchmarks measure with it).
     void Finish();
+    // The last drawn picture as RGBA rows from the top, or empty when nothing was drawn yet.
+    std::vector<unsigned char> ReadPixels(int& width, int& height);
 
 private:
     struct Impl;
