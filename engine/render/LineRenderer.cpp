@@ -13,22 +13,9 @@ Color Lerp(const Color& a, const Color& b, float t) {
 }
 } // namespace
 
-void GradientKey::VisitFields(FieldArchive& a) {
+void LineColorKey::VisitFields(FieldArchive& a) {
     a("time", time);
     a("color", color);
-}
-
-Color Gradient::Evaluate(float t) const {
-    if (keys.empty()) return {};
-    if (t <= keys.front().time) return keys.front().color;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            const float span = keys[i].time - keys[i - 1].time;
-            const float f = span > 1e-6f ? (t - keys[i - 1].time) / span : 1.0f;
-            return Lerp(keys[i - 1].color, keys[i].color, f);
-        }
-    }
-    return keys.back().color;
 }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
@@ -44,11 +31,11 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetColor(const Color& c) {
     startColor = endColor = c;
-    colorGradient.keys.clear();
+    colorGradient = Gradient{};
 }
 
 Color LineRenderer::ColorAt(float t) const {
-    if (!colorGradient.keys.empty()) return colorGradient.Evaluate(t);
+    if (hasGradient()) return colorGradient.Evaluate(t);
     return Lerp(startColor, endColor, std::clamp(t, 0.0f, 1.0f));
 }
 
@@ -70,10 +57,23 @@ void LineRenderer::VisitFields(FieldArchive& a) {
     a("endWidth", endWidth);
     a("startColor", startColor);
     a("endColor", endColor);
-    a("colorGradient", colorGradient.keys);
-    if (a.reading())
-        std::stable_sort(colorGradient.keys.begin(), colorGradient.keys.end(),
-                         [](const GradientKey& x, const GradientKey& y) { return x.time < y.time; });
+    std::vector<LineColorKey> keys;
+    for (const GradientColorKey& k : colorGradient.ColorKeys()) {
+        float alpha = 1.0f;
+        for (const GradientAlphaKey& ak : colorGradient.AlphaKeys())
+            if (ak.time == k.time) alpha = ak.alpha;
+        keys.push_back({k.time, {k.color.r, k.color.g, k.color.b, alpha}});
+    }
+    a("colorGradient", keys);
+    if (a.reading()) {
+        std::vector<GradientColorKey> colors;
+        std::vector<GradientAlphaKey> alphas;
+        for (const LineColorKey& k : keys) {
+            colors.push_back({k.color, k.time});
+            alphas.push_back({k.color.a, k.time});
+        }
+        colorGradient.SetKeys(std::move(colors), std::move(alphas));
+    }
 }
 
 void LineRenderer::OnEnabled() {

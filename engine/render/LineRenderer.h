@@ -3,21 +3,18 @@
 // guides). Width and colour run from the first point to the last; a gradient with keys overrides
 // the start and end colours.
 #include "engine/core/Component.h"
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 
 #include <vector>
 
 namespace engine {
 
-struct GradientKey {
-    float time = 0.0f; // 0..1 along the line
+// How content writes a gradient along a line: a colour (with its alpha) at a point 0..1.
+struct LineColorKey {
+    float time = 0.0f;
     Color color;
     void VisitFields(FieldArchive& a);
-};
-
-struct Gradient {
-    std::vector<GradientKey> keys; // sorted by time
-    Color Evaluate(float t) const;
 };
 
 class LineRenderer : public Component {
@@ -30,6 +27,9 @@ public:
     Color startColor;
     Color endColor;
     Gradient colorGradient; // used when it has keys
+    bool hasGradient() const {
+        return !colorGradient.ColorKeys().empty() || !colorGradient.AlphaKeys().empty();
+    }
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     void SetPositionCount(int count) { positions.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
