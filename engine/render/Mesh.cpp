@@ -118,7 +118,7 @@ void BuildRoundedBox(Mesh& m, float radius) {
     Builder b{m};
     const float h = 0.5f;
     const float r = std::clamp(radius, 0.01f, h);
-    const float steps[] = {0.0f, 0.2f, 0.45f, 0.7f, 1.0f};
+    const float steps[] = {0.0f, 0.45f, 1.0f};
     std::vector<float> coords;
     for (float s : steps)
         coords.push_back(-h + r * s);

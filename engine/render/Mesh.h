@@ -56,7 +56,7 @@ enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, RoundedB
 // facing -z (towards a camera looking along +z), rounded box 1x1x1 with edges rounded by
 // kRoundedBoxRadius (the soft toy look of planks, wings and stands).
 inline constexpr float kRoundedBoxRadius = 0.15f;
-std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 24);
+std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 16);
 
 // Named meshes: the primitives ("Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad",
 // "RoundedBox") are

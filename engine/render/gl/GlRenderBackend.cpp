@@ -17,7 +17,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 // The shadowed area is a square around the point the camera looks at: enough for the riding
 // camera's view of the course, cheap enough for a software rasteriser.
 constexpr float kShadowHalfExtent = 28.0f;
@@ -80,12 +80,15 @@ void SetRgb(GlProgram& p, const char* name, const Color& c) {
 } // namespace
 
 struct GlRenderBackend::Impl {
-    GlProgram meshProgram, depthProgram, colorProgram;
+    // Mesh programs by variant: bit 0 = shadows, bit 1 = texture.
+    GlProgram meshPrograms[4];
+    GlProgram depthProgram, colorProgram;
     GlMeshCache meshes;
     GlTextureCache textures;
     GlUiRenderer ui;
     StreamBuffer stream;
     std::vector<ColorVertex> scratch;
+    std::vector<size_t> order;
     unsigned shadowFbo = 0, shadowTexture = 0;
     bool shadows = true;
     GlRenderStats stats;
@@ -99,7 +102,12 @@ struct GlRenderBackend::Impl {
     }
 
     bool Init() {
-        if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+        for (int v = 0; v < 4; ++v) {
+            const std::string fragment = std::string("#version 330 core\n") +
+                                         (v & 1 ? "#define SHADOWS\n" : "") +
+                                         (v & 2 ? "#define TEXTURE\n" : "") + shaders::kMeshFragment;
+            if (!meshPrograms[v].Build("mesh", shaders::kMeshVertex, fragment.c_str())) return false;
+        }
         if (!depthProgram.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
         if (!colorProgram.Build("color", shaders::kColorVertex, shaders::kColorFragment)) return false;
         if (!ui.Init(textures)) return false;
@@ -165,23 +173,26 @@ struct GlRenderBackend::Impl {
         glViewport(0, 0, width, height);
     }
 
-    void DrawMeshes(const CameraPass& pass, bool withShadows, const Mat4& shadowMat) {
-        meshProgram.Use();
-        const Mat4 viewProj = pass.projection * pass.view;
-        SetMat4(meshProgram, "uViewProj", viewProj);
-        SetMat4(meshProgram, "uShadowMat", shadowMat);
+    // The frame-wide uniforms of one mesh program, set when the pass first uses it.
+    void SetPassUniforms(GlProgram& p, const CameraPass& pass, const Mat4& shadowMat) {
+        SetMat4(p, "uViewProj", pass.projection * pass.view);
+        SetMat4(p, "uShadowMat", shadowMat);
         const Vec3 dir = glm::length(pass.lightDirection) > 1e-6f ? glm::normalize(pass.lightDirection)
                                                                   : Vec3(0.0f, -1.0f, 0.0f);
-        SetVec3(meshProgram, "uLightDir", dir);
-        SetRgb(meshProgram, "uLightColor", pass.lightColor);
-        SetRgb(meshProgram, "uAmbient", pass.ambient);
-        glUniform1i(meshProgram.Uniform("uFog"), pass.fog ? 1 : 0);
-        SetRgb(meshProgram, "uFogColor", pass.fogColor);
-        glUniform2f(meshProgram.Uniform("uFogRange"), pass.fogStart, pass.fogEnd);
-        SetVec3(meshProgram, "uCameraPos", pass.cameraPosition);
-        glUniform1i(meshProgram.Uniform("uTexture"), 0);
-        glUniform1i(meshProgram.Uniform("uShadowMap"), 1);
-        glUniform1i(meshProgram.Uniform("uShadows"), withShadows ? 1 : 0);
+        SetVec3(p, "uLightDir", dir);
+        SetRgb(p, "uLightColor", pass.lightColor);
+        SetRgb(p, "uAmbient", pass.ambient);
+        glUniform1i(p.Uniform("uFog"), pass.fog ? 1 : 0);
+        SetRgb(p, "uFogColor", pass.fogColor);
+        glUniform2f(p.Uniform("uFogRange"), pass.fogStart, pass.fogEnd);
+        SetVec3(p, "uCameraPos", pass.cameraPosition);
+        glUniform1i(p.Uniform("uTexture"), 0);
+        glUniform1i(p.Uniform("uShadowMap"), 1);
+    }
+
+    void DrawMeshes(const CameraPass& pass, bool withShadows, const Mat4& shadowMat) {
+        bool ready[4] = {false, false, false, false};
+        int current = -1;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glActiveTexture(GL_TEXTURE0);
@@ -190,7 +201,18 @@ struct GlRenderBackend::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         bool blending = false;
-        for (const MeshDraw& d : pass.meshes) {
+        // Opaque meshes near to far, so hidden pixels fail the depth test before they are shaded;
+        // transparent ones keep the frame's far-to-near order.
+        order.clear();
+        for (size_t i = 0; i < pass.meshes.size(); ++i)
+            order.push_back(i);
+        const auto firstTransparent = std::stable_partition(
+            order.begin(), order.end(), [&](size_t i) { return !pass.meshes[i].material.transparent(); });
+        std::stable_sort(order.begin(), firstTransparent, [&](size_t a, size_t b) {
+            return pass.meshes[a].viewDepth < pass.meshes[b].viewDepth;
+        });
+        for (size_t index : order) {
+            const MeshDraw& d = pass.meshes[index];
             const GlMesh& m = meshes.Get(d.mesh);
             if (m.indexCount == 0) continue;
             if (d.material.transparent() != blending) {
@@ -204,15 +226,22 @@ struct GlRenderBackend::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
-            SetMat4(meshProgram, "uModel", d.model);
+            const int variant = (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2);
+            GlProgram& program = meshPrograms[variant];
+            if (variant != current) {
+                program.Use();
+                current = variant;
+                if (!ready[variant]) SetPassUniforms(program, pass, shadowMat);
+                ready[variant] = true;
+            }
+            SetMat4(program, "uModel", d.model);
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix3fv(meshProgram.Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+            glUniformMatrix3fv(program.Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
             const Color& c = d.material.color;
-            glUniform4f(meshProgram.Uniform("uColor"), c.r, c.g, c.b, c.a);
-            glUniform1i(meshProgram.Uniform("uLit"), d.material.lit ? 1 : 0);
-            glUniform2f(meshProgram.Uniform("uUvScale"), d.material.textureScale.x,
-                        d.material.textureScale.y);
-            glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
+            glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
+            glUniform1i(program.Uniform("uLit"), d.material.lit ? 1 : 0);
+            glUniform2f(program.Uniform("uUvScale"), d.material.textureScale.x, d.material.textureScale.y);
+            if (variant & 2) glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
             glBindVertexArray(m.vao);
             glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;

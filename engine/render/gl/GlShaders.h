@@ -26,7 +26,9 @@ void main() {
 )";
 
 // Wrapped diffuse and a sky/ground ambient keep the shaded sides soft, like a toy in daylight.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled in variants (SHADOWS, TEXTURE defined or not): software rasterisers run both sides
+// of a branch, so a switched-off feature must not be in the program at all.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -41,23 +43,25 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
 uniform sampler2D uTexture;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 float ShadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
+#ifndef SHADOWS
+    return 1.0;
+#else
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.0015 * (1.0 - dot(n, -uLightDir)), 0.0006);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 0.75, p.z - bias));
-    return sum * 0.25;
+    // One comparison tap: with linear filtering the sampler blends the 2x2 neighbours itself.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
 }
 void main() {
+#ifdef TEXTURE
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);

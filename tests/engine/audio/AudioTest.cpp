@@ -20,14 +20,16 @@ std::vector<uint8_t> Wav(uint32_t sampleRate, uint16_t channels, uint32_t dataBy
                          bool extraChunk = false) {
     std::vector<uint8_t> b;
     auto u32 = [&b](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     auto u16 = [&b](uint16_t v) {
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
     };
     auto tag = [&b](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(t[i]));
     };
     tag("RIFF");
     u32(36 + dataBytes);
@@ -93,8 +95,8 @@ protected:
             std::ofstream(dir / "sounds" / name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         };
-        write("half.wav", Wav(44100, 1, 44100, 44100));     // 0.5 s
-        write("tick.wav", Wav(44100, 1, 4410, 4410));       // 0.05 s
+        write("half.wav", Wav(44100, 1, 44100, 44100)); // 0.5 s
+        write("tick.wav", Wav(44100, 1, 4410, 4410));   // 0.05 s
         std::ofstream(dir / "sounds" / "broken.wav") << "not a wav";
         Resources::AddRoot(dir);
     }
@@ -102,7 +104,8 @@ protected:
     void SetUp() override { source = &world.CreateObject("Horse").AddComponent<AudioSource>(); }
     NullAudioBackend& log() { return *AudioSystem::Of(world).recorder(); }
     void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) world.RunFrame(dt, dt);
+        for (int i = 0; i < n; ++i)
+            world.RunFrame(dt, dt);
     }
 
     static inline std::filesystem::path dir;
@@ -206,8 +209,10 @@ TEST(SdlAudioBackendTest, PlaysThroughTheMixerOrFallsBackToMutedWithOneWarning) 
         EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(capture.Contains("playing on muted"));
     }
-    if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (saved.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 } // namespace
