@@ -122,7 +122,7 @@ void BuildRoundedBox(Mesh& m, float radius) {
     std::vector<float> coords;
     for (float s : steps)
         coords.push_back(-h + r * s);
-    for (int i = 4; i >= 0; --i)
+    for (int i = static_cast<int>(std::size(steps)) - 1; i >= 0; --i)
         coords.push_back(h - r * steps[i]);
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const size_t n = coords.size();
