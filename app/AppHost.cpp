@@ -5,7 +5,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderComponents.h"
@@ -16,6 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 
 #include <chrono>
@@ -37,12 +38,11 @@ DateTime HeadlessStartDate() {
 }
 } // namespace
 
-// Turns window events into the game's input and the app's own reactions (quit, resize).
-class AppHost::WindowEvents : public PlatformEventSink {
+// Window events become the game's input; quitting is the app's own business.
+class AppHost::WindowEvents : public DesktopInput {
 public:
     explicit WindowEvents(AppHost& host) : m_host(host) {}
     void OnQuitRequested() override { m_host.m_quitRequested = true; }
-    void OnResized(int width, int height) override { Screen::SetSize(width, height); }
 
 private:
     AppHost& m_host;
@@ -93,7 +93,9 @@ bool AppHost::SaveScreenshot(const std::string& path) {
 }
 
 void AppHost::PumpWindow() {
-    if (m_window && m_events) m_window->PumpEvents(*m_events);
+    if (!m_window || !m_events) return;
+    m_window->PumpEvents(*m_events);
+    m_events->BeginFrame();
 }
 
 void AppHost::RunWindowLoop() {
@@ -113,6 +115,7 @@ bool AppHost::Start() {
     static const bool registered = [] {
         RegisterRenderComponents();
         RegisterAudioComponents();
+        RegisterUiComponents();
         game::RegisterComponents();
         return true;
     }();
@@ -136,6 +139,7 @@ bool AppHost::Start() {
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     m_world->AddStage(*m_render);
+    if (m_events) m_events->SetWorld(m_world.get());
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
@@ -157,6 +161,7 @@ bool AppHost::Start() {
 
 void AppHost::Stop() {
     if (!m_world) return;
+    if (m_events) m_events->SetWorld(nullptr);
     // The platform's way out: pause, quit, then its own flush.
     m_world->SetPaused(true);
     m_world->Quit();

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class PlatformKey { Left, Right, Up, Down, A, D, Space, Escape, F11, Enter, Other };
+enum class PlatformKey { Left, Right, Up, Down, A, D, Space, Escape, F11, Enter, Backspace, Other };
 
 class PlatformEventSink {
 public:
@@ -22,6 +22,8 @@ public:
     // Positive steps: wheel away from the user (zoom in).
     virtual void OnWheel(float /*steps*/, Vec2 /*position*/) {}
     virtual void OnKey(PlatformKey /*key*/, bool /*down*/) {}
+    // Text typed on the keyboard (UTF-8), for input fields.
+    virtual void OnText(const char* /*utf8*/) {}
     virtual void OnResized(int /*width*/, int /*height*/) {}
     // The window lost or regained the player (minimised, hidden).
     virtual void OnFocus(bool /*focused*/) {}

@@ -8,7 +8,7 @@ size_t RenderFrame::drawCallEstimate() const {
     size_t n = 0;
     for (const CameraPass& p : passes)
         n += p.meshes.size() + p.lines.size() + (p.particles.empty() ? 0 : 1);
-    if (ui) n += ui->items().size();
+    if (ui) n += ui->items.size();
     return n;
 }
 

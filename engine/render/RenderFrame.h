@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <memory>
 #include <string>

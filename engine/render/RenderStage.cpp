@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,8 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
 }
 
 void RenderStage::DrawNow(World& world) {
+    m_ui.Clear();
+    if (UiSystem* ui = world.services().Get<UiSystem>()) m_ui = ui->BuildDrawList();
     onBuildUi.Raise(m_ui);
     RenderFrame frame = BuildFrame(world);
     frame.ui = &m_ui;
@@ -161,7 +164,6 @@ void RenderStage::Render(World& world) {
 }
 
 bool RenderStage::SaveScreenshot(World& world, const std::string& path) {
-    // The UI of the last frame is gone by now; the UI layer refills it through onBuildUi.
     DrawNow(world);
     m_ui.Clear();
     return m_backend->SaveScreenshot(path);

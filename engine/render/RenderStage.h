@@ -1,12 +1,13 @@
 #pragma once
 // The renderer's place in the frame: at the render step it gathers the live cameras, lights,
-// mesh renderers, line renderers and particle systems of its world into a RenderFrame, lets the
-// UI layer fill the UI draw list, hands both to the backend, services a pending screenshot and
-// presents. Owned by the app (or a test), added with World::AddStage; the backend must outlive it.
+// mesh renderers, line renderers and particle systems of its world into a RenderFrame, takes the
+// draw list of the world's UI (when it has one) plus anything added through onBuildUi, hands
+// both to the backend, services a pending screenshot and presents. Owned by the app (or a test), added with
+// World::AddStage; the backend must outlive it.
 #include "engine/core/Event.h"
 #include "engine/core/FrameStage.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <functional>
 #include <string>
@@ -27,8 +28,7 @@ public:
     // Called after each drawn frame (the platform swaps buffers here).
     void SetPresenter(std::function<void()> present) { m_present = std::move(present); }
 
-    // The UI of this frame: fill it during the frame or from onBuildUi; cleared after each draw.
-    UiDrawList& ui() { return m_ui; }
+    // The UI of the frame being drawn: the world's canvases first, then overlays added here.
     Event<UiDrawList&> onBuildUi;
 
     // Writes a PNG of the next frame drawn (before it is presented). The answer arrives through

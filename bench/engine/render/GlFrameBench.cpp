@@ -125,15 +125,28 @@ struct Scene {
         dust.Play();
 
         ui = stage->onBuildUi.Subscribe([](UiDrawList& list) {
-            for (int i = 0; i < 12; ++i)
-                list.AddRect({20.0f + i * 60.0f, 640, 50, 50}, {1, 1, 1, 0.8f});
+            for (int i = 0; i < 12; ++i) {
+                UiDrawItem q;
+                const float x = 20.0f + static_cast<float>(i) * 60.0f;
+                q.corners[0] = {x, 640};
+                q.corners[1] = {x, 690};
+                q.corners[2] = {x + 50, 690};
+                q.corners[3] = {x + 50, 640};
+                q.color = {1, 1, 1, 0.8f};
+                list.items.push_back(q);
+            }
+            float y = 600;
             for (const char* t : {"00:42.17", "Faults 4", "Coins 120", "Round 2", "Tap to jump!"}) {
-                UiText text;
+                UiDrawItem text;
+                text.kind = UiDrawKind::Text;
+                text.corners[0] = {900, y};
+                text.corners[3] = {1260, y};
+                text.baseline = {900, y + 10};
                 text.text = t;
-                text.rect = {900, 600, 360, 60};
-                text.fontSize = 36;
+                text.fontPixelSize = 36;
                 text.color = {1, 1, 1, 1};
-                list.AddText(text);
+                list.items.push_back(text);
+                y -= 44;
             }
         });
         return true;

@@ -196,12 +196,16 @@ bool SdlWindow::PumpEvents(PlatformEventSink& sink) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            sink.OnText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const PlatformKey key = KeyOf(e.key.keysym.sym);
             if (key == PlatformKey::Other) break;
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.repeat) break;
+            // Held keys repeat only for editing text.
+            if (down && e.key.repeat && key != PlatformKey::Backspace) break;
             if (key == PlatformKey::F11 && down) ToggleFullscreen();
             sink.OnKey(key, down);
             break;

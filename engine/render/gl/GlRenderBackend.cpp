@@ -349,7 +349,7 @@ struct GlRenderBackend::Impl {
             if (!pass.particles.empty()) DrawParticles(pass);
             glDisable(GL_BLEND);
         }
-        if (frame.ui && !frame.ui->empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
+        if (frame.ui && !frame.ui->items.empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
         glBindVertexArray(0);
         meshes.Collect();
         CheckGlError("frame");

@@ -4,6 +4,7 @@
 #include "engine/storage/Resources.h"
 
 #include <epoxy/gl.h>
+#include <optional>
 #include <stb_image.h>
 #include <vector>
 
@@ -142,8 +143,8 @@ void GlMeshCache::Collect() {
 }
 
 GlTextureCache::~GlTextureCache() {
-    for (auto& [path, tex] : m_textures)
-        if (tex && tex != m_white) glDeleteTextures(1, &tex);
+    for (auto& [name, entry] : m_textures)
+        if (entry.texture && entry.texture != m_white) glDeleteTextures(1, &entry.texture);
     if (m_white) glDeleteTextures(1, &m_white);
 }
 
@@ -159,25 +160,36 @@ unsigned GlTextureCache::white() {
     return m_white;
 }
 
-unsigned GlTextureCache::Get(const std::string& path) {
-    if (path.empty()) return white();
-    if (auto it = m_textures.find(path); it != m_textures.end()) return it->second;
-    unsigned tex = white();
-    const auto bytes = Resources::LoadBytes(path);
+unsigned GlTextureCache::Get(const std::string& name) {
+    if (name.empty()) return white();
+    return Load(name).texture;
+}
+
+Vec2 GlTextureCache::SizeOf(const std::string& name) {
+    if (name.empty()) return Vec2(1.0f);
+    return Load(name).size;
+}
+
+const GlTextureCache::Entry& GlTextureCache::Load(const std::string& name) {
+    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    Entry entry{white(), Vec2(1.0f)};
+    std::optional<std::vector<uint8_t>> bytes;
+    for (const std::string& candidate : {name, name + ".png", "textures/" + name + ".png"})
+        if (Resources::Find(candidate) && (bytes = Resources::LoadBytes(candidate))) break;
     if (!bytes) {
-        Log::Warning("Render: texture '" + path + "' is not packaged; drawing it white");
+        Log::Warning("Render: texture '" + name + "' is not packaged; drawing it white");
     } else if (bytes->size() > static_cast<size_t>(INT32_MAX)) {
-        Log::Warning("Render: texture '" + path + "' is too large");
+        Log::Warning("Render: texture '" + name + "' is too large");
     } else {
         int w = 0, h = 0, channels = 0;
         stbi_set_flip_vertically_on_load(1); // GL's rows run bottom-up, like our uv v
         unsigned char* pixels =
             stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4);
         if (!pixels) {
-            Log::Warning("Render: texture '" + path + "' cannot be read: " + stbi_failure_reason());
+            Log::Warning("Render: texture '" + name + "' cannot be read: " + stbi_failure_reason());
         } else {
-            glGenTextures(1, &tex);
-            glBindTexture(GL_TEXTURE_2D, tex);
+            glGenTextures(1, &entry.texture);
+            glBindTexture(GL_TEXTURE_2D, entry.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -185,11 +197,11 @@ unsigned GlTextureCache::Get(const std::string& path) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            entry.size = Vec2(static_cast<float>(w), static_cast<float>(h));
             stbi_image_free(pixels);
         }
     }
-    m_textures.emplace(path, tex);
-    return tex;
+    return m_textures.emplace(name, entry).first->second;
 }
 
 bool CheckGlError(const char* where) {

@@ -57,12 +57,21 @@ public:
     ~GlTextureCache();
     // The texture of a resource path ("textures/grass.png"); a 1x1 white one for none or a
     // failed load.
-    unsigned Get(const std::string& path);
+    // Names are tried as a resource path, then with ".png", then under "textures/" with ".png"
+    // (UI sprites are named "ui/button").
+    unsigned Get(const std::string& name);
+    // Pixel size of the image behind a name (1x1 for none).
+    Vec2 SizeOf(const std::string& name);
     unsigned white();
 
 private:
+    struct Entry {
+        unsigned texture = 0;
+        Vec2 size{1.0f, 1.0f};
+    };
+    const Entry& Load(const std::string& name);
     unsigned m_white = 0;
-    std::unordered_map<std::string, unsigned> m_textures;
+    std::unordered_map<std::string, Entry> m_textures;
 };
 
 // Logs any pending GL error with the place it was noticed; true when there was one.

@@ -10,6 +10,21 @@
 #include <epoxy/gl.h>
 
 namespace engine::gl {
+namespace {
+
+constexpr const char* kPackagedDefaultFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kPackagedBoldFont = "fonts/DejaVuSans-Bold.ttf";
+
+Vec2 Lerp2(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * t;
+}
+
+// Point of the quad at (s, t) in 0..1 across (lower-left to lower-right) and up.
+Vec2 QuadPoint(const Vec2 (&c)[4], float s, float t) {
+    return Lerp2(Lerp2(c[0], c[3], s), Lerp2(c[1], c[2], s), t);
+}
+
+} // namespace
 
 GlUiRenderer::~GlUiRenderer() {
     m_atlases.clear();
@@ -38,58 +53,168 @@ bool GlUiRenderer::Init(GlTextureCache& textures) {
     return true;
 }
 
-GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size) {
+GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bold, bool italic) {
     if (!m_ttfReady) return nullptr;
     const int px = std::clamp(static_cast<int>(std::lround(size)), 4, 256);
-    auto key = std::make_pair(font, px);
+    const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
+    auto key = std::make_tuple(font, px, style);
     if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
-    // Fonts are packaged resources; anything else (or a missing one) falls back to the system
-    // sans so a child still sees words instead of an empty button.
-    std::string file = kFallbackFont;
+    // Fonts are packaged resources; a missing one falls back to the packaged default (the bold
+    // cut for bold text) and then to the system's, so a child still sees words.
+    std::vector<std::string> files;
     if (!font.empty()) {
         if (auto found = Resources::Find(font))
-            file = found->string();
+            files.push_back(found->string());
         else if (!m_warnedFonts[font]) {
             Log::Warning("Render: font '" + font + "' is not packaged; using the default font");
             m_warnedFonts[font] = true;
         }
     }
-    TTF_Font* ttf = TTF_OpenFont(file.c_str(), px);
-    if (!ttf && file != kFallbackFont) ttf = TTF_OpenFont(kFallbackFont, px);
+    if (bold)
+        if (auto found = Resources::Find(kPackagedBoldFont)) files.push_back(found->string());
+    if (auto found = Resources::Find(kPackagedDefaultFont)) files.push_back(found->string());
+    files.push_back(kSystemFont);
+    TTF_Font* ttf = nullptr;
+    std::string used;
+    for (const std::string& f : files) {
+        ttf = TTF_OpenFont(f.c_str(), px);
+        if (ttf) {
+            used = f;
+            break;
+        }
+    }
     if (!ttf) {
-        if (!m_warnedFonts[file])
-            Log::Warning("Render: no font can be opened (" + file + "): " + TTF_GetError());
-        m_warnedFonts[file] = true;
+        if (!m_warnedFonts[""]) Log::Warning(std::string("Render: no font can be opened: ") + TTF_GetError());
+        m_warnedFonts[""] = true;
         m_atlases.emplace(key, nullptr);
         return nullptr;
     }
+    // A bold request drawn with a regular file gets the synthetic bold.
+    int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
+    if (bold && used.find("Bold") == std::string::npos) ttfStyle |= TTF_STYLE_BOLD;
+    TTF_SetFontStyle(ttf, ttfStyle);
     auto atlas = std::make_unique<GlyphAtlas>(ttf, px);
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return raw;
 }
 
-void GlUiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                        const Color& c) {
-    const Vertex a{x0, y0, u0, v0, c}, b{x1, y0, u1, v0, c}, d{x1, y1, u1, v1, c}, e{x0, y1, u0, v1, c};
-    m_vertices.insert(m_vertices.end(), {a, b, d, a, d, e});
+void GlUiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    m_vertices.insert(m_vertices.end(), {a, b, c});
 }
 
-void GlUiRenderer::Bind(unsigned texture, const std::optional<UiRect>& clip) {
-    if (texture == m_boundTexture && clip == m_boundClip) return;
+void GlUiRenderer::Quad(const Vec2 (&k)[4], const Vec4& uv, const Color& c) {
+    const Vertex ll{k[0].x, k[0].y, uv.x, uv.y, c}, ul{k[1].x, k[1].y, uv.x, uv.w, c},
+        ur{k[2].x, k[2].y, uv.z, uv.w, c}, lr{k[3].x, k[3].y, uv.z, uv.y, c};
+    Triangle(ll, ul, ur);
+    Triangle(ll, ur, lr);
+}
+
+// Corners keep the image's own pixel size (a quarter of the image each side, the border our
+// panel art is drawn with), shrunk evenly when the quad is smaller than two corners.
+void GlUiRenderer::Sliced(const UiDrawItem& item) {
+    const Vec2 texSize = m_textures->SizeOf(item.texture);
+    const float width = glm::length(item.corners[3] - item.corners[0]);
+    const float height = glm::length(item.corners[1] - item.corners[0]);
+    if (width <= 0.0f || height <= 0.0f) return;
+    float bx = texSize.x * 0.25f, by = texSize.y * 0.25f;
+    if (2.0f * bx > width) bx = width * 0.5f;
+    if (2.0f * by > height) by = height * 0.5f;
+    const float ss[4] = {0.0f, bx / width, 1.0f - bx / width, 1.0f};
+    const float ts[4] = {0.0f, by / height, 1.0f - by / height, 1.0f};
+    const Vec4& uv = item.uv;
+    const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * 0.25f, uv.x + (uv.z - uv.x) * 0.75f, uv.z};
+    const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * 0.25f, uv.y + (uv.w - uv.y) * 0.75f, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 cell[4] = {
+                QuadPoint(item.corners, ss[i], ts[j]), QuadPoint(item.corners, ss[i], ts[j + 1]),
+                QuadPoint(item.corners, ss[i + 1], ts[j + 1]), QuadPoint(item.corners, ss[i + 1], ts[j])};
+            Quad(cell, {us[i], vs[j], us[i + 1], vs[j + 1]}, item.color);
+        }
+}
+
+// A clockwise fan from the origin side (0 bottom, 1 right, 2 top, 3 left) through fillAmount of
+// a full turn, cut against the quad's edges.
+void GlUiRenderer::Radial(const UiDrawItem& item) {
+    const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0.0f) return;
+    // Angles in the quad's own square space (s, t in -1..1), measured clockwise from +t.
+    const float startAngles[4] = {kPi, kPi * 0.5f, 0.0f, kPi * 1.5f};
+    const float start = startAngles[std::clamp(item.fillOrigin, 0, 3)];
+    const float sweep = amount * 2.0f * kPi;
+    auto edgePoint = [](float angle) {
+        const Vec2 d(std::sin(angle), std::cos(angle));
+        const float m = std::max(std::fabs(d.x), std::fabs(d.y));
+        return d / m; // on the square's boundary
+    };
+    std::vector<float> angles{start};
+    for (int k = 0; k < 4; ++k) {
+        // The square's corners lie at 45, 135, 225 and 315 degrees: they must be fan points.
+        float corner = kPi * 0.25f + kPi * 0.5f * static_cast<float>(k);
+        while (corner <= start)
+            corner += 2.0f * kPi;
+        if (corner < start + sweep) angles.push_back(corner);
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin(), angles.end());
+    auto vertex = [&](Vec2 st) {
+        const float s = (st.x + 1.0f) * 0.5f, t = (st.y + 1.0f) * 0.5f;
+        const Vec2 p = QuadPoint(item.corners, s, t);
+        return Vertex{p.x, p.y, item.uv.x + (item.uv.z - item.uv.x) * s,
+                      item.uv.y + (item.uv.w - item.uv.y) * t, item.color};
+    };
+    const Vertex centre = vertex({0.0f, 0.0f});
+    for (size_t i = 0; i + 1 < angles.size(); ++i)
+        Triangle(centre, vertex(edgePoint(angles[i])), vertex(edgePoint(angles[i + 1])));
+}
+
+void GlUiRenderer::Text(const UiDrawItem& item) {
+    GlyphAtlas* atlas = AtlasFor(item.font, item.fontPixelSize, item.bold, item.italic);
+    if (!atlas) return;
+    // Along the run's own baseline direction, so rotated widgets rotate their text too.
+    Vec2 across = item.corners[3] - item.corners[0];
+    across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec2(1.0f, 0.0f);
+    const Vec2 up(-across.y, across.x);
+    Bind(atlas->texture(), item.hasClip, item.clip);
+    float pen = 0.0f;
+    uint32_t prev = 0;
+    const float ascent = static_cast<float>(atlas->ascent());
+    for (size_t i = 0; i < item.text.size();) {
+        const uint32_t cp = NextCodepoint(item.text, i);
+        if (cp == '\n' || cp == '\r') continue;
+        pen += static_cast<float>(atlas->Kerning(prev, cp));
+        const GlyphInfo& g = atlas->Get(cp);
+        if (g.drawable) {
+            const Vec2 origin = item.baseline + across * std::round(pen);
+            const float top = ascent, bottom = ascent - static_cast<float>(g.height);
+            const float right = static_cast<float>(g.width);
+            const Vec2 quad[4] = {origin + up * bottom, origin + up * top, origin + across * right + up * top,
+                                  origin + across * right + up * bottom};
+            // The atlas rows run from the top of each glyph cell.
+            Quad(quad, {g.u0, g.v1, g.u1, g.v0}, item.color);
+        }
+        pen += static_cast<float>(g.advance);
+        prev = cp;
+    }
+}
+
+void GlUiRenderer::Bind(unsigned texture, bool hasClip, const Vec4& clip) {
+    if (texture == m_boundTexture && hasClip == m_boundHasClip && (!hasClip || clip == m_boundClip)) return;
     Flush();
     m_boundTexture = texture;
+    m_boundHasClip = hasClip;
     m_boundClip = clip;
 }
 
 void GlUiRenderer::Flush() {
     if (m_vertices.empty()) return;
-    if (m_boundClip) {
-        const UiRect& r = *m_boundClip;
+    if (m_boundHasClip) {
+        const Vec4& r = m_boundClip;
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                  std::max(0, static_cast<int>(std::ceil(r.width))),
-                  std::max(0, static_cast<int>(std::ceil(r.height))));
+                  std::max(0, static_cast<int>(std::ceil(r.z))),
+                  std::max(0, static_cast<int>(std::ceil(r.w))));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -106,60 +231,10 @@ void GlUiRenderer::Flush() {
     m_vertices.clear();
 }
 
-void GlUiRenderer::AddText(const UiText& text) {
-    GlyphAtlas* atlas = AtlasFor(text.font, text.fontSize);
-    if (!atlas) return;
-    // Split into lines and measure them first, for the alignment.
-    std::vector<std::vector<uint32_t>> lines(1);
-    for (size_t i = 0; i < text.text.size();) {
-        const uint32_t cp = NextCodepoint(text.text, i);
-        if (cp == '\n')
-            lines.emplace_back();
-        else if (cp != '\r')
-            lines.back().push_back(cp);
-    }
-    const float lineSkip = static_cast<float>(atlas->lineSkip());
-    const float blockHeight = lineSkip * static_cast<float>(lines.size());
-    const UiRect& r = text.rect;
-    float top = r.y + r.height; // Start = top
-    if (text.vertical == UiAlign::Center)
-        top = r.y + (r.height + blockHeight) * 0.5f;
-    else if (text.vertical == UiAlign::End)
-        top = r.y + blockHeight;
-    Bind(atlas->texture(), text.clip);
-    for (const auto& line : lines) {
-        float width = 0.0f;
-        uint32_t prev = 0;
-        for (uint32_t cp : line) {
-            width += static_cast<float>(atlas->Get(cp).advance + atlas->Kerning(prev, cp));
-            prev = cp;
-        }
-        float x = r.x;
-        if (text.horizontal == UiAlign::Center)
-            x = r.x + (r.width - width) * 0.5f;
-        else if (text.horizontal == UiAlign::End)
-            x = r.x + r.width - width;
-        x = std::round(x);
-        const float lineTop = std::round(top);
-        prev = 0;
-        for (uint32_t cp : line) {
-            x += static_cast<float>(atlas->Kerning(prev, cp));
-            const GlyphInfo& g = atlas->Get(cp);
-            if (g.drawable)
-                Quad(x, lineTop - static_cast<float>(g.height), x + static_cast<float>(g.width), lineTop,
-                     g.u0, g.v1, g.u1, g.v0, text.color);
-            x += static_cast<float>(g.advance);
-            prev = cp;
-        }
-        top -= lineSkip;
-    }
-}
-
 size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     m_drawCalls = 0;
-    m_height = height;
     m_boundTexture = 0;
-    m_boundClip.reset();
+    m_boundHasClip = false;
     m_vertices.clear();
     m_program.Use();
     glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
@@ -170,15 +245,19 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_vao);
-    for (const UiDrawList::Item& item : list.items()) {
-        if (item.kind == UiDrawList::Item::Kind::Quad) {
-            const UiQuad& q = list.quads()[item.index];
-            Bind(m_textures->Get(q.texture), q.clip);
-            Quad(q.rect.x, q.rect.y, q.rect.x + q.rect.width, q.rect.y + q.rect.height, q.uv.x, q.uv.y,
-                 q.uv.z, q.uv.w, q.color);
-        } else {
-            AddText(list.texts()[item.index]);
+    for (const UiDrawItem& item : list.items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.kind == UiDrawKind::Text) {
+            if (!item.text.empty()) Text(item);
+            continue;
         }
+        Bind(m_textures->Get(item.texture), item.hasClip, item.clip);
+        if (item.sliced && !item.texture.empty())
+            Sliced(item);
+        else if (item.filled && item.fillMethod == UiFillMethod::Radial360)
+            Radial(item);
+        else
+            Quad(item.corners, item.uv, item.color);
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);

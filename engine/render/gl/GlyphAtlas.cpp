@@ -10,6 +10,7 @@ namespace engine::gl {
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : m_font(font), m_pixelSize(pixelSize) {
     m_lineSkip = TTF_FontLineSkip(font);
+    m_ascent = TTF_FontAscent(font);
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     std::vector<unsigned char> empty(static_cast<size_t>(kSize) * kSize, 0);

@@ -30,12 +30,14 @@ public:
     int Kerning(uint32_t previous, uint32_t codepoint) const;
     unsigned texture() const { return m_texture; }
     int lineSkip() const { return m_lineSkip; }
+    int ascent() const { return m_ascent; }
     int pixelSize() const { return m_pixelSize; }
 
 private:
     TTF_Font* m_font; // owned
     int m_pixelSize;
     int m_lineSkip = 0;
+    int m_ascent = 0;
     unsigned m_texture = 0;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0;
     bool m_warnedFull = false;

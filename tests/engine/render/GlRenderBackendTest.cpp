@@ -119,13 +119,22 @@ TEST_F(GlRenderBackendTest, TheSunCastsShadowsOnlyWhenTheyAreOn) {
 TEST_F(GlRenderBackendTest, UiQuadsAndTextDrawOnTopAndScreenshotsArePng) {
     Add("Box", {0, 1, 0}, {3, 3, 1}, {1, 0, 0, 1});
     Subscription sub = stage->onBuildUi.Subscribe([](UiDrawList& ui) {
-        ui.AddRect({0, 0, 40, 30}, {0, 1, 0, 1});
-        UiText t;
-        t.text = "Hoofline ✓";
-        t.rect = {100, 60, 200, 60};
-        t.fontSize = 32;
-        t.color = {1, 1, 1, 1};
-        ui.AddText(t);
+        UiDrawItem quad;
+        quad.corners[0] = {0, 0};
+        quad.corners[1] = {0, 30};
+        quad.corners[2] = {40, 30};
+        quad.corners[3] = {40, 0};
+        quad.color = {0, 1, 0, 1};
+        ui.items.push_back(quad);
+        UiDrawItem text;
+        text.kind = UiDrawKind::Text;
+        text.corners[0] = {100, 60};
+        text.corners[3] = {300, 60};
+        text.baseline = {100, 80};
+        text.text = "Hoofline ✓";
+        text.fontPixelSize = 32;
+        text.color = {1, 1, 1, 1};
+        ui.items.push_back(text);
     });
     Draw();
     const Rgb uiCorner = At(5, kH - 5);

@@ -1,0 +1,115 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/FieldArchive.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Fitters first (they size the object itself), then the group places the children, then each
+// child's own subtree: a parent's layout is final before its children are laid out.
+void LayoutSubtree(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
+        if (f->enabled()) f->Apply();
+    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+        if (g->enabled()) g->SetLayout();
+    for (Transform* child : go.transform().children())
+        LayoutSubtree(child->gameObject());
+}
+} // namespace
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    if (root != this) return root->scaleFactor();
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return std::isfinite(constantScaleFactor) && constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
+    const Vec2 screen = screenSize();
+    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
+    const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Vec2 Canvas::screenSize() const {
+    return Input::Of(world()).screenSize();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) return *rt;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform& rt = rectTransform();
+    if (isRootCanvas()) {
+        // The root rectangle covers the screen in canvas units, lower-left corner at the origin.
+        const float scale = scaleFactor();
+        const Vec2 size = screenSize() / scale;
+        if (rt.anchorMin() != Vec2(0.0f) || rt.anchorMax() != Vec2(0.0f) || rt.pivot() != Vec2(0.0f) ||
+            rt.anchoredPosition() != Vec2(0.0f) || rt.sizeDelta() != size) {
+            rt.SetAnchors(Vec2(0.0f), Vec2(0.0f));
+            rt.SetPivot(Vec2(0.0f));
+            rt.SetAnchoredPosition(Vec2(0.0f));
+            rt.SetSizeDelta(size);
+        }
+        Transform& t = transform();
+        const Transform* parent = t.parent();
+        const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1.0f);
+        const Vec3 wanted(scale / (parentScale.x != 0.0f ? parentScale.x : 1.0f),
+                          scale / (parentScale.y != 0.0f ? parentScale.y : 1.0f),
+                          1.0f / (parentScale.z != 0.0f ? parentScale.z : 1.0f));
+        if (t.localScale() != wanted) t.SetLocalScale(wanted);
+        if (t.position() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
+        if (t.rotation() != QuatIdentity()) t.SetRotation(QuatIdentity());
+    }
+    LayoutSubtree(gameObject());
+}
+
+void Canvas::OnCreated() {
+    rectTransform();
+    UpdateLayout();
+}
+
+void Canvas::OnEnabled() {
+    UiSystem::Of(world()).Register(*this);
+}
+
+void Canvas::OnDisabled() {
+    if (auto* ui = world().services().Get<UiSystem>()) ui->Unregister(*this);
+}
+
+void Canvas::VisitFields(FieldArchive& a) {
+    a("scaleMode", scaleMode);
+    a("referenceResolution", referenceResolution);
+    a("matchWidthOrHeight", matchWidthOrHeight);
+    a("constantScaleFactor", constantScaleFactor);
+    a("sortingOrder", sortingOrder);
+}
+
+} // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/FieldArchive.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Text::Text() = default;
+
+void Text::SetText(std::string text) {
+    if (text == m_text) return;
+    m_text = std::move(text);
+    m_wrapped.valid = m_unbounded.valid = false;
+}
+void Text::SetFont(std::string font) {
+    if (font == m_font) return;
+    m_font = std::move(font);
+    m_wrapped.valid = m_unbounded.valid = false;
+}
+void Text::SetFontSize(int size) {
+    size = std::clamp(size, 1, 512);
+    if (size == m_fontSize) return;
+    m_fontSize = size;
+    m_wrapped.valid = m_unbounded.valid = false;
+}
+void Text::SetRichText(bool on) {
+    if (on == m_richText) return;
+    m_richText = on;
+    m_wrapped.valid = m_unbounded.valid = false;
+}
+void Text::SetLineSpacing(float spacing) {
+    if (!std::isfinite(spacing) || spacing == m_lineSpacing) return;
+    m_lineSpacing = spacing;
+    m_wrapped.valid = m_unbounded.valid = false;
+}
+
+TextLayoutSettings Text::Settings(float maxWidth) const {
+    TextLayoutSettings s;
+    s.font = m_font;
+    s.fontSize = m_fontSize;
+    s.richText = m_richText;
+    s.wrap = maxWidth > 0.0f;
+    s.maxWidth = maxWidth;
+    s.lineSpacing = m_lineSpacing;
+    return s;
+}
+
+const TextLayoutResult& Text::Cached(float maxWidth, bool wrap) const {
+    Cache& c = wrap ? m_wrapped : m_unbounded;
+    if (!c.valid || c.maxWidth != maxWidth) {
+        c.result = LayoutText(m_text, Settings(wrap ? std::max(maxWidth, 0.001f) : 0.0f));
+        c.maxWidth = maxWidth;
+        c.wrap = wrap;
+        c.valid = true;
+    }
+    return c.result;
+}
+
+const TextLayoutResult& Text::layout() const {
+    if (horizontalOverflow == TextOverflow::Overflow) return Cached(0.0f, false);
+    return Cached(rectTransform().rect().width, true);
+}
+
+float Text::preferredWidth() const {
+    return Cached(0.0f, false).width;
+}
+float Text::preferredHeight() const {
+    return layout().height;
+}
+
+void Text::Populate(UiDrawList& list, const UiDrawContext& context) const {
+    if (m_text.empty()) return;
+    const TextLayoutResult& lay = layout();
+    const UiRect r = rectTransform().rect();
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3;
+    float top = r.y + r.height;
+    if (row == 1)
+        top = r.y + r.height * 0.5f + lay.height * 0.5f;
+    else if (row == 2)
+        top = r.y + lay.height;
+    const Mat4 m = transform().localToWorldMatrix();
+    const float pixelSize = static_cast<float>(m_fontSize) * std::fabs(transform().lossyScale().y);
+    auto screen = [&](float x, float y) {
+        const Vec4 p = m * Vec4(x, y, 0.0f, 1.0f);
+        return Vec2(p.x, p.y);
+    };
+
+    auto emit = [&](Vec2 offset, const Color* effect, bool effectUsesAlpha) {
+        for (size_t i = 0; i < lay.lines.size(); ++i) {
+            const TextLine& line = lay.lines[i];
+            float left = r.x;
+            if (column == 1)
+                left = r.x + (r.width - line.width) * 0.5f;
+            else if (column == 2)
+                left = r.x + r.width - line.width;
+            const float baseline = top - static_cast<float>(i) * lay.lineHeight - lay.ascent + offset.y;
+            for (const PlacedRun& run : line.runs) {
+                const float x = left + run.x + offset.x;
+                UiDrawItem item;
+                item.kind = UiDrawKind::Text;
+                item.corners[0] = screen(x, baseline - lay.descent);
+                item.corners[1] = screen(x, baseline + lay.ascent);
+                item.corners[2] = screen(x + run.width, baseline + lay.ascent);
+                item.corners[3] = screen(x + run.width, baseline - lay.descent);
+                item.baseline = screen(x, baseline);
+                if (effect) {
+                    item.color = *effect;
+                    if (effectUsesAlpha) item.color.a *= m_color.a;
+                } else {
+                    item.color = run.color ? *run.color : m_color;
+                    if (run.color) item.color.a *= m_color.a;
+                }
+                item.color.a *= context.alpha;
+                item.text = run.text;
+                item.font = m_font;
+                item.fontPixelSize = pixelSize;
+                item.bold = run.bold;
+                item.italic = run.italic;
+                item.hasClip = context.hasClip;
+                item.clip = context.clip;
+                item.canvasOrder = context.canvasOrder;
+                list.items.push_back(std::move(item));
+            }
+        }
+    };
+
+    for (const Shadow* s : gameObject().GetComponents<Shadow>()) {
+        if (!s->enabled()) continue;
+        const Vec2 d = s->effectDistance;
+        if (dynamic_cast<const Outline*>(s)) {
+            for (Vec2 o : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
+                emit(o, &s->effectColor, s->useGraphicAlpha);
+        } else {
+            emit(d, &s->effectColor, s->useGraphicAlpha);
+        }
+    }
+    emit(Vec2(0.0f), nullptr, false);
+}
+
+void Text::VisitFields(FieldArchive& a) {
+    Graphic::VisitFields(a);
+    std::string text = m_text, font = m_font;
+    int size = m_fontSize;
+    bool rich = m_richText;
+    float spacing = m_lineSpacing;
+    a("text", text);
+    a("font", font);
+    a("fontSize", size);
+    a("richText", rich);
+    a("alignment", alignment);
+    a("horizontalOverflow", horizontalOverflow);
+    a("lineSpacing", spacing);
+    if (a.reading()) {
+        SetText(std::move(text));
+        SetFont(std::move(font));
+        SetFontSize(size);
+        SetRichText(rich);
+        SetLineSpacing(spacing);
+    }
+}
+
+void Shadow::VisitFields(FieldArchive& a) {
+    a("effectColor", effectColor);
+    a("effectDistance", effectDistance);
+    a("useGraphicAlpha", useGraphicAlpha);
+}
+
+} // namespace engine

@@ -1,0 +1,140 @@
+#include "UiTestUtil.h"
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+// Upper-left corner of a child in its group's space, y downwards from the group's top.
+Vec2 TopLeft(const RectTransform& child) {
+    const UiRect r = child.screenRect();
+    const UiRect p = child.parentRectTransform()->screenRect();
+    return Vec2(r.x - p.x, p.y + p.height - (r.y + r.height));
+}
+
+std::vector<RectTransform*> Children(UiFixture& ui, GameObject& parent, int n, Vec2 size) {
+    std::vector<RectTransform*> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(
+            ui.Widget("C" + std::to_string(i), {0, 0}, size, &parent).GetComponent<RectTransform>());
+    return out;
+}
+} // namespace
+
+TEST(LayoutGroups, VerticalStacksWithPaddingAndSpacing) {
+    UiFixture ui;
+    GameObject& list = ui.Widget("List", {0, 0}, {300, 400});
+    auto& v = list.AddComponent<VerticalLayoutGroup>();
+    v.padding = {10, 10, 20, 0};
+    v.spacing = 5;
+    v.childForceExpandHeight = false;
+    v.childForceExpandWidth = false;
+    const auto kids = Children(ui, list, 3, {100, 40});
+    kids[1]->gameObject().SetActive(false); // inactive children take no slot
+    ui.canvas->UpdateLayout();
+    EXPECT_EQ(TopLeft(*kids[0]), Vec2(10, 20));
+    EXPECT_EQ(TopLeft(*kids[2]), Vec2(10, 65));
+    const LayoutSizes s = v.CalculateSizes();
+    EXPECT_FLOAT_EQ(s.preferredHeight, 20 + 40 + 5 + 40);
+    EXPECT_FLOAT_EQ(s.preferredWidth, 120);
+
+    // Controlled and expanded widths fill the padded width; centred alignment centres the block.
+    v.childControlWidth = true;
+    v.childAlignment = TextAnchor::MiddleCenter;
+    ui.canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(kids[0]->size().x, 100); // no preferred width: keeps its own
+    v.childForceExpandWidth = true;
+    ui.canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(kids[0]->size().x, 280);
+    EXPECT_FLOAT_EQ(TopLeft(*kids[0]).y, 20 + (380 - 85) * 0.5f);
+}
+
+TEST(LayoutGroups, HorizontalExpandsSlotsAndRespectsPreferredSizes) {
+    UiFixture ui;
+    GameObject& row = ui.Widget("Row", {0, 0}, {400, 50});
+    auto& h = row.AddComponent<HorizontalLayoutGroup>();
+    const auto kids = Children(ui, row, 2, {50, 50});
+    ui.canvas->UpdateLayout();
+    // Not controlled, force-expanded: two 200-wide slots, each child at its slot's left.
+    EXPECT_EQ(TopLeft(*kids[0]), Vec2(0, 0));
+    EXPECT_EQ(TopLeft(*kids[1]), Vec2(200, 0));
+
+    h.childControlWidth = true;
+    h.childForceExpandWidth = false;
+    auto& le = kids[0]->gameObject().AddComponent<LayoutElement>();
+    le.preferredWidth = 120;
+    le.flexibleWidth = 1;
+    kids[1]->gameObject().AddComponent<LayoutElement>().preferredWidth = 80;
+    ui.canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(kids[0]->size().x, 320); // the flexible one takes the rest
+    EXPECT_FLOAT_EQ(kids[1]->size().x, 80);
+    EXPECT_EQ(TopLeft(*kids[1]), Vec2(320, 0));
+    le.ignoreLayout = true;
+    ui.canvas->UpdateLayout();
+    EXPECT_EQ(TopLeft(*kids[1]), Vec2(0, 0));
+}
+
+TEST(LayoutGroups, GridFillsCellsFromTheStartCorner) {
+    struct Case {
+        GridCorner corner;
+        GridAxis axis;
+        GridConstraint constraint;
+        int count;
+        Vec2 fourth; // top-left of the fourth child
+    };
+    const Case cases[] = {
+        {GridCorner::UpperLeft, GridAxis::Horizontal, GridConstraint::Flexible, 0, {0, 110}}, // 3 fit per row
+        {GridCorner::UpperLeft, GridAxis::Horizontal, GridConstraint::FixedColumnCount, 2, {110, 110}},
+        {GridCorner::UpperRight, GridAxis::Horizontal, GridConstraint::FixedColumnCount, 2, {0, 110}},
+        {GridCorner::UpperLeft, GridAxis::Vertical, GridConstraint::FixedRowCount, 2, {110, 110}},
+        {GridCorner::LowerLeft, GridAxis::Horizontal, GridConstraint::FixedColumnCount, 2, {110, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        UiFixture ui;
+        GameObject& grid = ui.Widget("Grid", {0, 0}, {320, 500});
+        auto& g = grid.AddComponent<GridLayoutGroup>();
+        g.cellSize = {100, 100};
+        g.spacing = {10, 10};
+        g.startCorner = c.corner;
+        g.startAxis = c.axis;
+        g.constraint = c.constraint;
+        if (c.count) g.constraintCount = c.count;
+        const auto kids = Children(ui, grid, 4, {7, 7});
+        ui.canvas->UpdateLayout();
+        EXPECT_EQ(TopLeft(*kids[3]), c.fourth);
+        EXPECT_EQ(kids[3]->size(), Vec2(100, 100));
+    }
+}
+
+TEST(LayoutGroups, FitterSizesAListToItsRowsAndALabelToItsText) {
+    UiFixture ui;
+    GameObject& content = ui.Widget("Content", {0, 0}, {300, 10}, nullptr, {0.5f, 1}, {0.5f, 1});
+    auto& v = content.AddComponent<VerticalLayoutGroup>();
+    v.spacing = 10;
+    v.childForceExpandHeight = false;
+    auto& fit = content.AddComponent<ContentSizeFitter>();
+    fit.verticalFit = FitMode::PreferredSize;
+    Children(ui, content, 5, {300, 60});
+    ui.Frame();
+    EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->size().y, 5 * 60 + 4 * 10);
+
+    GameObject& label = ui.Widget("Label", {0, 0}, {10, 10});
+    auto& text = label.AddComponent<Text>();
+    text.SetFontSize(24);
+    text.SetText("Clear round!");
+    auto& lf = label.AddComponent<ContentSizeFitter>();
+    lf.horizontalFit = FitMode::PreferredSize;
+    lf.verticalFit = FitMode::PreferredSize;
+    ui.Frame();
+    const Vec2 size = label.GetComponent<RectTransform>()->size();
+    EXPECT_FLOAT_EQ(size.x, text.preferredWidth());
+    EXPECT_EQ(text.layout().lines.size(), 1u);
+    EXPECT_FLOAT_EQ(size.y, text.layout().lineHeight);
+}
