@@ -119,6 +119,15 @@ int RunScenario(AppHost& host, const std::string& file) {
     engine::ScenarioRunner runner;
     engine::RegisterEngineScenarioCommands(runner, host);
     game::RegisterScenarioCommands(runner, host);
+    // A picture of the frame as it is now (mid-jump, the result screen). Headless runs draw
+    // nothing, so there the command only says so: the same script runs both ways.
+    runner.Register("screenshot", 1, "screenshot FILE", [&runner, &host](const engine::ScenarioRunner::Args& a) {
+        if (host.options().headless) {
+            runner.Print("screenshot " + a[0] + " skipped: headless runs draw nothing");
+            return true;
+        }
+        return host.SaveScreenshot(a[0]) || runner.Fail("screenshot " + a[0] + " could not be written");
+    });
     return runner.RunFile(file);
 }
 
