@@ -5,6 +5,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/NullRenderBackend.h"
@@ -31,6 +32,7 @@ constexpr const char* kPlaceholderScene = "Showroom";
 // A frame longer than this (a debugger stop, a dragged window) is taken as this long, so the
 // game does not jump ahead by seconds.
 constexpr double kMaxWindowFrame = 0.25;
+constexpr int kMaxFrameRate = 120;
 
 // Headless runs start at a fixed date so the same script gives the same game.
 DateTime HeadlessStartDate() {
@@ -108,6 +110,15 @@ void AppHost::RunWindowLoop() {
         // The first frame has no real delta yet; give it one ordinary frame.
         if (frame == 0) dt = m_frameTime;
         RunFrame(static_cast<float>(dt) * m_world->time().timeScale(), static_cast<float>(dt));
+        // Without vertical sync, keep to the game's target rate (or kMaxFrameRate) instead of
+        // spinning a core. Offscreen runs (tests, screenshots) go as fast as they draw.
+        if (!m_window->vsync() && m_window->driver() != "offscreen") {
+            const int target = m_world->time().targetFrameRate();
+            const double minFrame = 1.0 / (target > 0 ? target : kMaxFrameRate);
+            const double spent = sdl::SdlWindow::Seconds() - now;
+            if (spent < minFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
+        }
     }
 }
 
@@ -140,6 +151,7 @@ bool AppHost::Start() {
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     m_world->AddStage(*m_render);
     if (m_events) m_events->SetWorld(m_world.get());
+    Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));

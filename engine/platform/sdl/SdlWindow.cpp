@@ -93,8 +93,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         return nullptr; // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->m_handles->window, w->m_handles->context);
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-        Log::Info("Window: no vertical sync on this display");
+    w->m_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.vsync && !w->m_vsync) Log::Info("Window: no vertical sync on this display");
     w->m_fullscreen = options.fullscreen;
     const char* driver = SDL_GetCurrentVideoDriver();
     w->m_driver = driver ? driver : "";

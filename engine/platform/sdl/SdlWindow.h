@@ -32,6 +32,8 @@ public:
     void Present();
     void ToggleFullscreen();
     bool fullscreen() const { return m_fullscreen; }
+    // True when buffer swaps wait for the display (then the frame loop needs no pacing).
+    bool vsync() const { return m_vsync; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     // The SDL video driver in use ("x11", "wayland", "offscreen").
@@ -48,6 +50,7 @@ private:
     int m_pointsHeight = 0;
     float m_pixelScaleX = 1.0f, m_pixelScaleY = 1.0f;
     bool m_fullscreen = false;
+    bool m_vsync = false;
     bool m_open = true;
     bool m_mouseDown = false;
     std::string m_driver;

@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
 
@@ -114,6 +116,32 @@ TEST_F(GlRenderBackendTest, TheSunCastsShadowsOnlyWhenTheyAreOn) {
     Draw();
     const int shaded = At(px, py).g;
     EXPECT_LT(shaded, lit - 40) << "lit " << lit << " shaded " << shaded;
+}
+
+TEST_F(GlRenderBackendTest, LinesAndParticlesShowWithTheirColours) {
+    LineRenderer& line = world->CreateObject("Line").AddComponent<LineRenderer>();
+    line.positions = {{-2, 2, 0}, {2, 2, 0}};
+    line.SetWidth(0.3f);
+    line.SetColor({1, 1, 0, 1});
+    ParticleSystem& ps = world->CreateObject("Sparkles").AddComponent<ParticleSystem>();
+    ps.gameObject().transform().SetPosition({0, 0, 0});
+    ps.startSpeed = 0.0f;
+    ps.shapeRadius = 0.0f;
+    ps.startSize = 1.0f;
+    ps.startLifetime = 10.0f;
+    ps.startColor = ps.endColor = {1, 0, 1, 1};
+    ps.Emit(1);
+    Draw();
+    const Vec3 onLine = camera->WorldToScreenPoint({0, 2, 0});
+    const Rgb l = At(static_cast<int>(onLine.x), kH - 1 - static_cast<int>(onLine.y));
+    EXPECT_GT(l.r, 200);
+    EXPECT_GT(l.g, 200);
+    EXPECT_LT(l.b, 60);
+    const Vec3 onParticle = camera->WorldToScreenPoint({0, 0, 0});
+    const Rgb p = At(static_cast<int>(onParticle.x), kH - 1 - static_cast<int>(onParticle.y));
+    EXPECT_GT(p.r, 200);
+    EXPECT_LT(p.g, 60);
+    EXPECT_GT(p.b, 200);
 }
 
 TEST_F(GlRenderBackendTest, UiQuadsAndTextDrawOnTopAndScreenshotsArePng) {
