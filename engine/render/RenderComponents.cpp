@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterRenderComponents() {
     r.Register<LineRenderer>("LineRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
     r.Register<StaticBatchRoot>("StaticBatchRoot");
+    r.Register<RenderEnvironment>("RenderEnvironment");
 }
 
 } // namespace engine

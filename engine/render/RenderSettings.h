@@ -1,6 +1,7 @@
 #pragma once
 // Scene-wide look: ambient light and distance fog. Process-wide like the screen size; scenes set
-// it when they load.
+// it when they load, through a RenderEnvironment component.
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -17,6 +18,16 @@ struct RenderSettings {
         return settings;
     }
     static void Reset() { Current() = RenderSettings{}; }
+};
+
+// A scene's lighting and fog, applied when it becomes live (the last one enabled wins).
+class RenderEnvironment : public Component {
+public:
+    RenderSettings settings;
+    void VisitFields(FieldArchive& a) override;
+
+protected:
+    void OnEnabled() override { RenderSettings::Current() = settings; }
 };
 
 } // namespace engine
