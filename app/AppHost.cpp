@@ -13,6 +13,7 @@
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
+#include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
@@ -124,6 +125,7 @@ void AppHost::RunWindowLoop() {
 
 bool AppHost::Start() {
     static const bool registered = [] {
+        RegisterEngineComponents();
         RegisterRenderComponents();
         RegisterAudioComponents();
         RegisterUiComponents();
@@ -149,9 +151,10 @@ bool AppHost::Start() {
 
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
+    InstallEngineStages(*m_world);
     m_world->AddStage(*m_render);
     if (m_events) m_events->SetWorld(m_world.get());
-    Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
+    if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));

@@ -1,15 +1,33 @@
 #include "game/GameSetup.h"
 
 #include "engine/testing/ScenarioHost.h"
+#include "game/core/CoreSetup.h"
+#include "game/store/StoreScenarioCommands.h"
+#include "game/store/StoreSetup.h"
+#include "game/ui/UiSetup.h"
 
 namespace game {
 
-void RegisterComponents() {}
+void RegisterComponents() {
+    RegisterCoreComponents();
+    Store::RegisterStoreComponents();
+    UISystem::RegisterUiComponents();
+}
 
-void InstallServices(engine::World&) {}
+void InstallServices(engine::World& world) {
+    // The text service first: the game state reads display names when it is created.
+    UISystem::InstallUiServices(world);
+    Store::InstallStoreServices(world);
+}
 
-std::string FirstSceneName() { return "MainScene"; }
+std::string FirstSceneName() {
+    return "MainScene";
+}
 
-void RegisterScenarioCommands(engine::ScenarioRunner&, engine::ScenarioHost&) {}
+void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    RegisterCoreScenarioCommands(runner, host);
+    Store::RegisterStoreScenarioCommands(runner, host);
+    UISystem::RegisterUiScenarioCommands(runner, host);
+}
 
 } // namespace game

@@ -1,7 +1,10 @@
 // One frame of 100 animated objects: a looping trot with curves and foot events, jumps
 // triggered in turn so several blends are always in flight, and a host that only sums.
+#include "engine/animation/AnimationStage.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerLoader.h"
 #include "engine/animation/AnimatorRuntime.h"
+#include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,5 +71,35 @@ void BM_HundredAnimatorsOneFrame(benchmark::State& state) {
         static_cast<double>(host.events) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HundredAnimatorsOneFrame)->Unit(benchmark::kMicrosecond);
+
+// The same through scene objects: the animation stage of a world frame, with poses written to
+// real child transforms (an otherwise empty frame around it).
+void BM_HundredAnimatorComponentsOneFrame(benchmark::State& state) {
+    engine::World world;
+    engine::AnimationStage::Install(world);
+    auto controller = engine::AnimatorControllerLoader::LoadFromString(kController, "bench.json").controller;
+    std::vector<engine::Animator*> animators;
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& horse = world.CreateObject("Horse");
+        engine::GameObject& body = world.CreateObject("Body", &horse.transform());
+        world.CreateObject("Neck", &body.transform());
+        world.CreateObject("Tail", &body.transform());
+        auto& a = horse.AddComponent<engine::Animator>();
+        a.SetController(controller);
+        animators.push_back(&a);
+    }
+    const int speed = engine::Animator::StringToHash("Speed");
+    const int jump = engine::Animator::StringToHash("Jump");
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < animators.size(); ++i) {
+            animators[i]->SetFloat(speed, 1.0f + 0.001f * static_cast<float>(frame % 7));
+            if ((frame + static_cast<int>(i)) % 90 == 0) animators[i]->SetTrigger(jump);
+        }
+        world.RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_HundredAnimatorComponentsOneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,13 @@
 // Cost of one fixed step with a course-sized scene: 200 active dynamic bodies and 50 triggers.
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsStage.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 using namespace engine;
 
@@ -65,5 +71,51 @@ void BM_PhysicsRaycastAll(benchmark::State& state) {
             w.RaycastAll(Vec3(-5, 0.5f, 0.2f), Vec3(1, 0, 0.1f), -1.0f, kAllLayers, true));
 }
 BENCHMARK(BM_PhysicsRaycastAll)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// The same scene as scene objects: what a frame's physics costs with the component layer on top
+// (pose sync, step, write-back of 200 dynamic poses, event delivery).
+namespace {
+
+void BM_PhysicsStageFrame200Bodies50Triggers(benchmark::State& state) {
+    World world;
+    PhysicsStage::Install(world);
+    GameObject& ground = world.CreateObject("Ground");
+    ground.SetLayer(31);
+    ground.transform().SetPosition(Vec3(0, -0.5f, 0));
+    ground.AddComponent<BoxCollider>().SetSize(Vec3(200, 1, 200));
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& go = world.CreateObject("Box");
+        go.SetLayer(21);
+        go.transform().SetPosition(Vec3(static_cast<float>(i % 10) * 1.5f,
+                                        0.5f + static_cast<float>(i / 100) * 1.2f,
+                                        static_cast<float>((i / 10) % 10) * 1.5f));
+        go.AddComponent<BoxCollider>();
+        bodies.push_back(&go.AddComponent<Rigidbody>());
+    }
+    for (int i = 0; i < 50; ++i) {
+        GameObject& go = world.CreateObject("Sensor");
+        go.SetLayer(3);
+        go.transform().SetPosition(
+            Vec3(static_cast<float>(i % 10) * 1.5f, 1.0f, static_cast<float>(i / 10) * 3.0f));
+        auto& t = go.AddComponent<BoxCollider>();
+        t.SetSize(Vec3(1.0f, 2.0f, 1.0f));
+        t.SetTrigger(true);
+    }
+    world.RunFrame(0.02f);
+    int steps = 0;
+    for (auto _ : state) {
+        if (steps++ % 25 == 0) {
+            state.PauseTiming();
+            for (Rigidbody* rb : bodies)
+                rb->SetVelocity(Vec3(0, 2.0f, 0));
+            state.ResumeTiming();
+        }
+        world.RunFrame(0.02f);
+    }
+}
+BENCHMARK(BM_PhysicsStageFrame200Bodies50Triggers)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,62 +1,94 @@
 #include "engine/animation/ClipPlayer.h"
 
+#include "engine/animation/AnimationApplier.h"
+#include "engine/animation/AnimationStage.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-
-#include <cmath>
-#include <string>
+#include "engine/core/World.h"
+#include "engine/scene/FieldArchive.h"
 
 namespace engine {
 
+ClipPlayer::ClipPlayer() {
+    m_playback.SetHost(this);
+}
+ClipPlayer::~ClipPlayer() = default;
+
+void ClipPlayer::SetSource(std::string path) {
+    m_source = std::move(path);
+    m_loaded = false;
+    LoadSource();
+}
+
+void ClipPlayer::LoadSource() {
+    if (m_loaded || m_source.empty()) return;
+    m_loaded = true;
+    if (auto controller = Animator::LoadController(m_source))
+        for (const auto& clip : controller->clips)
+            m_playback.AddClip(clip);
+}
+
 void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
-    if (clip) m_clips.push_back(std::move(clip));
+    m_playback.AddClip(std::move(clip));
 }
 
-bool ClipPlayer::Play(std::string_view clipName) {
-    for (const auto& c : m_clips)
-        if (c->name == clipName) return Play(c);
-    Log::Warning("ClipPlayer.Play: no clip \"" + std::string(clipName) + "\"");
-    return false;
-}
-
-bool ClipPlayer::Play(std::shared_ptr<const AnimationClip> clip) {
-    if (!clip) return false;
-    m_current = std::move(clip);
-    m_time = 0.0;
-    m_playing = true;
-    m_entered = false;
-    return true;
+bool ClipPlayer::Play(std::string_view name) {
+    LoadSource();
+    return m_playback.Play(name);
 }
 
 void ClipPlayer::Stop() {
-    m_playing = false;
+    m_playback.Stop();
+}
+bool ClipPlayer::isPlaying() const {
+    return m_playback.isPlaying();
+}
+const AnimationClip* ClipPlayer::clip() const {
+    return m_playback.clip();
 }
 
-void ClipPlayer::Update(float dt) {
-    if (!m_playing || !m_current) return;
-    const AnimationClip& clip = *m_current;
-    m_events.clear();
-    if (!m_entered) {
-        clip.CollectEventsAt(0.0, m_events);
-        m_entered = true;
+void ClipPlayer::Evaluate(float dt) {
+    if (!m_playback.isPlaying()) return;
+    m_playback.Update(dt);
+    if (m_applier) m_applier->Flush();
+}
+
+void ClipPlayer::VisitFields(FieldArchive& a) {
+    a("source", m_source);
+    a("playOnStart", m_playOnStart);
+    a("unscaledTime", m_unscaledTime);
+    if (a.reading()) m_loaded = false;
+}
+
+void ClipPlayer::OnAnimationEvent(const AnimationEvent& event) {
+    if (m_applier) m_applier->DeliverEvent(event);
+}
+
+void ClipPlayer::ApplyCurveValue(const AnimationBinding& binding, float value) {
+    if (m_applier) m_applier->Apply(binding, value);
+}
+
+void ClipPlayer::OnCreated() {
+    m_applier = std::make_unique<AnimationApplier>(gameObject());
+    LoadSource();
+}
+
+void ClipPlayer::OnStarted() {
+    if (!m_playOnStart.empty()) Play(m_playOnStart);
+}
+
+void ClipPlayer::OnEnabled() {
+    if (AnimationStage* stage = AnimationStage::Of(world())) {
+        stage->Register(*this);
+        m_registered = true;
     }
-    const double step = std::isfinite(dt) && dt > 0.0f ? dt / clip.playLength() : 0.0;
-    double to = m_time + step;
-    if (!clip.loop && to >= 1.0) {
-        to = 1.0;
-        m_playing = false;
-    }
-    clip.CollectEvents(m_time, to, m_events);
-    m_time = to;
-    if (!m_host) return;
-    // Keep the clip alive even if a handler plays another one.
-    const std::shared_ptr<const AnimationClip> hold = m_current;
-    const std::vector<const AnimationEvent*> events = m_events;
-    for (const AnimationEvent* e : events)
-        m_host->OnAnimationEvent(*e);
-    if (m_current != hold) return; // a handler started another clip; its pose comes next Update
-    const float t = hold->ClipTime(to);
-    for (const AnimationCurveBinding& c : hold->curves)
-        m_host->ApplyCurveValue(c.binding, c.curve.Evaluate(t));
+}
+
+void ClipPlayer::OnDisabled() {
+    if (!m_registered) return;
+    if (AnimationStage* stage = AnimationStage::Of(world())) stage->Unregister(*this);
+    m_registered = false;
 }
 
 } // namespace engine

@@ -1,49 +1,62 @@
 #pragma once
-// Plays one clip at a time with no state machine: one-off UI flourishes, badges, removal
-// animations. Owned by the component that drives it; it shares the clips it plays. Events and
-// curve values go to the same IAnimatorHost as a controller runtime's, in that order, after
-// the time has advanced. A one-shot clip stops at its end (its last pose and its end events
-// are delivered); a looped one plays until Stop or another Play.
+// A scene object's one-off clips without a state machine (badges, removal flourishes): Play a
+// clip by name from the clips of the asset at `source` (a controller or clip library resource
+// path), optionally one on start (`playOnStart`). Curves and events are applied like an
+// Animator's (same targets and listeners); runs on game time, or real time with `unscaledTime`,
+// in the animation stage.
 #include "engine/animation/AnimatorRuntime.h"
+#include "engine/animation/ClipPlayback.h"
+#include "engine/core/Component.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-class ClipPlayer {
+class AnimationApplier;
+class FieldArchive;
+
+class ClipPlayer : public Component, public IAnimatorHost {
 public:
-    ClipPlayer() = default;
-    // Clips Play(name) may pick from, e.g. the clips of a loaded controller file.
-    explicit ClipPlayer(std::vector<std::shared_ptr<const AnimationClip>> clips)
-        : m_clips(std::move(clips)) {}
+    ClipPlayer();
+    ~ClipPlayer() override;
 
-    void SetHost(IAnimatorHost* host) { m_host = host; }
+    const std::string& source() const { return m_source; }
+    void SetSource(std::string resourcePath);
     void AddClip(std::shared_ptr<const AnimationClip> clip);
-    const std::vector<std::shared_ptr<const AnimationClip>>& clips() const { return m_clips; }
 
-    // Starts a clip from its beginning (events at time 0 fire with the next Update). False, with
-    // a warning, if no clip has that name; what was playing goes on then.
+    // False, with a warning, when no clip has that name (what was playing goes on).
     bool Play(std::string_view clipName);
-    bool Play(std::shared_ptr<const AnimationClip> clip);
     void Stop();
+    bool isPlaying() const;
+    const AnimationClip* clip() const;
 
-    void Update(float dt);
+    bool unscaledTime() const { return m_unscaledTime; }
+    void SetUnscaledTime(bool unscaled) { m_unscaledTime = unscaled; }
 
-    bool isPlaying() const { return m_playing; }
-    const AnimationClip* clip() const { return m_current.get(); }
-    // Seconds into the clip (looped clips wrap).
-    float time() const { return m_current ? m_current->ClipTime(m_time) : 0.0f; }
+    void Evaluate(float dt);
+
+    void VisitFields(FieldArchive& a) override;
+
+    void OnAnimationEvent(const AnimationEvent& event) override;
+    void ApplyCurveValue(const AnimationBinding& binding, float value) override;
+
+protected:
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
-    std::vector<std::shared_ptr<const AnimationClip>> m_clips;
-    std::shared_ptr<const AnimationClip> m_current;
-    IAnimatorHost* m_host = nullptr;
-    double m_time = 0.0; // normalised
-    bool m_playing = false;
-    bool m_entered = false; // start events delivered
-    std::vector<const AnimationEvent*> m_events;
+    void LoadSource();
+    std::string m_source;
+    std::string m_playOnStart;
+    bool m_unscaledTime = false;
+    bool m_loaded = false;
+    ClipPlayback m_playback;
+    std::unique_ptr<AnimationApplier> m_applier;
+    bool m_registered = false;
 };
 
 } // namespace engine

@@ -128,7 +128,6 @@ private:
     std::vector<Callback> m_callbacks;
     uint64_t m_nextSequence = 1;
     bool m_paused = false;
-    bool m_inFrame = false;
     static inline World* s_current = nullptr;
 };
 

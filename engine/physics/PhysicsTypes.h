@@ -67,6 +67,7 @@ struct BodyDesc {
     float mass = 1.0f;    // dynamic bodies (also kept for a later switch from kinematic)
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
+    bool useGravity = true; // dynamic bodies
     std::vector<ShapeDesc> shapes;
 };
 

@@ -43,6 +43,8 @@ public:
     ShapeId AddShape(BodyId body, const ShapeDesc& shape);
     void SetShapeEnabled(ShapeId shape, bool enabled);
     void SetShapeTrigger(ShapeId shape, bool isTrigger);
+    // Moves a shape within its body (a child collider moved by its object or an animation).
+    void SetShapePose(ShapeId shape, const Vec3& center, const Quat& rotation);
     BodyId ShapeBody(ShapeId shape) const;
     uint64_t ShapeTag(ShapeId shape) const;
     bool IsShapeTrigger(ShapeId shape) const;
@@ -79,6 +81,8 @@ public:
     void AddForceAtPosition(BodyId body, const Vec3& force, const Vec3& worldPoint,
                             ForceMode mode = ForceMode::Force);
     bool IsSleeping(BodyId body) const;
+    void SetUseGravity(BodyId body, bool useGravity);
+    bool UseGravity(BodyId body) const;
 
     // ---- layers (default: every layer collides with and may enter triggers of every layer)
     void SetLayersCollide(int layerA, int layerB, bool collide);

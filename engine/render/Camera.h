@@ -17,6 +17,9 @@ struct Ray {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// The clear colour of a new camera, and the backdrop of frames with no camera at all.
+inline constexpr Color kDefaultSkyColor{0.53f, 0.78f, 0.95f, 1.0f};
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f; // vertical, degrees
@@ -24,7 +27,7 @@ public:
     float farClipPlane = 1000.0f;
     // Zero uses the screen's width / height.
     float aspectOverride = 0.0f;
-    Color backgroundColor{0.53f, 0.78f, 0.95f, 1.0f};
+    Color backgroundColor = kDefaultSkyColor;
     bool clearColor = true;
     float depth = 0.0f;
     uint32_t cullingMask = 0xffffffffu;

@@ -66,7 +66,8 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
     for (Camera* c : Camera::AllCameras())
         if (InWorld(*c, world)) cameras.push_back(c);
     if (cameras.empty() && !m_warnedNoCamera) {
-        Log::Warning("Render: no camera is rendering");
+        // Menus are UI only; this is worth a note, not a warning.
+        Log::Info("Render: no camera is rendering; only the UI is drawn");
         m_warnedNoCamera = true;
     }
 

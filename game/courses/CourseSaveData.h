@@ -5,6 +5,7 @@
 // instances. Every write is flushed before the operation returns, so a record survives a crash
 // right after the ride. The store is set once at start-up and must outlive its use.
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/PersistentKeys.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,16 +25,17 @@ struct CourseUserStats {
 
 class CourseSaveData {
 public:
-    static constexpr std::string_view completionTimeKey = "completionTime";
-    static constexpr std::string_view recordTimeKey = "recordTime";
-    static constexpr std::string_view recordStarCountKey = "recordStars";
-    static constexpr std::string_view starCountKey = "starCount";
-    static constexpr std::string_view errorCountKey = "errorCount";
-    static constexpr std::string_view recordErrorCountKey = "recordErrorCount";
-    static constexpr std::string_view unlockedCountKey = "unlockedCount";
-    static constexpr std::string_view lastPlayedCourseIndexKey = "lastPlayedCourseIndex";
+    // The key texts live in the one key catalogue; these names keep the course code readable.
+    static constexpr std::string_view completionTimeKey = PersistentKeys::completionTime.suffix;
+    static constexpr std::string_view recordTimeKey = PersistentKeys::recordTime.suffix;
+    static constexpr std::string_view recordStarCountKey = PersistentKeys::recordStars.suffix;
+    static constexpr std::string_view starCountKey = PersistentKeys::starCount.suffix;
+    static constexpr std::string_view errorCountKey = PersistentKeys::errorCount.suffix;
+    static constexpr std::string_view recordErrorCountKey = PersistentKeys::recordErrorCount.suffix;
+    static constexpr std::string_view unlockedCountKey = PersistentKeys::unlockedCount.name;
+    static constexpr std::string_view lastPlayedCourseIndexKey = PersistentKeys::lastPlayedCourseIndex.prefix;
     // Record error points of a course without a record, so that any ride beats it.
-    static constexpr int32_t kNoRecordErrors = 2147483647;
+    static constexpr int32_t kNoRecordErrors = PersistentKeys::kNoRecordErrors;
 
     // Selection state; empty at start, never stored.
     static inline std::string SelectedCourseFilePath;

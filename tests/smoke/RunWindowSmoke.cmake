@@ -1,6 +1,6 @@
 # Runs the game in window mode (ctest sets SDL_VIDEODRIVER=offscreen, so no display is needed),
 # writes a screenshot and checks it. Variables: GAME, CHECK, OUT, DATA, SIZE (WxH), FRAMES or
-# SCENARIO, and CHECK_ARGS (extra screenshot_check arguments, ;-separated).
+# SCENARIO, SCENE (first scene) and CHECK_ARGS (extra screenshot_check arguments, ;-separated).
 file(REMOVE ${OUT})
 string(REPLACE "x" ";" dims ${SIZE})
 list(GET dims 0 width)
@@ -9,6 +9,9 @@ if(SCENARIO)
   set(run ${GAME} --scenario ${SCENARIO} --fast)
 else()
   set(run ${GAME} --frames ${FRAMES})
+endif()
+if(SCENE)
+  list(APPEND run --scene ${SCENE})
 endif()
 execute_process(COMMAND ${run} --size ${SIZE} --data-dir ${DATA} --screenshot ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -238,6 +238,13 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& body) {
     body.rigid->setInterpolationLinearVelocity(body.rigid->getLinearVelocity());
     body.rigid->setInterpolationAngularVelocity(body.rigid->getAngularVelocity());
     const int group = 1 << body.layer;
+    // The world hands its gravity to every body it adds unless told not to.
+    if (dynamic && !body.useGravity) {
+        body.rigid->setFlags(body.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.rigid->setGravity(btVector3(0, 0, 0));
+    } else {
+        body.rigid->setFlags(body.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    }
     world->addRigidBody(body.rigid.get(), group, -1);
     if (body.type == BodyType::Kinematic)
         body.rigid->forceActivationState(DISABLE_DEACTIVATION);
@@ -294,17 +301,16 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
 }
 
 void PhysicsWorld::Impl::DropTouches(const BodyRec& body, int onlyShape) {
-    for (auto it = touching.begin(); it != touching.end();) {
-        const uint32_t lo = static_cast<uint32_t>(it->first >> 32);
-        const uint32_t hi = static_cast<uint32_t>(it->first & 0xffffffffu);
-        bool drop = false;
+    std::erase_if(touching, [&](const std::pair<uint64_t, Touch>& t) {
+        const uint32_t lo = static_cast<uint32_t>(t.first >> 32);
+        const uint32_t hi = static_cast<uint32_t>(t.first & 0xffffffffu);
         for (size_t i = 0; i < body.shapes.size(); ++i) {
             if (onlyShape >= 0 && static_cast<int>(i) != onlyShape) continue;
             const uint32_t id = body.shapes[i]->id.value;
-            if (id == lo || id == hi) drop = true;
+            if (id == lo || id == hi) return true;
         }
-        it = drop ? touching.erase(it) : std::next(it);
-    }
+        return false;
+    });
 }
 
 ShapeRec* PhysicsWorld::Impl::ShapeOf(const btCollisionObject* obj, int childIndex) const {
@@ -337,40 +343,52 @@ PhysicsEventSide SideOf(const ShapeRec& s) {
     return side;
 }
 
-struct Observed {
-    ShapeRec* a = nullptr; // lower id
-    ShapeRec* b = nullptr;
-    float minDistance = 1e30f;
-    std::vector<ContactPoint> points;
-};
-
 } // namespace
 
 void PhysicsWorld::Impl::DeriveEvents() {
-    std::map<uint64_t, Observed> seen;
+    seenPoints.clear();
+    runs.clear();
     const int count = dispatcher->getNumManifolds();
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        // Points of one manifold nearly always share their child shapes; look them up once.
+        int lastIndex0 = -2, lastIndex1 = -2;
+        ShapeRec* s0 = nullptr;
+        ShapeRec* s1 = nullptr;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
-            ShapeRec* s0 = ShapeOf(o0, pt.m_index0);
-            ShapeRec* s1 = ShapeOf(o1, pt.m_index1);
+            if (pt.m_index0 != lastIndex0) {
+                s0 = ShapeOf(o0, pt.m_index0);
+                lastIndex0 = pt.m_index0;
+            }
+            if (pt.m_index1 != lastIndex1) {
+                s1 = ShapeOf(o1, pt.m_index1);
+                lastIndex1 = pt.m_index1;
+            }
             if (!s0 || !s1 || s0->owner == s1->owner) continue;
-            Observed& obs = seen[PairKey(s0->id, s1->id)];
             const bool zeroIsA = s0->id < s1->id;
-            obs.a = zeroIsA ? s0 : s1;
-            obs.b = zeroIsA ? s1 : s0;
-            obs.minDistance = std::min(obs.minDistance, pt.getDistance());
+            const uint64_t key = PairKey(s0->id, s1->id);
+            if (runs.empty() || runs.back().key != key ||
+                runs.back().first + runs.back().count != seenPoints.size()) {
+                runs.push_back(
+                    {key, static_cast<uint32_t>(seenPoints.size()), 0, zeroIsA ? s0 : s1, zeroIsA ? s1 : s0});
+            }
+            ++runs.back().count;
             // The solver's normal lies on body 1 and points towards body 0.
             const Vec3 n = FromBt(pt.m_normalWorldOnB);
-            const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            obs.points.push_back({point, zeroIsA ? n : -n, pt.getDistance()});
+            seenPoints.push_back(
+                {(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
+                 zeroIsA ? n : -n, pt.getDistance()});
         }
     }
+    // Runs start in solver order, so `first` breaks ties the way the solver listed them.
+    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
+        return x.key != y.key ? x.key < y.key : x.first < y.first;
+    });
 
-    std::map<uint64_t, Touch> now;
+    nextTouching.clear();
     events.clear();
     auto prevIt = touching.begin();
     auto emitEnd = [&](uint64_t key, const Touch& t) {
@@ -383,7 +401,14 @@ void PhysicsWorld::Impl::DeriveEvents() {
         e.b = SideOf(*b);
         events.push_back(std::move(e));
     };
-    for (auto& [key, obs] : seen) {
+    for (size_t first = 0; first < runs.size();) {
+        const uint64_t key = runs[first].key;
+        size_t last = first;
+        float minDistance = 1e30f;
+        for (; last < runs.size() && runs[last].key == key; ++last)
+            for (uint32_t i = 0; i < runs[last].count; ++i)
+                minDistance = std::min(minDistance, seenPoints[runs[last].first + i].separation);
+        const PointRun& obs = runs[first];
         while (prevIt != touching.end() && prevIt->first < key) {
             emitEnd(prevIt->first, prevIt->second);
             ++prevIt;
@@ -392,22 +417,26 @@ void PhysicsWorld::Impl::DeriveEvents() {
         const bool isTrigger = obs.a->desc.isTrigger || obs.b->desc.isTrigger;
         const float start = isTrigger ? kTriggerStartDistance : kContactStartDistance;
         const float stay = isTrigger ? kTriggerStayDistance : kContactStayDistance;
-        const bool touches = obs.minDistance < (wasTouching ? stay : start);
-        if (touches) now[key] = Touch{isTrigger};
+        const bool touches = minDistance < (wasTouching ? stay : start);
+        if (touches) nextTouching.emplace_back(key, Touch{isTrigger});
         if (wasTouching && !touches) emitEnd(key, prevIt->second);
         if (touches && !wasTouching) {
             PhysicsEvent e;
             e.type = isTrigger ? PhysicsEventType::TriggerEntered : PhysicsEventType::ContactStarted;
             e.a = SideOf(*obs.a);
             e.b = SideOf(*obs.b);
-            if (!isTrigger) e.points = std::move(obs.points);
+            if (!isTrigger)
+                for (size_t r = first; r < last; ++r)
+                    e.points.insert(e.points.end(), seenPoints.begin() + runs[r].first,
+                                    seenPoints.begin() + runs[r].first + runs[r].count);
             events.push_back(std::move(e));
         }
         if (wasTouching) ++prevIt;
+        first = last;
     }
     for (; prevIt != touching.end(); ++prevIt)
         emitEnd(prevIt->first, prevIt->second);
-    touching = std::move(now);
+    touching.swap(nextTouching);
 }
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -433,6 +462,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     if (body->mass != desc.mass) Log::Warning("Physics: body mass must be positive, using 1");
     body->linearDrag = std::max(desc.linearDrag, 0.0f);
     body->angularDrag = std::max(desc.angularDrag, 0.0f);
+    body->useGravity = desc.useGravity;
     body->mainRef = ObjectRef{body.get(), -1};
     BodyRec& rec = *body;
     m_impl->bodies.emplace(rec.id.value, std::move(body));
@@ -519,6 +549,14 @@ void PhysicsWorld::SetShapeTrigger(ShapeId id, bool isTrigger) {
     m_impl->DropTouches(*s->owner, IndexIn(*s->owner, *s));
     s->desc.isTrigger = isTrigger;
     m_impl->Rebuild(*s->owner);
+}
+
+void PhysicsWorld::SetShapePose(ShapeId id, const Vec3& center, const Quat& rotation) {
+    ShapeRec* s = m_impl->FindShape(id);
+    if (!s || (s->desc.center == center && s->desc.rotation == rotation)) return;
+    s->desc.center = center;
+    s->desc.rotation = rotation;
+    if (s->inWorld || s->owner->inWorld) m_impl->Rebuild(*s->owner);
 }
 
 BodyId PhysicsWorld::ShapeBody(ShapeId id) const {
@@ -676,6 +714,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vec3& force, const Vec3& 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec* b = m_impl->Find(id);
     return b && b->type == BodyType::Dynamic && !b->rigid->isActive();
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    BodyRec* b = m_impl->Find(id);
+    if (!b || b->useGravity == useGravity) return;
+    b->useGravity = useGravity;
+    m_impl->Rebuild(*b);
+}
+
+bool PhysicsWorld::UseGravity(BodyId id) const {
+    const BodyRec* b = m_impl->Find(id);
+    return b && b->useGravity;
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool on) {

@@ -46,6 +46,7 @@ struct BodyRec {
     float mass = 1.0f;
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
+    bool useGravity = true;
     std::vector<std::unique_ptr<ShapeRec>> shapes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
@@ -81,7 +82,21 @@ struct PhysicsWorld::Impl {
     struct Touch {
         bool trigger = false;
     };
-    std::map<uint64_t, Touch> touching; // key: lower shape id << 32 | higher shape id
+    using TouchList = std::vector<std::pair<uint64_t, Touch>>; // sorted by key
+    TouchList touching;                                        // key: lower shape id << 32 | higher shape id
+    // Contact points seen in this step's manifolds, in solver order, and the runs of consecutive
+    // points that belong to one shape pair (sorted by pair, then solver order). Kept between steps
+    // so that deriving events allocates nothing in the steady state.
+    struct PointRun {
+        uint64_t key = 0;
+        uint32_t first = 0; // into seenPoints
+        uint32_t count = 0;
+        ShapeRec* a = nullptr; // lower id
+        ShapeRec* b = nullptr;
+    };
+    std::vector<ContactPoint> seenPoints;
+    std::vector<PointRun> runs;
+    TouchList nextTouching;
     std::vector<PhysicsEvent> events;
     uint64_t stepCount = 0;
 

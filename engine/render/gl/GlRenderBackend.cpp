@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlUiRenderer.h"
@@ -331,7 +332,8 @@ struct GlRenderBackend::Impl {
         // arrive clockwise.
         glFrontFace(GL_CW);
         if (frame.passes.empty() || !frame.passes.front().clear) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            // With no camera (a menu) the UI stands on the default sky rather than on black.
+            glClearColor(kDefaultSkyColor.r, kDefaultSkyColor.g, kDefaultSkyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const CameraPass& pass : frame.passes) {

@@ -129,12 +129,13 @@ TEST_F(RenderStageTest, StaticBatchingMergesByLookAndKeepsEveryTriangle) {
     EXPECT_NEAR(backend.lastFrame().passes[0].meshes[1].model[3].y, -1.0f, 1e-5f);
 }
 
-TEST_F(RenderStageTest, NoCameraWarnsOnceAndTheNullBackendRefusesScreenshots) {
+TEST_F(RenderStageTest, NoCameraIsNotedOnceAndTheNullBackendRefusesScreenshots) {
     LogCapture log;
     camera->SetEnabled(false);
     Frame();
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1);
     EXPECT_TRUE(backend.lastFrame().passes.empty());
     EXPECT_FALSE(stage.SaveScreenshot(world, "/tmp/never.png"));
     EXPECT_TRUE(log.Contains("null renderer has no pixels"));

@@ -1,4 +1,4 @@
-#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/ClipPlayback.h"
 
 #include "engine/core/Log.h"
 #include "tests/engine/animation/AnimationTestUtil.h"
@@ -40,8 +40,8 @@ std::shared_ptr<AnimationClip> MakeClip(const char* name, bool loop) {
     return clip;
 }
 
-TEST(ClipPlayer, OneShotPlaysToItsEndOnceAndStops) {
-    ClipPlayer player({MakeClip("Pop", false)});
+TEST(ClipPlayback, OneShotPlaysToItsEndOnceAndStops) {
+    ClipPlayback player({MakeClip("Pop", false)});
     animtest::RecordingHost host;
     player.SetHost(&host);
     EXPECT_FALSE(player.isPlaying());
@@ -60,8 +60,8 @@ TEST(ClipPlayer, OneShotPlaysToItsEndOnceAndStops) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no clip \"Nope\""));
 }
 
-TEST(ClipPlayer, LoopedClipKeepsPlayingAndFiresPerLoop) {
-    ClipPlayer player;
+TEST(ClipPlayback, LoopedClipKeepsPlayingAndFiresPerLoop) {
+    ClipPlayback player;
     player.AddClip(MakeClip("Pulse", true));
     animtest::RecordingHost host;
     player.SetHost(&host);

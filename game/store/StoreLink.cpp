@@ -1,0 +1,72 @@
+#include "game/store/StoreLink.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/store/IngameStore.h"
+
+namespace Store {
+
+StoreLink::StoreLink() {
+    m_subscriptions += IngameStore::OnPurchase.Subscribe([this](const PurchaseData& p) {
+        m_purchase.Raise(StorePurchase{p.id(), p.containedCoins()});
+    });
+    m_subscriptions += IngameStore::OnSoundRequested.Subscribe([this](int id) { m_sound.Raise(id); });
+}
+
+IngameStore* StoreLink::Store() const {
+    if (IngameStore* live = IngameStore::instance()) return live;
+    return gameObject().GetComponent<IngameStore>();
+}
+
+void StoreLink::SetGameCallbacks(GameStoreCallbacks callbacks) {
+    // The two enumerations share names and numbers.
+    if (callbacks.checkAvailability) {
+        IngameStore::checkAvailabilityCallback = [f = callbacks.checkAvailability](const std::string& id) {
+            return static_cast<Availability>(static_cast<int32_t>(f(id)));
+        };
+    }
+    IngameStore::itemDataCallback = std::move(callbacks.getItemData);
+    IngameStore::locaCallback = std::move(callbacks.getText);
+}
+
+void StoreLink::ClearGameCallbacks() {
+    IngameStore::ClearCallbacks();
+}
+
+void StoreLink::RepurchaseAll() {
+    if (IngameStore* store = Store()) store->RepurchaseAll();
+}
+
+std::optional<StoreItemFacts> StoreLink::FindItem(std::string_view id) const {
+    IngameStore* store = Store();
+    if (!store) return std::nullopt;
+    store->EnsureCatalogue();
+    const IapItem* item = store->FindCatalogueItem(id);
+    if (!item) return std::nullopt;
+    return StoreItemFacts{item->consumable, store->WasPurchased(id)};
+}
+
+void StoreLink::AddCoins(int32_t amount, bool save) {
+    IngameStore* store = Store();
+    if (!store || !store->init()) {
+        engine::Log::Warning("StoreLink.AddCoins: the store is not running, " + std::to_string(amount) +
+                             " coins not added");
+        return;
+    }
+    store->AddCoins(amount, save);
+}
+
+void StoreLink::ShowItem(const std::string& item, bool small) {
+    IngameStore::OnShowItemRequested.Raise(item, small);
+}
+
+void StoreLink::ShowOverview() {
+    IngameStore::OnShowOverviewRequested.Raise();
+}
+
+void StoreLink::ShowCategory(const std::string& category, int32_t subCategory, int32_t page,
+                             const std::string& item, bool showOverviewButton) {
+    IngameStore::OnShowCategoryRequested.Raise(category, subCategory, page, item, showOverviewButton);
+}
+
+} // namespace Store

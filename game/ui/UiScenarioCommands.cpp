@@ -1,0 +1,246 @@
+#include "game/ui/UiScenarioCommands.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/testing/ScenarioHost.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/services/LocaManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/UIManager.h"
+
+#include <cmath>
+
+namespace UISystem {
+
+using Args = engine::ScenarioRunner::Args;
+
+namespace {
+
+// One frame of the whole program, so what a command queued is delivered.
+void Frame(engine::ScenarioHost& host) {
+    host.RunFrame(host.frameTime(), host.frameTime());
+}
+
+std::string Describe(const engine::GameObject& go) {
+    std::string path = go.name();
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+// A real tap (down, then up a frame later) at the button's centre; true when the button's
+// click came, otherwise `why` says what was wrong.
+bool TapButton(engine::ScenarioHost& host, engine::Button& button, std::string& why) {
+    engine::GameObject& go = button.gameObject();
+    if (!go.activeInHierarchy()) return why = Describe(go) + " is inactive", false;
+    if (!button.IsInteractable()) return why = Describe(go) + " is not interactable", false;
+    bool clicked = false;
+    engine::Subscription s = button.onClick.Subscribe([&clicked] { clicked = true; });
+    engine::Input& input = engine::Input::Of(host.world());
+    const engine::Vec2 at = button.rectTransform().screenCenter();
+    input.QueueTouchDown(0, at);
+    input.QueueTouchUp(0, at);
+    for (int i = 0; i < 3 && !clicked; ++i)
+        Frame(host);
+    if (clicked) return true;
+    std::string top = "nothing";
+    if (auto* es = engine::EventSystem::Current(host.world())) {
+        const auto hits = es->RaycastAll(at);
+        if (!hits.empty() && hits.front().gameObject) top = Describe(*hits.front().gameObject.get());
+    }
+    why = Describe(go) + " did not receive the tap (topmost at its centre: " + top + ")";
+    return false;
+}
+
+// The active, interactable button whose label shows `text` (first in hierarchy order).
+engine::Button* FindButtonShowing(engine::World& world, const std::string& text) {
+    for (engine::GameObject* root : world.LiveRoots()) {
+        engine::Button* found = nullptr;
+        root->VisitHierarchy(false, [&](const engine::GameObject& go) {
+            auto* b = go.GetComponent<engine::Button>();
+            if (!b || !b->IsInteractable()) return true;
+            for (engine::Text* t : go.GetComponentsInChildren<engine::Text>())
+                if (t->text() == text) {
+                    found = b;
+                    return false;
+                }
+            return true;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+bool ParseFloats(engine::ScenarioRunner& r, const Args& a, size_t n, std::vector<float>& out) {
+    for (size_t i = 0; i < n; ++i) {
+        double v;
+        if (!r.ParseDouble(a[i], v)) return false;
+        out.push_back(static_cast<float>(v));
+    }
+    return true;
+}
+
+} // namespace
+
+void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host) {
+    r.Register("tap", 1, "tap PATH", [&r, &host](const Args& a) {
+        engine::GameObject* go = host.world().Find(a[0]);
+        if (!go) return r.Fail("nothing at " + a[0]);
+        auto* button = go->GetComponent<engine::Button>();
+        if (!button) {
+            // Other widgets (an input field) take the tap the same way, without a click to wait for.
+            auto* rt = go->GetComponent<engine::RectTransform>();
+            if (!rt || !go->activeInHierarchy()) return r.Fail(a[0] + " is not an active widget");
+            if (auto* field = go->GetComponent<engine::InputField>(); field && !field->IsInteractable())
+                return r.Fail(a[0] + " is not interactable");
+            engine::Input& input = engine::Input::Of(host.world());
+            input.QueueTouchDown(0, rt->screenCenter());
+            input.QueueTouchUp(0, rt->screenCenter());
+            Frame(host);
+            Frame(host);
+            return true;
+        }
+        std::string why;
+        return TapButton(host, *button, why) ? true : r.Fail(why);
+    });
+    r.Register("tap-text", 1, "tap-text TEXT_ID", [&r, &host](const Args& a) {
+        const std::string shown = LocaManager::GetString(a[0]);
+        engine::Button* button = FindButtonShowing(host.world(), shown);
+        if (!button) return r.Fail("no active, interactable button shows \"" + shown + "\" (" + a[0] + ")");
+        std::string why;
+        return TapButton(host, *button, why) ? true : r.Fail(why);
+    });
+    r.Register("type", 1, "type TEXT", [&r, &host](const Args& a) {
+        auto* es = engine::EventSystem::Current(host.world());
+        engine::GameObject* focused = es ? es->selected() : nullptr;
+        auto* field = focused ? focused->GetComponent<engine::InputField>() : nullptr;
+        if (!field || !field->isFocused()) return r.Fail("no input field has the focus");
+        std::string text;
+        for (size_t i = 0; i < a.size(); ++i)
+            text += (i ? " " : "") + a[i];
+        engine::Input::Of(host.world()).QueueText(text);
+        Frame(host);
+        return true;
+    });
+    r.Register("touch", 2, "touch X Y", [&r, &host](const Args& a) {
+        std::vector<float> v;
+        if (!ParseFloats(r, a, 2, v)) return false;
+        engine::Input& input = engine::Input::Of(host.world());
+        input.QueueTouchDown(0, {v[0], v[1]});
+        input.QueueTouchUp(0, {v[0], v[1]});
+        Frame(host);
+        Frame(host);
+        return true;
+    });
+    r.Register("drag", 5, "drag X1 Y1 X2 Y2 SECONDS", [&r, &host](const Args& a) {
+        std::vector<float> v;
+        if (!ParseFloats(r, a, 5, v)) return false;
+        if (!(v[4] >= 0.0f) || v[4] > 600.0f) return r.Fail("drag time must be 0 to 600 seconds");
+        engine::Input& input = engine::Input::Of(host.world());
+        const engine::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
+        input.QueueTouchDown(0, from);
+        Frame(host);
+        const int steps = std::max(1, static_cast<int>(std::ceil(v[4] / host.frameTime())));
+        for (int i = 1; i <= steps; ++i) {
+            input.QueueTouchMove(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            Frame(host);
+        }
+        input.QueueTouchUp(0, to);
+        Frame(host);
+        return true;
+    });
+    r.Register("back", 0, "back", [&host](const Args&) {
+        engine::Input::Of(host.world()).QueueBack();
+        Frame(host);
+        return true;
+    });
+    r.Register("deeplink", 1, "deeplink URL", [&host](const Args& a) {
+        engine::Input::Of(host.world()).QueueDeepLink(a[0]);
+        Frame(host);
+        return true;
+    });
+    r.Register("locale", 1, "locale CODE", [&r, &host](const Args& a) {
+        if (!LocaManager::initialized()) return r.Fail("no text service");
+        LocaManager::SetLocale(a[0]);
+        Frame(host);
+        return true;
+    });
+    r.Register("expect-state", 1, "expect-state UISTATE", [&r](const Args& a) {
+        const auto want = engine::ParseEnum<UIStateID>(a[0]);
+        if (!want) return r.Fail("not a UI state: " + a[0]);
+        const UIStateID now = UIManager::currentState();
+        std::string found = engine::ToString(now);
+        if (UIManager::nextState() != now)
+            found += " (switching to " + engine::ToString(UIManager::nextState()) + ")";
+        return r.Expect(now == *want && UIManager::nextState() == now, "UI state " + a[0], found);
+    });
+    r.Register("expect-text", 2, "expect-text PATH \"TEXT\"", [&r, &host](const Args& a) {
+        engine::GameObject* go = host.world().Find(a[0]);
+        if (!go) return r.Expect(false, "text at " + a[0], "nothing at that path");
+        std::string shown;
+        if (auto* t = go->GetComponent<engine::Text>())
+            shown = t->text();
+        else if (auto* f = go->GetComponent<engine::InputField>())
+            shown = f->text();
+        else
+            return r.Expect(false, "text at " + a[0], "no text widget there");
+        return r.Expect(shown == a[1], a[0] + " shows \"" + a[1] + "\"", "\"" + shown + "\"");
+    });
+    r.Register("expect-popup", 1, "expect-popup TYPE|none", [&r](const Args& a) {
+        PopupManager* layer = PopupManager::instance();
+        const bool open = layer && layer->IsPopupOpen();
+        const std::string found = open ? engine::ToString(layer->queue().front().type) : "none";
+        if (a[0] == "none") return r.Expect(!open, "no popup", found);
+        if (!engine::ParseEnum<PopupType>(a[0])) return r.Fail("not a popup type: " + a[0]);
+        return r.Expect(found == a[0], "popup " + a[0], found);
+    });
+    r.Register("answer", 1, "answer yes|no|later|close", [&r, &host](const Args& a) {
+        if (a[0] != "yes" && a[0] != "no" && a[0] != "later" && a[0] != "close")
+            return r.Fail("answer must be yes, no, later or close");
+        PopupManager* layer = PopupManager::instance();
+        if (!layer || !layer->IsPopupOpen()) return r.Fail("no popup to answer");
+        // Through the window's own button when it has one, as the player would press it.
+        if (Popup* shown = layer->displayed()) {
+            engine::GameObject* go = a[0] == "yes"     ? shown->btnYes.get()
+                                     : a[0] == "no"    ? shown->btnNo.get()
+                                     : a[0] == "close" ? shown->btnClose.get()
+                                                       : nullptr;
+            if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr) {
+                std::string why;
+                return TapButton(host, *button, why) ? true : r.Fail(why);
+            }
+        }
+        layer->OnButton(a[0]);
+        Frame(host);
+        return true;
+    });
+    // Stands in for the screens that ask questions: shows a popup of text ids and logs the
+    // answer ("Scenario: popup answered yes: <entered text>").
+    r.Register("show-popup", 1, "show-popup TYPE [TEXT_ID...]", [&r, &host](const Args& a) {
+        const auto type = engine::ParseEnum<PopupType>(a[0]);
+        if (!type) return r.Fail("not a popup type: " + a[0]);
+        PopupTexts texts;
+        if (a.size() == 2) texts.push_back(std::string());
+        for (size_t i = 1; i < a.size(); ++i)
+            texts.push_back(LocaManager::GetString(a[i]));
+        PopupManager::Show(*type, std::move(texts), {}, [](PopupRetval v, const PopupRetData& data) {
+            engine::Log::Info("Scenario: popup answered " + engine::ToString(v) + ": " + data.valString);
+            return ClosePopupRetval::std;
+        });
+        Frame(host);
+        return true;
+    });
+}
+
+void RegisterUiScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    AddUiScenarioCommands(runner, host);
+}
+
+} // namespace UISystem
