@@ -1,6 +1,7 @@
 // Hoofline: picks the platform (window or headless), builds the game and runs it.
 #include "app/AppHost.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformScenarioCommands.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/GameSetup.h"
@@ -118,6 +119,7 @@ bool WipeForFreshStart(const AppOptions& o) {
 int RunScenario(AppHost& host, const std::string& file) {
     engine::ScenarioRunner runner;
     engine::RegisterEngineScenarioCommands(runner, host);
+    engine::RegisterPlatformScenarioCommands(runner, host);
     game::RegisterScenarioCommands(runner, host);
     // A picture of the frame as it is now (mid-jump, the result screen). Headless runs draw
     // nothing, so there the command only says so: the same script runs both ways.
