@@ -26,6 +26,12 @@ void LayoutSubtree(GameObject& go) {
     for (Transform* child : go.transform().children())
         LayoutSubtree(child->gameObject());
 }
+void SyncLiveTree(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncSelf();
+    for (Transform* child : go.transform().children())
+        SyncLiveTree(child->gameObject());
+}
 } // namespace
 
 float Canvas::scaleFactor() const {
@@ -88,6 +94,9 @@ void Canvas::UpdateLayout() {
         if (t.position() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
         if (t.rotation() != QuatIdentity()) t.SetRotation(QuatIdentity());
     }
+    // Widgets moved into the tree since the last pass (a copied template, a reparented row)
+    // still carry the local position of their old place. Hidden screens wait until shown.
+    SyncLiveTree(gameObject());
     LayoutSubtree(gameObject());
 }
 

@@ -145,6 +145,12 @@ Canvas* RectTransform::canvas() const {
 }
 
 void RectTransform::SyncTransform() {
+    SyncSelf();
+    for (Transform* child : transform().children())
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncTransform();
+}
+
+void RectTransform::SyncSelf() {
     if (!gameObject().GetComponent<Canvas>() || parentRectTransform()) {
         const UiRect parent = parentRect();
         const Vec2 aMin = parent.min() + m_anchorMin * parent.size();
@@ -153,8 +159,6 @@ void RectTransform::SyncTransform() {
         const Vec3& old = transform().localPosition();
         if (old.x != pivotPos.x || old.y != pivotPos.y) transform().SetLocalPosition(Vec3(pivotPos, old.z));
     }
-    for (Transform* child : transform().children())
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncTransform();
 }
 
 void RectTransform::OnCreated() {

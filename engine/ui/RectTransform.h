@@ -79,6 +79,8 @@ public:
 
     // Writes this rectangle's local position into the Transform, then the children's.
     void SyncTransform();
+    // Only this one's (the layout pass walks the live tree itself).
+    void SyncSelf();
 
     void VisitFields(FieldArchive& a) override;
 

@@ -157,7 +157,7 @@ class LineBuilder {
 public:
     LineBuilder(const std::vector<TextRun>& runs, FontFace& face, const TextLayoutSettings& s,
                 TextLayoutResult& out)
-        : m_runs(runs), m_face(face), m_settings(s), m_out(out) {
+        : m_runs(runs), m_face(face), m_out(out) {
         m_limit = s.wrap && s.maxWidth > 0.0f && std::isfinite(s.maxWidth) ? s.maxWidth : 0.0f;
         m_out.lines.emplace_back();
     }
@@ -184,7 +184,11 @@ public:
         word.clear();
     }
 
-    void AddSpace(Segment s) { m_spaces.push_back(std::move(s)); }
+    // Spaces wait for the next word: they are dropped at a line break.
+    void AddSpace(Segment s) {
+        m_pendingSpace += s.width;
+        m_spaces.push_back(std::move(s));
+    }
 
     void NewLine() {
         m_spaces.clear();
@@ -242,15 +246,11 @@ private:
 
     const std::vector<TextRun>& m_runs;
     FontFace& m_face;
-    const TextLayoutSettings& m_settings;
     TextLayoutResult& m_out;
     std::vector<Segment> m_spaces;
     float m_pendingSpace = 0.0f;
     float m_limit = 0.0f;
     float m_x = 0.0f;
-
-public:
-    void NoteSpaceWidth(float w) { m_pendingSpace += w; }
 };
 
 } // namespace
@@ -280,7 +280,6 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& set
             } else if (c == ' ' || c == '\t') {
                 builder.AddWord(word);
                 Segment s{std::string(1, ' '), run, builder.Measure(" ", run)};
-                builder.NoteSpaceWidth(s.width);
                 builder.AddSpace(std::move(s));
                 ++i;
             } else if (c == '\r') {
