@@ -81,8 +81,10 @@ void SetRgb(GlProgram& p, const char* name, const Color& c) {
 } // namespace
 
 struct GlRenderBackend::Impl {
-    // Mesh programs by variant: bit 0 = shadows, bit 1 = texture.
-    GlProgram meshPrograms[4];
+    // Mesh programs by variant: bit 0 = shadows, bit 1 = texture, bit 2 = fog; built on first use.
+    static constexpr int kVariants = 8;
+    GlProgram meshPrograms[kVariants];
+    bool variantTried[kVariants] = {};
     GlProgram depthProgram, colorProgram;
     GlMeshCache meshes;
     GlTextureCache textures;
@@ -103,12 +105,7 @@ struct GlRenderBackend::Impl {
     }
 
     bool Init() {
-        for (int v = 0; v < 4; ++v) {
-            const std::string fragment = std::string("#version 330 core\n") +
-                                         (v & 1 ? "#define SHADOWS\n" : "") +
-                                         (v & 2 ? "#define TEXTURE\n" : "") + shaders::kMeshFragment;
-            if (!meshPrograms[v].Build("mesh", shaders::kMeshVertex, fragment.c_str())) return false;
-        }
+        if (!Program(0)) return false;
         if (!depthProgram.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
         if (!colorProgram.Build("color", shaders::kColorVertex, shaders::kColorFragment)) return false;
         if (!ui.Init(textures)) return false;
@@ -174,6 +171,20 @@ struct GlRenderBackend::Impl {
         glViewport(0, 0, width, height);
     }
 
+    // The mesh program of a variant, or the plain one when that variant does not build.
+    GlProgram* Program(int variant) {
+        if (!variantTried[variant]) {
+            variantTried[variant] = true;
+            const std::string fragment = std::string("#version 330 core\n") +
+                                         (variant & 1 ? "#define SHADOWS\n" : "") +
+                                         (variant & 2 ? "#define TEXTURE\n" : "") +
+                                         (variant & 4 ? "#define FOG\n" : "") + shaders::kMeshFragment;
+            meshPrograms[variant].Build("mesh", shaders::kMeshVertex, fragment.c_str());
+        }
+        if (meshPrograms[variant].id()) return &meshPrograms[variant];
+        return variant == 0 ? nullptr : Program(0);
+    }
+
     // The frame-wide uniforms of one mesh program, set when the pass first uses it.
     void SetPassUniforms(GlProgram& p, const CameraPass& pass, const Mat4& shadowMat) {
         SetMat4(p, "uViewProj", pass.projection * pass.view);
@@ -183,7 +194,6 @@ struct GlRenderBackend::Impl {
         SetVec3(p, "uLightDir", dir);
         SetRgb(p, "uLightColor", pass.lightColor);
         SetRgb(p, "uAmbient", pass.ambient);
-        glUniform1i(p.Uniform("uFog"), pass.fog ? 1 : 0);
         SetRgb(p, "uFogColor", pass.fogColor);
         glUniform2f(p.Uniform("uFogRange"), pass.fogStart, pass.fogEnd);
         SetVec3(p, "uCameraPos", pass.cameraPosition);
@@ -192,7 +202,7 @@ struct GlRenderBackend::Impl {
     }
 
     void DrawMeshes(const CameraPass& pass, bool withShadows, const Mat4& shadowMat) {
-        bool ready[4] = {false, false, false, false};
+        bool ready[kVariants] = {};
         int current = -1;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -227,8 +237,9 @@ struct GlRenderBackend::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
-            const int variant = (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2);
-            GlProgram& program = meshPrograms[variant];
+            const int variant =
+                (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
+            GlProgram& program = *Program(variant);
             if (variant != current) {
                 program.Use();
                 current = variant;

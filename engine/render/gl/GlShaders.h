@@ -26,7 +26,7 @@ void main() {
 )";
 
 // Wrapped diffuse and a sky/ground ambient keep the shaded sides soft, like a toy in daylight.
-// Compiled in variants (SHADOWS, TEXTURE defined or not): software rasterisers run both sides
+// Compiled in variants (SHADOWS, TEXTURE, FOG defined or not): software rasterisers run both sides
 // of a branch, so a switched-off feature must not be in the program at all.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
@@ -38,7 +38,6 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
@@ -70,11 +69,13 @@ void main() {
         float sky = 0.8 + 0.2 * n.y;
         rgb = base.rgb * (uAmbient * sky + uLightColor * wrapped * ShadowFactor(n));
     }
-    if (uFog != 0) {
+#ifdef FOG
+    {
         float d = length(vWorld - uCameraPos);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         rgb = mix(rgb, uFogColor, f);
     }
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
