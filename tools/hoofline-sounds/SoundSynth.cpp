@@ -282,9 +282,9 @@ const std::map<std::string, std::function<std::vector<float>()>>& Makers() {
 
 } // namespace
 
-const std::vector<SoundSpec>& AllSounds() {
-    static const std::vector<SoundSpec> all = [] {
-        std::vector<SoundSpec> v;
+const std::vector<SoundInfo>& AllSounds() {
+    static const std::vector<SoundInfo> all = [] {
+        std::vector<SoundInfo> v;
         for (const auto& [file, make] : Makers())
             v.push_back({file, file.rfind("music_", 0) == 0});
         return v;

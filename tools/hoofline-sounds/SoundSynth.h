@@ -11,13 +11,13 @@ namespace sounds {
 
 inline constexpr int kSampleRate = 44100;
 
-struct SoundSpec {
+struct SoundInfo {
     std::string file;  // "coin.wav"
     bool loop = false; // music: the end joins the start without a click
 };
 
 // Every sound the game ships, in a fixed order.
-const std::vector<SoundSpec>& AllSounds();
+const std::vector<SoundInfo>& AllSounds();
 // Samples in -1..1; empty for an unknown name.
 std::vector<float> Synthesise(const std::string& file);
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples);

@@ -27,11 +27,11 @@ int Build(const std::filesystem::path& dir) {
                      ec.message().c_str());
         return 1;
     }
-    for (const sounds::SoundSpec& spec : sounds::AllSounds()) {
-        const std::vector<uint8_t> wav = sounds::EncodeWav(sounds::Synthesise(spec.file));
+    for (const sounds::SoundInfo& sound : sounds::AllSounds()) {
+        const std::vector<uint8_t> wav = sounds::EncodeWav(sounds::Synthesise(sound.file));
         // Write beside and rename, so a game running from this build never reads half a file.
-        const std::filesystem::path target = dir / spec.file;
-        const std::filesystem::path temp = dir / (spec.file + ".tmp");
+        const std::filesystem::path target = dir / sound.file;
+        const std::filesystem::path temp = dir / (sound.file + ".tmp");
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
@@ -52,12 +52,12 @@ int Build(const std::filesystem::path& dir) {
 
 int Check(const std::filesystem::path& dir) {
     int failures = 0;
-    for (const sounds::SoundSpec& spec : sounds::AllSounds()) {
-        std::ifstream in(dir / spec.file, std::ios::binary);
+    for (const sounds::SoundInfo& sound : sounds::AllSounds()) {
+        std::ifstream in(dir / sound.file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
         auto fail = [&](const char* why) {
-            std::printf("FAIL %s: %s\n", spec.file.c_str(), why);
+            std::printf("FAIL %s: %s\n", sound.file.c_str(), why);
             ++failures;
         };
         if (bytes.size() < 44) {
@@ -81,9 +81,9 @@ int Check(const std::filesystem::path& dir) {
         if (seconds < 0.02f || seconds > 30.0f) fail("length is outside 0.02..30 s");
         if (peak < 0.1f) fail("nearly silent");
         // A loop clicks where its last sample jumps far from its first.
-        if (spec.loop && samples > 1 && std::fabs(sample(samples - 1) - sample(0)) > 0.05f)
+        if (sound.loop && samples > 1 && std::fabs(sample(samples - 1) - sample(0)) > 0.05f)
             fail("the loop's end does not meet its start");
-        std::printf("%s %s %.2f s, peak %.2f\n", failures ? "    " : "ok  ", spec.file.c_str(), seconds,
+        std::printf("%s %s %.2f s, peak %.2f\n", failures ? "    " : "ok  ", sound.file.c_str(), seconds,
                     peak);
     }
     return failures ? 1 : 0;
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string cmd = argv[1];
     if (cmd == "list") {
-        for (const sounds::SoundSpec& spec : sounds::AllSounds())
-            std::printf("%s%s\n", spec.file.c_str(), spec.loop ? " (loop)" : "");
+        for (const sounds::SoundInfo& sound : sounds::AllSounds())
+            std::printf("%s%s\n", sound.file.c_str(), sound.loop ? " (loop)" : "");
         return 0;
     }
     if (argc < 3) return Usage();
