@@ -20,10 +20,12 @@ struct Builder {
         return static_cast<uint32_t>(m.positions.size() - 1);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
-    // Quad a-b-c-d counter-clockwise seen from the side the normal points to.
+    // Quad a-b-c-d, wound so that cross(b - a, c - a) points along the normal.
     void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n) {
-        const uint32_t i0 = Vertex(a, n, {0, 0}), i1 = Vertex(b, n, {1, 0}), i2 = Vertex(c, n, {1, 1}),
-                       i3 = Vertex(d, n, {0, 1});
+        // The engine looks along +z with y up and x to the right, so a-b runs to the viewer's left:
+        // u grows from b to a, so images read the right way round.
+        const uint32_t i0 = Vertex(a, n, {1, 0}), i1 = Vertex(b, n, {0, 0}), i2 = Vertex(c, n, {0, 1}),
+                       i3 = Vertex(d, n, {1, 1});
         Tri(i0, i1, i2);
         Tri(i0, i2, i3);
     }
@@ -55,7 +57,7 @@ void BuildRoundBody(Mesh& m, int segments, float radius, float halfStretch) {
             const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vec3 n(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
             row.push_back(b.Vertex(n * radius + Vec3(0, yOffset, 0), n,
-                                   {static_cast<float>(s) / static_cast<float>(segments), vCoord}));
+                                   {1.0f - static_cast<float>(s) / static_cast<float>(segments), vCoord}));
         }
         rows.push_back(std::move(row));
     };
@@ -87,8 +89,9 @@ void BuildCylinder(Mesh& m, int segments) {
         const float t0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
         const float t1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
         const Vec3 n0(std::sin(t0), 0, std::cos(t0)), n1(std::sin(t1), 0, std::cos(t1));
-        const float u0 = static_cast<float>(s) / static_cast<float>(segments);
-        const float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+        // Around the side the angle runs to the viewer's left: u counts the other way.
+        const float u0 = 1.0f - static_cast<float>(s) / static_cast<float>(segments);
+        const float u1 = 1.0f - static_cast<float>(s + 1) / static_cast<float>(segments);
         const uint32_t a = b.Vertex(n0 * r + Vec3(0, -h, 0), n0, {u0, 0});
         const uint32_t bb = b.Vertex(n1 * r + Vec3(0, -h, 0), n1, {u1, 0});
         const uint32_t c = b.Vertex(n1 * r + Vec3(0, h, 0), n1, {u1, 1});
@@ -136,7 +139,7 @@ void BuildRoundedBox(Mesh& m, float radius) {
                 const Vec3 inner = glm::clamp(p, Vec3(-h + r), Vec3(h - r));
                 const Vec3 off = p - inner;
                 const Vec3 nn = glm::length(off) > 1e-6f ? glm::normalize(off) : fn;
-                b.Vertex(inner + nn * r, nn, {(coords[i] + h) / (2 * h), (coords[j] + h) / (2 * h)});
+                b.Vertex(inner + nn * r, nn, {1.0f - (coords[i] + h) / (2 * h), (coords[j] + h) / (2 * h)});
             }
         for (uint32_t j = 0; j + 1 < n; ++j)
             for (uint32_t i = 0; i + 1 < n; ++i) {

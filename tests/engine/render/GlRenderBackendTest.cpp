@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
+#include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,63 @@ TEST_F(GlRenderBackendTest, TheSunCastsShadowsOnlyWhenTheyAreOn) {
     Draw();
     const int shaded = At(px, py).g;
     EXPECT_LT(shaded, lit - 40) << "lit " << lit << " shaded " << shaded;
+}
+
+// A picture with four coloured quarters, written by the renderer itself, comes back the right way
+// round as a texture on a quad facing the camera and as a UI image.
+TEST_F(GlRenderBackendTest, TexturesReadTheRightWayRoundOnMeshesAndInTheUi) {
+    const auto root = std::filesystem::temp_directory_path() / "hoofline_gl_textures";
+    std::filesystem::create_directories(root / "textures");
+    auto quarter = [](Vec2 a, Vec2 b, Color c) {
+        UiDrawItem q;
+        q.corners[0] = a;
+        q.corners[1] = {a.x, b.y};
+        q.corners[2] = b;
+        q.corners[3] = {b.x, a.y};
+        q.color = c;
+        return q;
+    };
+    const float hw = kW / 2.0f, hh = kH / 2.0f;
+    {
+        camera->SetEnabled(false);
+        Subscription paint = stage->onBuildUi.Subscribe([&](UiDrawList& ui) {
+            ui.items.push_back(quarter({0, 0}, {hw, hh}, {1, 0, 0, 1}));   // bottom left red
+            ui.items.push_back(quarter({hw, 0}, {kW, hh}, {0, 1, 0, 1}));  // bottom right green
+            ui.items.push_back(quarter({0, hh}, {hw, kH}, {0, 0, 1, 1}));  // top left blue
+            ui.items.push_back(quarter({hw, hh}, {kW, kH}, {1, 1, 1, 1})); // top right white
+        });
+        Draw();
+        ASSERT_TRUE(backend->SaveScreenshot((root / "textures" / "quarters.png").string()));
+        camera->SetEnabled(true);
+    }
+    Resources::AddRoot(root);
+    // A quad in front of the camera, unlit, filling the middle of the view.
+    GameObject& quad = Add("Quad", {0, 1, -3}, {2, 2, 1}, {1, 1, 1, 1});
+    Material& m = quad.GetComponent<MeshRenderer>()->material();
+    m.texture = "textures/quarters.png";
+    m.lit = false;
+    Subscription ui = stage->onBuildUi.Subscribe([&](UiDrawList& list) {
+        UiDrawItem image = quarter({0, 0}, {40, 40}, {1, 1, 1, 1});
+        image.texture = "quarters"; // a sprite name: found as textures/quarters.png
+        list.items.push_back(image);
+    });
+    Draw();
+    const Vec3 c = camera->WorldToScreenPoint({0, 1, -3});
+    const int cx = static_cast<int>(c.x), cy = kH - 1 - static_cast<int>(c.y);
+    const int d = 20;
+    auto expect = [&](int x, int y, Rgb want, const char* where) {
+        const Rgb p = At(x, y);
+        EXPECT_NEAR(p.r, want.r, 40) << where;
+        EXPECT_NEAR(p.g, want.g, 40) << where;
+        EXPECT_NEAR(p.b, want.b, 40) << where;
+    };
+    expect(cx - d, cy + d, {255, 0, 0}, "mesh bottom left");
+    expect(cx + d, cy + d, {0, 255, 0}, "mesh bottom right");
+    expect(cx - d, cy - d, {0, 0, 255}, "mesh top left");
+    expect(cx + d, cy - d, {255, 255, 255}, "mesh top right");
+    expect(5, kH - 5, {255, 0, 0}, "ui bottom left");
+    expect(35, kH - 35, {255, 255, 255}, "ui top right");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(GlRenderBackendTest, LinesAndParticlesShowWithTheirColours) {
