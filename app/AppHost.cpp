@@ -72,6 +72,7 @@ bool AppHost::OpenWindow() {
         m_window.reset();
         return false;
     }
+    m_gl->SetShadows(m_options.shadows);
     Screen::SetSize(m_window->width(), m_window->height());
     m_events = std::make_unique<WindowEvents>(*this);
     m_render = std::make_unique<RenderStage>(*m_gl);

@@ -35,8 +35,9 @@ struct AppOptions {
     std::string launchUrl;
     int width = 1280;
     int height = 720;
-    int frames = -1;   // window runs: stop after this many frames (-1: until the window closes)
-    bool fast = false; // window scenario runs: no pacing to real time
+    int frames = -1;     // window runs: stop after this many frames (-1: until the window closes)
+    bool fast = false;   // window scenario runs: no pacing to real time
+    bool shadows = true; // the sun's shadow map (doubles the frame cost on software GL)
 };
 
 class AppHost : public engine::ScenarioHost {
