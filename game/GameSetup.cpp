@@ -2,6 +2,8 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/riding/horse/HorseSetup.h"
+#include "game/riding/obstacles/RidingSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -10,6 +12,8 @@ namespace game {
 
 void RegisterComponents() {
     RegisterCoreComponents();
+    RegisterHorseComponents();
+    RegisterRidingComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
 }
@@ -26,6 +30,7 @@ std::string FirstSceneName() {
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
+    RegisterRidingScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
 }
