@@ -26,11 +26,12 @@ void LayoutSubtree(GameObject& go) {
     for (Transform* child : go.transform().children())
         LayoutSubtree(child->gameObject());
 }
-void SyncLiveTree(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncSelf();
-    for (Transform* child : go.transform().children())
-        SyncLiveTree(child->gameObject());
+void SyncLiveTree(RectTransform& rt, const UiRect& parent, bool hasParentRect) {
+    if (!rt.gameObject().activeSelf()) return;
+    rt.SyncSelfIn(parent, hasParentRect);
+    const UiRect own = rt.RectIn(parent);
+    for (Transform* child : rt.transform().children())
+        if (auto* c = child->gameObject().GetComponent<RectTransform>()) SyncLiveTree(*c, own, true);
 }
 } // namespace
 
@@ -96,7 +97,10 @@ void Canvas::UpdateLayout() {
     }
     // Widgets moved into the tree since the last pass (a copied template, a reparented row)
     // still carry the local position of their old place. Hidden screens wait until shown.
-    SyncLiveTree(gameObject());
+    if (gameObject().activeInHierarchy()) {
+        const RectTransform* parent = rt.parentRectTransform();
+        SyncLiveTree(rt, parent ? parent->rect() : UiRect{}, parent != nullptr);
+    }
     LayoutSubtree(gameObject());
 }
 

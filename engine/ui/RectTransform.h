@@ -81,6 +81,11 @@ public:
     void SyncTransform();
     // Only this one's (the layout pass walks the live tree itself).
     void SyncSelf();
+    // The rectangle it has inside a parent rectangle, and the same sync given that rectangle
+    // (walks down a tree without looking each parent up again).
+    UiRect RectIn(const UiRect& parent) const;
+    void SyncSelfIn(const UiRect& parent, bool hasParentRect);
+    void SyncTreeIn(const UiRect& parent, bool hasParentRect);
 
     void VisitFields(FieldArchive& a) override;
 

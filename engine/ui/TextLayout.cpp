@@ -145,12 +145,20 @@ struct Segment {
     float width;
 };
 
-size_t Utf8CharLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
+// Bytes of the character at i: a lead byte and its continuation bytes, or one stray byte.
+size_t Utf8CharLength(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t n = 1;
+    if ((lead >> 5) == 0x6)
+        n = 2;
+    else if ((lead >> 4) == 0xE)
+        n = 3;
+    else if ((lead >> 3) == 0x1E)
+        n = 4;
+    if (i + n > s.size()) return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
 }
 
 class LineBuilder {
@@ -172,7 +180,15 @@ public:
         float width = 0.0f;
         for (const Segment& s : word)
             width += s.width;
-        if (m_limit > 0.0f && m_x + m_pendingSpace + width > m_limit && LineHasText()) NewLine();
+        if (m_limit > 0.0f && m_x + m_pendingSpace + width > m_limit) {
+            if (LineHasText()) {
+                NewLine();
+            } else {
+                // Leading spaces that would push the first word over the edge are dropped.
+                m_spaces.clear();
+                m_pendingSpace = 0.0f;
+            }
+        }
         if (m_limit > 0.0f && width > m_limit && !LineHasText()) {
             SplitLongWord(word);
             word.clear();
@@ -233,8 +249,7 @@ private:
         for (const Segment& s : word) {
             size_t i = 0;
             while (i < s.text.size()) {
-                const size_t n =
-                    std::min(Utf8CharLength(static_cast<unsigned char>(s.text[i])), s.text.size() - i);
+                const size_t n = Utf8CharLength(s.text, i);
                 std::string ch = s.text.substr(i, n);
                 const float w = Measure(ch, s.run);
                 if (m_x + w > m_limit && LineHasText()) NewLine();
