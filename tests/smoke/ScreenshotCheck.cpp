@@ -1,8 +1,9 @@
 // screenshot_check: checks a PNG written by the game for the smoke tests.
-//   screenshot_check FILE WIDTH HEIGHT [--near X Y R G B TOLERANCE]...
+//   screenshot_check FILE WIDTH HEIGHT [--allow-blank] [--near X Y R G B TOLERANCE]...
 // Fails when the size differs, when the picture is blank (fewer than 16 distinct colours, or one
-// colour covering more than 90 % of it), or when a pixel given with --near (from the top-left) is
-// further than TOLERANCE from the colour in any channel.
+// colour covering more than 90 % of it; --allow-blank for scenes that have no looks yet), or when
+// a pixel given with --near (from the top-left) is further than TOLERANCE from the colour in any
+// channel.
 #include <stb_image.h>
 
 #include <cstdio>
@@ -36,11 +37,14 @@ int main(int argc, char** argv) {
         largest = count > largest ? count : largest;
     const double share = static_cast<double>(largest) / (static_cast<double>(w) * h);
     std::printf("%dx%d, %zu colours, the commonest covers %.1f %%\n", w, h, colours.size(), share * 100.0);
-    if (colours.size() < 16 || share > 0.9) {
+    int first = 4;
+    const bool allowBlank = argc > 4 && std::string(argv[4]) == "--allow-blank";
+    if (allowBlank) first = 5;
+    if (!allowBlank && (colours.size() < 16 || share > 0.9)) {
         std::printf("FAIL the picture is blank\n");
         ++failures;
     }
-    for (int i = 4; i + 7 <= argc; i += 7) {
+    for (int i = first; i + 7 <= argc; i += 7) {
         if (std::string(argv[i]) != "--near") break;
         const int x = std::atoi(argv[i + 1]), y = std::atoi(argv[i + 2]);
         const int want[3] = {std::atoi(argv[i + 3]), std::atoi(argv[i + 4]), std::atoi(argv[i + 5])};
