@@ -14,11 +14,11 @@ namespace game {
 
 void RegisterComponents() {
     RegisterCoreComponents();
+    RegisterHorseComponents();
+    RegisterRidingComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
-    RegisterHorseComponents();
-    RegisterRidingComponents();
     RegisterRunComponents();
 }
 
@@ -34,10 +34,10 @@ std::string FirstSceneName() {
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
+    RegisterRidingScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);
-    RegisterRidingScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
 }
 

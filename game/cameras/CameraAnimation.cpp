@@ -38,4 +38,6 @@ void CameraAnimation::Advance(float dt) {
     t.SetPosition(from + (b->transform().position() - from) * s);
 }
 
-void CameraAnimation::OnFrame() { Advance(time().deltaTime()); }
+void CameraAnimation::OnFrame() {
+    Advance(time().deltaTime());
+}

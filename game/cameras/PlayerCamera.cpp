@@ -6,6 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/cameras/CameraAnimation.h"
+#include "game/core/Game.h"
+#include "game/core/scene/BasicSceneLogic.h"
 #include "game/ui/AngleEaser.h"
 #include "game/ui/EasingFunctions.h"
 
@@ -55,9 +58,32 @@ void PlayerCamera::OnCreated() {
 }
 void PlayerCamera::OnEnabled() {
     Instance = this;
+    m_gameState = Game::OnStateChance.Subscribe([this](GameState state) { OnGameState(state); });
+}
+void PlayerCamera::OnDisabled() {
+    m_gameState.Reset();
 }
 void PlayerCamera::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
+}
+
+void PlayerCamera::OnGameState(GameState state) {
+    if (state == GameState::paddock) {
+        // The stored options go too, so handing the same anchor again later starts it afresh.
+        m_settings = nullptr;
+        m_activeOptions = {};
+        return;
+    }
+    if (state != GameState::parcours) return;
+    UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, false);
+    const BasicSceneLogic* scene = BasicSceneLogic::instance;
+    engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
+    if (!view) return;
+    CameraOptions* options = nullptr;
+    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
+        options = animation->cameraTarget.get();
+    if (!options) options = view->GetComponentInChildren<CameraOptions>();
+    if (options) SetControlOptions(options, nullptr);
 }
 
 void PlayerCamera::SetCasts(SphereCast sphere, RayCast ray) {

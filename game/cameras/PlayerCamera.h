@@ -6,10 +6,12 @@
 // options when asked. The lens it drives (field of view, near clip, aspect) is its own; a render
 // camera on the rig copies it.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/cameras/CamOptions.h"
 #include "game/cameras/PhysicsLink.h"
+#include "game/core/GameTypes.h"
 #include "game/ui/EaseCore.h"
 
 #include <array>
@@ -106,10 +108,13 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
     void OnAfterFrame() override;
 
 private:
+    // Entering the paddock drops the options; entering the parcours shows the course selection view.
+    void OnGameState(GameState state);
     engine::Vec3 LookAtPoint() const;
     engine::Vec3 OrbitalPosition(float distance);
     void FollowStep(float dt);
@@ -130,6 +135,7 @@ private:
     PlayerCameraMode m_prevMode = PlayerCameraMode::Orbital;
     engine::Vec3 m_rotation{0.0f}; // current Euler angles, unwrapped while smoothing
     engine::RoutineId m_transition;
+    engine::Subscription m_gameState;
     SphereCast m_sphereCast;
     RayCast m_rayCast;
 };

@@ -1,6 +1,8 @@
 #include "game/riding/horse/Controller.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FieldArchive.h"
 
 #include <cmath>
@@ -31,7 +33,11 @@ bool Controller::ConsumeJump() {
 }
 
 engine::Vec3 Controller::ReadAcceleration() const {
-    return m_source ? m_source() : m_fixedAcceleration;
+    if (m_source) return m_source();
+    if (m_useFixedAcceleration) return m_fixedAcceleration;
+    // The device's accelerometer, when the platform samples one for this world.
+    if (const engine::Input* input = world().services().Get<engine::Input>()) return input->acceleration();
+    return engine::Vec3(0.0f);
 }
 
 void Controller::UpdateInput() {

@@ -3,9 +3,9 @@
 // and jump buttons). Lives on the riding screen for the whole parcours scene; the horse's
 // PlayerController reads Move, Turn and the jump flag each physics step.
 //
-// The tilt reading comes from a replaceable source: by default the fixed reading given to
-// SetAcceleration (tests and the scripted rider set it); the platform's accelerometer is plugged
-// in with SetAccelerationSource.
+// The tilt reading comes, in this order, from a source given to SetAccelerationSource, from the
+// fixed reading given to SetAcceleration (tests and the scripted rider set it), or from the
+// platform's accelerometer (engine Input).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/cameras/AuthoredCurve.h"
@@ -41,7 +41,10 @@ public:
     bool ConsumeJump();
 
     // The tilt reading, in g (x is sideways). A fixed reading is used without a source.
-    void SetAcceleration(const engine::Vec3& reading) { m_fixedAcceleration = reading; }
+    void SetAcceleration(const engine::Vec3& reading) {
+        m_fixedAcceleration = reading;
+        m_useFixedAcceleration = true;
+    }
     void SetAccelerationSource(AccelerationSource source) { m_source = std::move(source); }
     engine::Vec3 ReadAcceleration() const;
 
@@ -58,4 +61,5 @@ protected:
 private:
     AccelerationSource m_source;
     engine::Vec3 m_fixedAcceleration{0.0f};
+    bool m_useFixedAcceleration = false;
 };

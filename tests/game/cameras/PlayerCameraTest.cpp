@@ -1,5 +1,6 @@
 #include "game/cameras/PlayerCamera.h"
 #include "game/cameras/CameraAnimation.h"
+#include "game/core/Game.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -205,4 +206,18 @@ TEST(CameraAnimationTest, TurnsAndSlidesBetweenItsEnds) {
     animation.Advance(2.0f); // 360 reads back as 0: sin(90) = 1, at end1
     EXPECT_NEAR(animation.currentRotation, 0.0f, 1e-3f);
     EXPECT_NEAR(anchor.transform().position().x, 10.0f, 1e-3f);
+}
+
+TEST_F(PlayerCameraTest, PaddockDropsTheOptionsUntilTheyAreHandedAgain) {
+    camera->SetControlOptions(options, nullptr);
+    world.RunFrame(0.02f);
+    const Vec3 before = camera->transform().position();
+    Game::OnStateChance.Raise(GameState::paddock);
+    EXPECT_EQ(camera->CamSettings(), nullptr);
+    target->transform().SetPosition(Vec3(0, 1, 20));
+    world.RunFrame(0.02f);
+    EXPECT_EQ(camera->transform().position(), before) << "no options: the camera rests";
+    Game::OnStateChance.Raise(GameState::parcours); // no parcours scene here: nothing to show
+    camera->SetControlOptions(options, nullptr);
+    EXPECT_EQ(camera->CamSettings(), &options->CamOptions);
 }

@@ -20,6 +20,7 @@
 #include "game/riding/obstacles/RunHooks.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,10 +49,9 @@ protected:
         engine::RegisterEngineComponents();
         RegisterRidingComponents();
         RunHooks::ResetCounters();
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("hoofline-course-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path() /
+                 ("hoofline-course-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         files["templates/obstacles/spawn"] =

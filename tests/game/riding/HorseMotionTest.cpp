@@ -2,6 +2,7 @@
 #include "game/riding/horse/Controller.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,18 @@ TEST(HorseController, ButtonsAndJumpFlag) {
     c.ExternalJump(true);
     EXPECT_TRUE(c.ConsumeJump());
     EXPECT_FALSE(c.ConsumeJump()) << "one press is one request";
+}
+
+TEST(HorseController, ReadsTheDeviceTiltWithoutAnInjectedReading) {
+    engine::World world;
+    Controller& c = world.CreateObject("Screen").AddComponent<Controller>();
+    c.UpdateInput();
+    EXPECT_EQ(c.Turn, 0.0f) << "no accelerometer in this world";
+    engine::Input::Of(world).SetAcceleration(Vec3(0.5f, 0.0f, -1.0f));
+    c.AccelerometerFilter = 1.0f;
+    c.UpdateInput();
+    EXPECT_FLOAT_EQ(c.Turn, 1.0f);
+    c.SetAcceleration(Vec3(-0.25f, 0, 0)); // a scripted rider takes over
+    c.UpdateInput();
+    EXPECT_FLOAT_EQ(c.Turn, -0.5f);
 }

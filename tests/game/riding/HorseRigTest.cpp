@@ -3,6 +3,7 @@
 // early or too late knocks it down.
 #include "engine/animation/AnimationStage.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsStage.h"
@@ -366,4 +367,22 @@ TEST_F(HorseRigTest, RidingCameraFollowsWithoutPassingThroughScenery) {
     const Vec3 lookAt = rig.transform().position() + Vec3(0, 1.6f, 0);
     EXPECT_NEAR(glm::length(camera.transform().position() - lookAt), 4.5f, 0.1f);
     EXPECT_LT(camera.transform().position().z, lookAt.z) << "behind the horse";
+}
+
+TEST_F(HorseRigTest, GuideArrowPointsAtTheNextObstacleAndHidesAfterTheLast) {
+    Obstacle& vertical = AddVertical(12.0f);
+    vertical.transform().SetPosition(Vec3(6.0f, 0.0f, 12.0f));
+    PlayerController& rig = SpawnHorse();
+    rig.SetControlOverride(-1.0f, 0.0f, false); // stay put
+    world.RunFrame(0.02f);
+    engine::Transform* arrow = rig.transform().Find("GuideArrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->gameObject().activeSelf());
+    const Vec3 expected = engine::Normalize(Vec3(6.0f, 0.0f, 12.0f - arrow->position().z));
+    EXPECT_NEAR(glm::dot(arrow->forward(), expected), 1.0f, 1e-4f);
+    EXPECT_EQ(rig.ObstacleSensor()->FacingObstacle.get(), nullptr) << "off to the side: not faced";
+
+    manager->nextObstacleIndex = 1; // the run is over
+    world.RunFrame(0.02f);
+    EXPECT_FALSE(arrow->gameObject().activeSelf());
 }

@@ -2,6 +2,7 @@
 
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
+#include "game/core/scene/SceneTypeSetter.h"
 
 using coursetest::CourseFixture;
 
@@ -162,4 +163,22 @@ TEST_F(SceneFlow, LoaderCoversLoadsAndUncoversOrReportsAMissingScene) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "SceneLoader.DelayedSceneChange: scene not found: Course_nowhere"));
     EXPECT_TRUE(SceneLoader::instance->show); // the overlay stays
+}
+
+TEST_F(SceneFlow, SceneKindAndObjectsThatOutliveTheirScene) {
+    files["scenes/Course_test"] = R"({"objects": [{"name": "Kind", "components": [
+        {"type": "SceneTypeSetter", "sceneType": "parcour"}]},
+        {"name": "Keeper", "components": [{"type": "DontDestroyOnLoad"}]}]})";
+    files["scenes/Other"] = R"({"objects": [{"name": "Kind", "components": [
+        {"type": "SceneTypeSetter", "sceneType": "paddock"}]}]})";
+    ASSERT_TRUE(scenes->LoadSceneNow("Course_test"));
+    world.RunFrame(0.02f);
+    EXPECT_EQ(SceneTypeSetter::currentType, SceneType::parcour);
+    engine::GameObject* keeper = world.Find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetComponent<DontDestroyOnLoad>(), nullptr); // it removed itself
+    ASSERT_TRUE(scenes->LoadSceneNow("Other"));
+    world.RunFrame(0.02f);
+    EXPECT_EQ(SceneTypeSetter::currentType, SceneType::paddock);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
 }
