@@ -3,6 +3,8 @@
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
 #include "game/economy/EconomySetup.h"
+#include "game/riding/horse/HorseSetup.h"
+#include "game/riding/obstacles/RidingSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -11,6 +13,8 @@ namespace game {
 
 void RegisterComponents() {
     RegisterCoreComponents();
+    RegisterHorseComponents();
+    RegisterRidingComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
@@ -28,6 +32,7 @@ std::string FirstSceneName() {
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
+    RegisterRidingScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);

@@ -26,6 +26,13 @@ void LayoutSubtree(GameObject& go) {
     for (Transform* child : go.transform().children())
         LayoutSubtree(child->gameObject());
 }
+void SyncLiveTree(RectTransform& rt, const UiRect& parent, bool hasParentRect) {
+    if (!rt.gameObject().activeSelf()) return;
+    rt.SyncSelfIn(parent, hasParentRect);
+    const UiRect own = rt.RectIn(parent);
+    for (Transform* child : rt.transform().children())
+        if (auto* c = child->gameObject().GetComponent<RectTransform>()) SyncLiveTree(*c, own, true);
+}
 } // namespace
 
 float Canvas::scaleFactor() const {
@@ -87,6 +94,12 @@ void Canvas::UpdateLayout() {
         if (t.localScale() != wanted) t.SetLocalScale(wanted);
         if (t.position() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
         if (t.rotation() != QuatIdentity()) t.SetRotation(QuatIdentity());
+    }
+    // Widgets moved into the tree since the last pass (a copied template, a reparented row)
+    // still carry the local position of their old place. Hidden screens wait until shown.
+    if (gameObject().activeInHierarchy()) {
+        const RectTransform* parent = rt.parentRectTransform();
+        SyncLiveTree(rt, parent ? parent->rect() : UiRect{}, parent != nullptr);
     }
     LayoutSubtree(gameObject());
 }

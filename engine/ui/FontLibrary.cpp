@@ -86,6 +86,7 @@ void FontLibrary::PrepareGlyphs(std::string_view font, std::string_view characte
 }
 
 float FontLibrary::MeasureCached(FontFace& face, std::string_view utf8, bool bold, bool italic) {
+    std::lock_guard lock(m_mutex);
     std::string key;
     key.reserve(utf8.size() + 1);
     key.push_back(static_cast<char>('0' + (bold ? 1 : 0) + (italic ? 2 : 0)));

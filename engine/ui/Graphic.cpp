@@ -68,7 +68,7 @@ UiDrawItem Graphic::MakeQuad(const Vec2& localMin, const Vec2& localMax, const U
     item.corners[1] = at(localMin.x, localMax.y);
     item.corners[2] = at(localMax.x, localMax.y);
     item.corners[3] = at(localMax.x, localMin.y);
-    item.color = m_color;
+    item.color = drawnColor();
     item.color.a *= context.alpha;
     item.hasClip = context.hasClip;
     item.clip = context.clip;

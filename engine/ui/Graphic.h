@@ -31,6 +31,14 @@ public:
     float alpha() const { return m_color.a; }
     void SetAlpha(float a) { m_color.a = a; }
     bool raycastTarget = true;
+    // A multiplier over the colour that widgets own (a button's pressed or disabled tint), so
+    // the authored colour survives the widget's states.
+    const Color& tint() const { return m_tint; }
+    void SetTint(const Color& c) { m_tint = c; }
+    // Colour times tint: what is drawn.
+    Color drawnColor() const {
+        return Color{m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
+    }
 
     RectTransform& rectTransform() const;
     Canvas* canvas() const;
@@ -58,6 +66,7 @@ protected:
     UiDrawItem MakeQuad(const Vec2& localMin, const Vec2& localMax, const UiDrawContext& context) const;
 
     Color m_color;
+    Color m_tint;
 
 private:
     Color m_fadeFrom;

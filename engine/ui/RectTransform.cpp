@@ -96,10 +96,13 @@ UiRect RectTransform::parentRect() const {
     return p ? p->rect() : UiRect{};
 }
 
-UiRect RectTransform::rect() const {
-    const Vec2 parentSize = parentRect().size();
-    const Vec2 size = parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+UiRect RectTransform::RectIn(const UiRect& parent) const {
+    const Vec2 size = parent.size() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
     return UiRect{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+UiRect RectTransform::rect() const {
+    return RectIn(parentRect());
 }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
@@ -145,16 +148,30 @@ Canvas* RectTransform::canvas() const {
 }
 
 void RectTransform::SyncTransform() {
-    if (!gameObject().GetComponent<Canvas>() || parentRectTransform()) {
-        const UiRect parent = parentRect();
-        const Vec2 aMin = parent.min() + m_anchorMin * parent.size();
-        const Vec2 aMax = parent.min() + m_anchorMax * parent.size();
-        const Vec2 pivotPos = aMin + (aMax - aMin) * m_pivot + m_anchoredPosition;
-        const Vec3& old = transform().localPosition();
-        if (old.x != pivotPos.x || old.y != pivotPos.y) transform().SetLocalPosition(Vec3(pivotPos, old.z));
-    }
+    const RectTransform* p = parentRectTransform();
+    SyncTreeIn(p ? p->rect() : UiRect{}, p != nullptr);
+}
+
+void RectTransform::SyncSelf() {
+    const RectTransform* p = parentRectTransform();
+    SyncSelfIn(p ? p->rect() : UiRect{}, p != nullptr);
+}
+
+void RectTransform::SyncTreeIn(const UiRect& parent, bool hasParentRect) {
+    SyncSelfIn(parent, hasParentRect);
+    const UiRect own = RectIn(parent);
     for (Transform* child : transform().children())
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncTransform();
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncTreeIn(own, true);
+}
+
+void RectTransform::SyncSelfIn(const UiRect& parent, bool hasParentRect) {
+    // A root canvas is placed by its Canvas, over the screen.
+    if (!hasParentRect && gameObject().GetComponent<Canvas>()) return;
+    const Vec2 aMin = parent.min() + m_anchorMin * parent.size();
+    const Vec2 aMax = parent.min() + m_anchorMax * parent.size();
+    const Vec2 pivotPos = aMin + (aMax - aMin) * m_pivot + m_anchoredPosition;
+    const Vec3& old = transform().localPosition();
+    if (old.x != pivotPos.x || old.y != pivotPos.y) transform().SetLocalPosition(Vec3(pivotPos, old.z));
 }
 
 void RectTransform::OnCreated() {

@@ -79,6 +79,13 @@ public:
 
     // Writes this rectangle's local position into the Transform, then the children's.
     void SyncTransform();
+    // Only this one's (the layout pass walks the live tree itself).
+    void SyncSelf();
+    // The rectangle it has inside a parent rectangle, and the same sync given that rectangle
+    // (walks down a tree without looking each parent up again).
+    UiRect RectIn(const UiRect& parent) const;
+    void SyncSelfIn(const UiRect& parent, bool hasParentRect);
+    void SyncTreeIn(const UiRect& parent, bool hasParentRect);
 
     void VisitFields(FieldArchive& a) override;
 

@@ -53,11 +53,14 @@ void Selectable::OnFrame() {
 
 void Selectable::UpdateTint() {
     m_lastShownInteractable = IsInteractable();
-    if (!tint) return;
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    if (!tint) {
+        g->SetTint(Color{});
+        return;
+    }
     const Color& c = !m_lastShownInteractable ? disabledColor : (m_pressed ? pressedColor : normalColor);
-    g->SetColor(c);
+    g->SetTint(c);
 }
 
 void Selectable::VisitFields(FieldArchive& a) {

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the widgets a pointer operates (button, toggle, slider, input field): the interactable
 // switch, the pressed state and a colour tint of its target graphic for normal, pressed and
-// disabled. Interactable only while its own switch is on and no canvas group above forbids it.
+// disabled (multiplied over the graphic's own colour, see Graphic::SetTint). Interactable only while its own
+// switch is on and no canvas group above forbids it.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiEvents.h"

@@ -109,12 +109,16 @@ void Text::Populate(UiDrawList& list, const UiDrawContext& context) const {
                 item.corners[2] = screen(x + run.width, baseline + lay.ascent);
                 item.corners[3] = screen(x + run.width, baseline - lay.descent);
                 item.baseline = screen(x, baseline);
+                const Color drawn = drawnColor();
                 if (effect) {
                     item.color = *effect;
-                    if (effectUsesAlpha) item.color.a *= m_color.a;
+                    if (effectUsesAlpha) item.color.a *= drawn.a;
+                } else if (run.color) {
+                    // A colour tag replaces the hue; alpha and tint still apply.
+                    item.color = Color{run.color->r * m_tint.r, run.color->g * m_tint.g,
+                                       run.color->b * m_tint.b, run.color->a * drawn.a};
                 } else {
-                    item.color = run.color ? *run.color : m_color;
-                    if (run.color) item.color.a *= m_color.a;
+                    item.color = drawn;
                 }
                 item.color.a *= context.alpha;
                 item.text = run.text;

@@ -145,19 +145,27 @@ struct Segment {
     float width;
 };
 
-size_t Utf8CharLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
+// Bytes of the character at i: a lead byte and its continuation bytes, or one stray byte.
+size_t Utf8CharLength(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t n = 1;
+    if ((lead >> 5) == 0x6)
+        n = 2;
+    else if ((lead >> 4) == 0xE)
+        n = 3;
+    else if ((lead >> 3) == 0x1E)
+        n = 4;
+    if (i + n > s.size()) return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
 }
 
 class LineBuilder {
 public:
     LineBuilder(const std::vector<TextRun>& runs, FontFace& face, const TextLayoutSettings& s,
                 TextLayoutResult& out)
-        : m_runs(runs), m_face(face), m_settings(s), m_out(out) {
+        : m_runs(runs), m_face(face), m_out(out) {
         m_limit = s.wrap && s.maxWidth > 0.0f && std::isfinite(s.maxWidth) ? s.maxWidth : 0.0f;
         m_out.lines.emplace_back();
     }
@@ -172,7 +180,15 @@ public:
         float width = 0.0f;
         for (const Segment& s : word)
             width += s.width;
-        if (m_limit > 0.0f && m_x + m_pendingSpace + width > m_limit && LineHasText()) NewLine();
+        if (m_limit > 0.0f && m_x + m_pendingSpace + width > m_limit) {
+            if (LineHasText()) {
+                NewLine();
+            } else {
+                // Leading spaces that would push the first word over the edge are dropped.
+                m_spaces.clear();
+                m_pendingSpace = 0.0f;
+            }
+        }
         if (m_limit > 0.0f && width > m_limit && !LineHasText()) {
             SplitLongWord(word);
             word.clear();
@@ -184,7 +200,11 @@ public:
         word.clear();
     }
 
-    void AddSpace(Segment s) { m_spaces.push_back(std::move(s)); }
+    // Spaces wait for the next word: they are dropped at a line break.
+    void AddSpace(Segment s) {
+        m_pendingSpace += s.width;
+        m_spaces.push_back(std::move(s));
+    }
 
     void NewLine() {
         m_spaces.clear();
@@ -229,8 +249,7 @@ private:
         for (const Segment& s : word) {
             size_t i = 0;
             while (i < s.text.size()) {
-                const size_t n =
-                    std::min(Utf8CharLength(static_cast<unsigned char>(s.text[i])), s.text.size() - i);
+                const size_t n = Utf8CharLength(s.text, i);
                 std::string ch = s.text.substr(i, n);
                 const float w = Measure(ch, s.run);
                 if (m_x + w > m_limit && LineHasText()) NewLine();
@@ -242,15 +261,11 @@ private:
 
     const std::vector<TextRun>& m_runs;
     FontFace& m_face;
-    const TextLayoutSettings& m_settings;
     TextLayoutResult& m_out;
     std::vector<Segment> m_spaces;
     float m_pendingSpace = 0.0f;
     float m_limit = 0.0f;
     float m_x = 0.0f;
-
-public:
-    void NoteSpaceWidth(float w) { m_pendingSpace += w; }
 };
 
 } // namespace
@@ -280,7 +295,6 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& set
             } else if (c == ' ' || c == '\t') {
                 builder.AddWord(word);
                 Segment s{std::string(1, ' '), run, builder.Measure(" ", run)};
-                builder.NoteSpaceWidth(s.width);
                 builder.AddSpace(std::move(s));
                 ++i;
             } else if (c == '\r') {

@@ -17,6 +17,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::Set(bool on, bool notify) {
     if (on == m_isOn) return;
+    JoinGroup();
     ToggleGroup* g = group.get();
     if (!on && g && !g->allowSwitchOff && isActiveAndEnabled()) {
         // The last one on in a group that must keep one stays on.
@@ -47,14 +48,26 @@ void Toggle::OnSubmit(BaseEventData& data) {
     data.Use();
 }
 
+void Toggle::JoinGroup() {
+    ToggleGroup* g = group.get();
+    if (!g) return;
+    std::erase_if(g->m_toggles, [](const Ref<Toggle>& t) { return !t.get(); });
+    if (std::none_of(g->m_toggles.begin(), g->m_toggles.end(),
+                     [&](const Ref<Toggle>& t) { return t.get() == this; }))
+        g->m_toggles.emplace_back(this);
+}
+
 void Toggle::OnEnabled() {
     Selectable::OnEnabled();
-    if (ToggleGroup* g = group.get()) {
-        std::erase_if(g->m_toggles, [&](const Ref<Toggle>& t) { return !t.get() || t.get() == this; });
-        g->m_toggles.emplace_back(this);
-        if (m_isOn) g->NotifyToggleOn(*this);
-    }
+    JoinGroup();
+    if (ToggleGroup* g = group.get(); g && m_isOn) g->NotifyToggleOn(*this);
     UpdateGraphic();
+}
+
+void Toggle::OnStarted() {
+    // The group may have been set in code after the toggle was enabled.
+    JoinGroup();
+    if (ToggleGroup* g = group.get(); g && m_isOn) g->NotifyToggleOn(*this);
 }
 
 void Toggle::VisitFields(FieldArchive& a) {

@@ -26,9 +26,11 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnStarted() override;
 
 private:
     friend class ToggleGroup;
+    void JoinGroup();
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool m_isOn = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/core/Availability.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,16 +21,6 @@
 #include <vector>
 
 class IGlobal;
-
-// Availability of a store item as the store shows it (same names and numbers as the store's).
-enum class Availability : int32_t {
-    undef = 0,
-    available = 1,
-    maxPurchased = 2,
-    expired = 3,
-    locked = 4,
-    hidden = 5
-};
 
 // A purchase as the store announces it (bought now or replayed at start).
 struct StorePurchase {

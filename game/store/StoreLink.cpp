@@ -19,12 +19,8 @@ IngameStore* StoreLink::Store() const {
 }
 
 void StoreLink::SetGameCallbacks(GameStoreCallbacks callbacks) {
-    // The two enumerations share names and numbers.
-    if (callbacks.checkAvailability) {
-        IngameStore::checkAvailabilityCallback = [f = callbacks.checkAvailability](const std::string& id) {
-            return static_cast<Availability>(static_cast<int32_t>(f(id)));
-        };
-    }
+    if (callbacks.checkAvailability)
+        IngameStore::checkAvailabilityCallback = std::move(callbacks.checkAvailability);
     IngameStore::itemDataCallback = std::move(callbacks.getItemData);
     IngameStore::locaCallback = std::move(callbacks.getText);
 }

@@ -2,6 +2,7 @@
 // The store's enumerations and their name tables (logs write the names; catalogue content may
 // write them by name too).
 #include "engine/core/EnumNames.h"
+#include "game/core/Availability.h"
 
 #include <cstdint>
 #include <string_view>
@@ -11,14 +12,7 @@ namespace Store {
 enum class CurrencyType : int32_t { undef = 0, money = 1, coins = 2, diamonds = 3, items = 4 };
 enum class IapType : int32_t { standard = 0, bundle = 1, currency = 2 };
 enum class IapState : int32_t { available = 0, purchased = 1, hidden = 2, undef = 3 };
-enum class Availability : int32_t {
-    undef = 0,
-    available = 1,
-    maxPurchased = 2,
-    expired = 3,
-    locked = 4,
-    hidden = 5
-};
+using ::Availability;
 enum class IapCategoryType : int32_t {
     undef = 0,
     hidden = 1,

@@ -4,6 +4,8 @@
 //   check FILE...          one line per file: ok or why not
 //   list [PACKAGED_DIR]    the packaged courses: location id, index, difficulty code, path
 // Every failure is a message on stderr and a non-zero exit; no input makes it crash.
+#include "engine/storage/Resources.h"
+#include "game/core/Catalogue.h"
 #include "game/courses/AtomicFile.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseFile.h"
@@ -124,17 +126,30 @@ struct ListedLocation {
     std::string filename;
 };
 
-// The locations in catalogue order. Until the catalogue is linked here, every folder below
-// Courses/ is one location, named after its folder, in name order.
+// The locations in catalogue order, each with its course folder. A folder below Courses/ that
+// the catalogue does not name is listed after them under its folder name, so nothing packaged
+// goes unseen; without a readable catalogue every folder is listed that way, in name order.
 std::vector<ListedLocation> Locations(const fs::path& coursesRoot) {
     std::vector<ListedLocation> locations;
+    if (const auto text = engine::Resources::LoadText(Catalogue::kResourcePath)) {
+        const Catalogue catalogue = ParseCatalogue(*text, Catalogue::kResourcePath);
+        for (const ParcourInfo& parcour : catalogue.dataParcours)
+            locations.push_back({parcour.id, parcour.filename});
+    } else {
+        std::cerr << "hoofline-course: no catalogue; listing locations by folder name\n";
+    }
+    std::vector<std::string> unnamed;
     std::error_code ec;
     for (fs::directory_iterator it(coursesRoot, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec))
-            locations.push_back({it->path().filename().string(), it->path().filename().string()});
+        if (!it->is_directory(ec)) continue;
+        const std::string folder = it->path().filename().string();
+        const bool named = std::any_of(locations.begin(), locations.end(),
+                                       [&](const ListedLocation& l) { return l.filename == folder; });
+        if (!named) unnamed.push_back(folder);
     }
-    std::sort(locations.begin(), locations.end(),
-              [](const ListedLocation& a, const ListedLocation& b) { return a.filename < b.filename; });
+    std::sort(unnamed.begin(), unnamed.end());
+    for (const std::string& folder : unnamed)
+        locations.push_back({folder, folder});
     return locations;
 }
 

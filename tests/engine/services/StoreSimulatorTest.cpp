@@ -3,6 +3,7 @@
 #include "engine/services/simulator/StoreSimulator.h"
 #include "engine/core/World.h"
 
+#include "tests/engine/storage/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,15 +43,6 @@ std::vector<ProductDefinition> Products() {
 
 class StoreSimulatorTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() /
-            ("hoofline_sim_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::unique_ptr<StoreSimulator> Make(StoreSimulatorSettings s = {}) {
         return std::make_unique<StoreSimulator>(world, receipts(), std::move(s));
     }
@@ -58,13 +50,13 @@ protected:
         for (int i = 0; i < n; ++i)
             world.RunFrame(0.02f);
     }
-    std::filesystem::path receipts() const { return m_dir / StoreSimulator::kReceiptsFileName; }
+    std::filesystem::path receipts() const { return m_dir.path() / StoreSimulator::kReceiptsFileName; }
 
     World world;
     Recorder listener;
 
 private:
-    std::filesystem::path m_dir;
+    engine::testing_support::TempFolder m_dir;
 };
 
 TEST_F(StoreSimulatorTest, AnswersArriveOnALaterFrame) {

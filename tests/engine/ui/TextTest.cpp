@@ -101,6 +101,14 @@ TEST(TextLayout, WrapsAtWordsAndSplitsLongWords) {
     for (const TextLine& l : split.lines)
         EXPECT_LE(l.width, s.maxWidth + 0.01f);
 
+    // Leading spaces never push a word that fits over the edge; a word wider than the line is
+    // split between characters even where its bytes are not valid UTF-8.
+    s.maxWidth = one * 1.05f;
+    EXPECT_LE(LayoutText("     jump", s).width, s.maxWidth);
+    EXPECT_LE(LayoutText("\njump\n   jump", s).width, s.maxWidth);
+    s.maxWidth = one * 0.6f;
+    EXPECT_GE(LayoutText("ju\xE8mp\xC0\x80jump", s).lines.size(), 4u); // broken bytes are characters too
+
     s.wrap = false;
     EXPECT_EQ(LayoutText("jump jump jump jump", s).lines.size(), 1u);
 }

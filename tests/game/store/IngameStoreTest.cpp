@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/store/StoreSave.h"
+#include "tests/engine/storage/TempFolder.h"
 
 #include <filesystem>
 
@@ -158,8 +159,8 @@ TEST_F(StoreFixture, ConsumableBoughtTwicePaysTwiceAndLoadsOnce) {
 }
 
 TEST_F(StoreFixture, NonConsumableComesBackAfterTheSaveIsWiped) {
-    const auto receipts = std::filesystem::temp_directory_path() / "hoofline_store_restore_receipts.json";
-    std::filesystem::remove(receipts);
+    const engine::testing_support::TempFolder folder;
+    const auto receipts = folder / "receipts.json";
     Start(receipts);
     ASSERT_TRUE(store->OnBuy("loc_money", CurrencyType::money));
     Frames(2);

@@ -1,0 +1,231 @@
+#include "game/core/scene/BasicSceneLogic.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerFolder.h"
+
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/EditorObjectAsset.h"
+#include "game/core/scene/PackagedCourses.h"
+#include "game/core/scene/SceneHooks.h"
+#include "game/core/scene/SceneSpecificData.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/courses/UserCourseSave.h"
+#include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/riding/obstacles/PlayerSpawn.h"
+#include <filesystem>
+
+void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
+    a("obstacleRoot", obstacleRoot);
+    a("preStartCameraAnimation", preStartCameraAnimation);
+    a("courseSelectionCameraAnimation", courseSelectionCameraAnimation);
+    a("hoofParticles", hoofParticles);
+    a("publicCheeringAnimator", publicCheeringAnimator);
+    a("assetDataMap", assetDataMap);
+    a("SceneObjectTemplate", SceneObjectTemplate);
+}
+
+void BasicSceneLogic::OnCreated() {
+    instance = this;
+    m_createdAt = time().realtimeSinceStartup();
+    m_assets.assetsNames.clear();
+    for (const AuthoredAssetPath& entry : assetDataMap)
+        m_assets.assetsNames.push_back({entry.path, entry.name});
+    m_assets.GenerateFromSerializedValues();
+    SceneHooks::Call(SceneHooks::enterParcoursGameState);
+}
+
+void BasicSceneLogic::OnDestroyed() {
+    m_currentCourseData.reset();
+    if (instance == this) instance = nullptr;
+    if (SceneHooks::reportTimeAtLocation) {
+        const SceneSpecificData* settings = SceneSpecificData::instance;
+        SceneHooks::reportTimeAtLocation(settings ? settings->courseID : std::string(),
+                                         time().realtimeSinceStartup() - m_createdAt);
+    }
+}
+
+void BasicSceneLogic::Unset() {
+    instance = nullptr;
+}
+
+int32_t BasicSceneLogic::SceneObjectsCount() const {
+    const engine::GameObject* root = obstacleRoot.get();
+    return root ? static_cast<int32_t>(root->transform().childCount()) : 0;
+}
+
+void BasicSceneLogic::SetSceneState(SceneState state) {
+    if (!instance) {
+        engine::Log::Error("BasicSceneLogic.SetSceneState: no parcours scene for " +
+                           std::string(engine::ToName(state)));
+        return;
+    }
+    instance->Apply(state);
+}
+
+void BasicSceneLogic::Apply(SceneState state) {
+    m_state = state;
+    SetPublicCheering(-1);
+    SceneSpecificData::PlayAtmo(state == SceneState::editor, true);
+    SceneHooks::Call(SceneHooks::restoreTutorialOverlay);
+    if (state == SceneState::courseSelection) {
+        DestroyCourse();
+        return;
+    }
+    LoadCourse();
+    if (state == SceneState::editor) {
+        SceneHooks::SetUIState("courseEditor", "instant");
+        return;
+    }
+    if (state == SceneState::riding) {
+        if (engine::GameObject* root = obstacleRoot.get())
+            for (engine::Transform* child : root->transform().children())
+                if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>())
+                    placed->SetSelected(false);
+        ObstacleCourseManager::BuildCourse(false);
+        SceneHooks::SetUIState("boosterSelection", "standard");
+    }
+}
+
+void BasicSceneLogic::SetPublicCheering(int32_t cheer) {
+    SceneSpecificData::PlayCheerSound(cheer);
+    if (!instance) return;
+    if (!instance->publicCheeringAnimator) {
+        engine::Log::Error("public cheer animator not present in scene specific settings");
+        return;
+    }
+    instance->m_cheer = cheer;
+    if (auto* animator = instance->publicCheeringAnimator->GetComponentInChildren<engine::Animator>(true))
+        animator->SetInt("cheer", cheer);
+}
+
+engine::GameObject& BasicSceneLogic::MakePlacedObject(const std::string& name) {
+    engine::GameObject& root = *obstacleRoot.get();
+    engine::GameObject* holderTemplate = nullptr;
+    if (!SceneObjectTemplate.empty())
+        if (engine::SceneManager* scenes = engine::SceneManager::instance())
+            holderTemplate = scenes->templates().Get(SceneObjectTemplate);
+    engine::GameObject* placed = nullptr;
+    if (holderTemplate) {
+        placed = &engine::Instantiate(*holderTemplate, &root.transform(), false);
+    } else {
+        placed = &world().CreateObject(name, &root.transform());
+    }
+    placed->SetName(name);
+    if (!placed->GetComponent<SceneEditorObject>()) placed->AddComponent<SceneEditorObject>();
+    return *placed;
+}
+
+void BasicSceneLogic::LoadCourse() {
+    const std::string& path = CourseSaveData::SelectedCourseFilePath;
+    if (path.empty()) {
+        m_currentCourseData.reset();
+        return;
+    }
+    if (m_currentCourseData && m_currentCourseData->FilePath() == path) return;
+
+    for (auto& ref : m_currentObstacles)
+        if (engine::GameObject* go = ref.get()) world().Destroy(*go);
+    m_currentObstacles.clear();
+    m_currentCourseData.emplace(path);
+    m_currentCourseData->LoadRawData(CourseSelectionFlags::customMode,
+                                     [](std::string_view p) { return ReadPackagedCourse(p); });
+    if (!obstacleRoot) {
+        engine::Log::Error("BasicSceneLogic.LoadCourse: the scene has no obstacle root");
+        return;
+    }
+    // A file that could not be read in full keeps the records before the broken one; an absent
+    // list is a course without objects.
+    const auto& records = m_currentCourseData->CourseAssets();
+    if (!records) return;
+    engine::SceneManager* scenes = engine::SceneManager::instance();
+    for (const ObstacleData& record : *records) {
+        engine::GameObject* assetTemplate = nullptr;
+        if (const std::string* assetPath = m_assets.GetAsset(record.ObstacleAssetName))
+            assetTemplate = scenes ? scenes->templates().Get(*assetPath) : nullptr;
+        engine::GameObject& placed = MakePlacedObject(record.ObstacleAssetName);
+        placed.transform().SetLocalPosition(record.Position);
+        placed.transform().SetLocalRotation(engine::QuatFromEuler(record.Rotation));
+        auto* holder = placed.GetComponent<SceneEditorObject>();
+        // An unknown name leaves a placeholder that keeps the course order; it is never saved.
+        if (assetTemplate) {
+            holder->MyAsset = assetTemplate->GetComponent<EditorObjectAsset>();
+            holder->assetName = record.ObstacleAssetName;
+            if (!holder->MyAsset)
+                engine::Log::Error("BasicSceneLogic.LoadCourse: template '" + record.ObstacleAssetName +
+                                   "' has no obstacle asset");
+            holder->LoadAsset();
+        }
+        m_currentObstacles.emplace_back(&placed);
+    }
+}
+
+void BasicSceneLogic::DestroyCourse() {
+    SceneHooks::Call(SceneHooks::clearEditorHistory);
+    if (engine::GameObject* root = obstacleRoot.get()) {
+        while (root->transform().childCount() > 0)
+            world().DestroyImmediate(root->transform().GetChild(0)->gameObject());
+    }
+    m_currentObstacles.clear();
+    m_currentCourseData.reset();
+}
+
+std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
+    std::vector<PlacedCourseObject> placed;
+    if (engine::GameObject* root = obstacleRoot.get()) {
+        for (engine::Transform* child : root->transform().children()) {
+            engine::GameObject& go = child->gameObject();
+            if (!go.activeInHierarchy()) continue;
+            PlacedCourseObject entry;
+            if (auto* holder = go.GetComponent<SceneEditorObject>()) {
+                if (holder->MyAsset) entry.templateName = holder->StoredName();
+                entry.isPlayerSpawn = holder->isPlayerSpawn();
+            }
+            entry.localPosition = child->localPosition();
+            entry.localEulerAngles = child->localEulerAngles();
+            placed.push_back(std::move(entry));
+        }
+    }
+    return placed;
+}
+
+SaveResult BasicSceneLogic::SaveNewCourse(const std::string& name, int32_t targetTime,
+                                          int32_t lastOrderedObstacle) {
+    if (!instance) return SaveResult::FILEERROR;
+    UserCourseLocation location;
+    location.storageFolder = SceneHooks::storageFolder ? SceneHooks::storageFolder() : std::string();
+    location.filename = SceneHooks::selectedParcourFilename ? SceneHooks::selectedParcourFilename() : "";
+    location.id = SceneHooks::selectedParcourId ? SceneHooks::selectedParcourId() : "";
+    if (location.storageFolder.empty() || location.filename.empty()) {
+        engine::Log::Error("BasicSceneLogic.SaveNewCourse: no storage folder or location selected");
+        return SaveResult::FILEERROR;
+    }
+    // The location's folder is made on the first save there.
+    engine::PlayerFolder::CreateDirectories(std::filesystem::path(location.storageFolder) /
+                                            location.filename);
+    const std::vector<PlacedCourseObject> placed = instance->CollectPlaced();
+    return SaveNewUserCourse(location, name, placed, targetTime, lastOrderedObstacle,
+                             instance->m_currentCourseData);
+}
+
+SaveResult BasicSceneLogic::SaveCurrentCourse(int32_t completionTimeTarget,
+                                              int32_t lastOrderedObstacleIndex) {
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const std::vector<PlacedCourseObject> placed = instance->CollectPlaced();
+    return instance->m_currentCourseData->Save(placed, completionTimeTarget, lastOrderedObstacleIndex);
+}
+
+SaveResult BasicSceneLogic::SaveCurrentCourse() {
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const CourseData& data = *instance->m_currentCourseData;
+    return SaveCurrentCourse(data.CompletionTimeTarget(), data.LastOrderedObstacleIndex());
+}
+
+SaveResult BasicSceneLogic::SaveCurrentCourseAs(const std::string& name) {
+    if (!instance || !instance->m_currentCourseData) return SaveResult::FILEERROR;
+    const CourseData& data = *instance->m_currentCourseData;
+    return SaveNewCourse(name, data.CompletionTimeTarget(), data.LastOrderedObstacleIndex());
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Packaged courses as the game reads them: the binary files the course tool builds beside the
+// game (packaged/Courses/<folder>/<name>). A source tree run without that build still works: the
+// readable source assets/Courses/<folder>/<name>.json is then converted in memory. The binary
+// always wins, so the source never shadows what was shipped.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::optional<std::vector<uint8_t>> ReadPackagedCourse(std::string_view resourcePath);
+// The course names of a location folder ("0_easy", "1_medium", ...), sorted by their index.
+std::vector<std::string> ListPackagedCourses(std::string_view locationFolder);
+// The leading index of a course name ("3_hard" is 3); -1 without one.
+int32_t PackagedCourseIndex(std::string_view name);

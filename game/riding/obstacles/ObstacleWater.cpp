@@ -1,0 +1,18 @@
+#include "game/riding/obstacles/ObstacleWater.h"
+
+#include "engine/physics/Collider.h"
+#include "game/riding/obstacles/RunHooks.h"
+
+void ObstacleWater::Init(Obstacle* pieceOwner, bool) {
+    RememberOwner(pieceOwner);
+}
+
+void ObstacleWater::OnWaterTriggerEntered(const PieceContact& contact) {
+    if (contact.otherLayer != playerCollisionLayer) return;
+    if (!onHitSound.empty() && RunHooks::SoundsEnabled()) RunHooks::PlaySound(onHitSound, gameObject());
+    RaiseFault();
+}
+
+void ObstacleWater::OnTriggerEnter(engine::Collider& other) {
+    OnWaterTriggerEntered({other.layer()});
+}

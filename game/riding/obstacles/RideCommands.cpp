@@ -1,0 +1,189 @@
+// Scenario commands that choose a course and ride it: select-course, save-course, ride,
+// expect-run.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Resources.h"
+#include "engine/testing/ScenarioHost.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "game/core/Game.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/PackagedCourses.h"
+#include "game/core/scene/SceneHooks.h"
+#include "game/courses/CourseData.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/riding/obstacles/ScriptedRider.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+struct RideState {
+    bool hasRun = false;
+    RideResult last;
+    std::string previousLine; // the ride before the last one
+    std::string locationId;
+};
+
+// Loads the location's scene when another one is active; true once it runs.
+bool EnterLocation(engine::ScenarioRunner& r, engine::ScenarioHost& host, const std::string& id) {
+    const std::string scene = "Course_" + id;
+    if (host.scenes().activeSceneName() != scene || !BasicSceneLogic::instance) {
+        auto op = host.scenes().LoadSceneAsync(scene);
+        for (int i = 0; i < 600 && !op->isDone() && !op->failed(); ++i)
+            host.RunFrame(host.frameTime(), host.frameTime());
+        if (!op->isDone()) return r.Fail("scene " + scene + " did not load");
+        host.RunFrame(host.frameTime(), host.frameTime());
+    }
+    if (!BasicSceneLogic::instance) return r.Fail("scene " + scene + " has no parcours scene logic");
+    return true;
+}
+
+bool ParseExpectation(const std::string& token, const std::string& key, std::string& value) {
+    if (token.rfind(key, 0) != 0) return false;
+    value = token.substr(key.size());
+    return true;
+}
+
+} // namespace
+
+std::string LocationFolder(std::string_view locationId) {
+    if (const Game* game = Game::instance())
+        if (const ParcourInfo* info = game->GetParcoursInfo(locationId); info && !info->filename.empty())
+            return info->filename;
+    if (const auto text = engine::Resources::LoadText("data/catalogue")) {
+        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_object() && doc.contains("dataParcours") && doc["dataParcours"].is_array())
+            for (const auto& entry : doc["dataParcours"])
+                if (entry.is_object() && entry.value("id", std::string()) == locationId &&
+                    entry.value("filename", std::string()).size() > 0)
+                    return entry.value("filename", std::string());
+    }
+    std::string folder(locationId);
+    if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    return folder;
+}
+
+void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    auto state = std::make_shared<RideState>();
+    engine::ScenarioRunner& r = runner;
+
+    // The player's own courses live in the player folder unless the game state says otherwise.
+    if (!SceneHooks::storageFolder)
+        SceneHooks::storageFolder = [&host] { return (host.playerFolder() / "courses").string(); };
+    // The selected location: the game state's selection, else the one the script chose.
+    if (!SceneHooks::selectedParcourId)
+        SceneHooks::selectedParcourId = [state] {
+            const Game* game = Game::instance();
+            const ParcourInfo* selected = game ? game->selectedParcours() : nullptr;
+            return selected ? selected->id : state->locationId;
+        };
+    if (!SceneHooks::selectedParcourFilename)
+        SceneHooks::selectedParcourFilename = [] { return LocationFolder(SceneHooks::selectedParcourId()); };
+
+    r.Register("select-course", 3, "select-course packaged LOCATION INDEX | select-course user LOCATION NAME",
+               [&r, &host, state](const engine::ScenarioRunner::Args& a) {
+                   const std::string& kind = a[0];
+                   const std::string& location = a[1];
+                   if (kind != "packaged" && kind != "user")
+                       return r.Fail("select-course: packaged or user, not " + kind);
+                   std::string path;
+                   // A location is an id, never a path: it names folders and a scene.
+                   for (const char c : location)
+                       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                           return r.Fail("select-course: not a location id: " + location);
+                   if (location.empty()) return r.Fail("select-course: no location");
+                   const std::string folder = LocationFolder(location);
+                   if (kind == "packaged") {
+                       long long index = 0;
+                       if (!r.ParseInt(a[2], index)) return false;
+                       std::string name;
+                       for (const std::string& course : ListPackagedCourses(folder))
+                           if (PackagedCourseIndex(course) == index) name = course;
+                       if (name.empty())
+                           return r.Fail("select-course: no packaged course " + a[2] + " at " + location);
+                       path = PackagedCoursePath(folder, name);
+                   } else {
+                       if (CheckUserCourseName(a[2]) != CourseNameProblem::none)
+                           return r.Fail("select-course: not a course name: " + a[2]);
+                       path = UserCoursePath(SceneHooks::storageFolder(), folder, a[2]);
+                   }
+                   state->locationId = location;
+                   if (Game* game = Game::instance()) game->SelectParcour(location);
+                   if (!EnterLocation(r, host, location)) return false;
+                   CourseSelectionFlags::customMode = kind == "user";
+                   CourseSelectionFlags::editorMode = false;
+                   CourseSaveData::SelectedCourseFilePath = path;
+                   CourseSaveData::SelectedWrongSaveKey = path;
+                   BasicSceneLogic::SetSceneState(SceneState::riding);
+                   const CourseData* data = BasicSceneLogic::instance->CurrentCourseData();
+                   if (!data || !data->CourseAssets() || data->CourseAssets()->empty())
+                       return r.Fail("select-course: " + path + " could not be read");
+                   r.Print("course " + path + ": " + std::to_string(data->CourseAssets()->size()) +
+                           " objects, target " + std::to_string(data->CompletionTimeTarget()) + " s");
+                   return true;
+               });
+
+    r.Register("save-course", 1, "save-course NAME", [&r](const engine::ScenarioRunner::Args& a) {
+        const SaveResult result = BasicSceneLogic::SaveCurrentCourseAs(a[0]);
+        return r.Expect(result == SaveResult::SUCCESS, "course saved as " + a[0], SaveResultName(result));
+    });
+
+    r.Register("ride", 1, "ride good|early|late|none [SECONDS]",
+               [&r, &host, state](const engine::ScenarioRunner::Args& a) {
+                   RideTiming timing;
+                   if (!ParseRideTiming(a[0], timing))
+                       return r.Fail("ride: good, early, late or none, not " + a[0]);
+                   double seconds = 180.0;
+                   if (a.size() > 1 && !r.ParseDouble(a[1], seconds)) return false;
+                   const float step = host.frameTime();
+                   const RideResult result = RunScriptedRide(
+                       host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
+                   state->previousLine = state->hasRun ? state->last.Line() : std::string();
+                   state->hasRun = true;
+                   state->last = result;
+                   r.Print(result.Line());
+                   return true;
+               });
+
+    r.Register(
+        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|faults>F] [in-target] [same-as-before]",
+        [&r, state](const engine::ScenarioRunner::Args& a) {
+            if (!state->hasRun) return r.Fail("expect-run: no ride yet");
+            const RideResult& run = state->last;
+            bool ok = true;
+            for (const std::string& token : a) {
+                std::string value;
+                long long n = 0;
+                if (ParseExpectation(token, "jumped=", value)) {
+                    // "all" of a course without obstacles would prove nothing.
+                    const long long want =
+                        value == "all" ? (run.total > 0 ? run.total : -1) : (r.ParseInt(value, n) ? n : -1);
+                    ok = r.Expect(run.jumped == want, "jumped=" + value + " (" + std::to_string(want) + ")",
+                                  run.Line()) &&
+                         ok;
+                } else if (ParseExpectation(token, "faults>", value)) {
+                    if (!r.ParseInt(value, n)) return false;
+                    ok = r.Expect(run.faults > n, token, run.Line()) && ok;
+                } else if (ParseExpectation(token, "faults=", value)) {
+                    if (!r.ParseInt(value, n)) return false;
+                    ok = r.Expect(run.faults == n, token, run.Line()) && ok;
+                } else if (token == "same-as-before") {
+                    ok = r.Expect(run.Line() == state->previousLine, state->previousLine, run.Line()) && ok;
+                } else if (token == "in-target") {
+                    ok = r.Expect(run.finished && run.targetTime > 0 && run.seconds <= run.targetTime,
+                                  "finished inside the target of " + std::to_string(run.targetTime) + " s",
+                                  run.Line()) &&
+                         ok;
+                } else {
+                    return r.Fail("expect-run: unknown expectation " + token);
+                }
+            }
+            return ok;
+        });
+}

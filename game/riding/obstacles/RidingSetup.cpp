@@ -1,0 +1,46 @@
+#include "game/riding/obstacles/RidingSetup.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/Game.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/EditorObjectAsset.h"
+#include "game/core/scene/SceneHooks.h"
+#include "game/core/scene/SceneLoader.h"
+#include "game/core/scene/SceneSpecificData.h"
+#include "game/core/scene/SceneTypeSetter.h"
+#include "game/riding/obstacles/JumpIndicator.h"
+#include "game/riding/obstacles/Obstacle.h"
+#include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/riding/obstacles/ObstacleSensor.h"
+#include "game/riding/obstacles/ObstacleWater.h"
+#include "game/riding/obstacles/PlayerSpawn.h"
+#include "game/riding/obstacles/ScriptedRider.h"
+
+void RegisterRidingComponents() {
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<BasicSceneLogic>("BasicSceneLogic");
+    r.Register<SceneSpecificData>("SceneSpecificData");
+    r.Register<SceneLoader>("SceneLoader");
+    r.Register<SceneTypeSetter>("SceneTypeSetter");
+    r.Register<DontDestroyOnLoad>("DontDestroyOnLoad");
+    r.Register<EditorObjectAsset>("EditorObjectAsset");
+    r.Register<SceneEditorObject>("SceneEditorObject");
+    r.Register<Obstacle>("Obstacle");
+    r.Register<ObstaclePiece>("ObstaclePiece");
+    r.Register<ErrorOnHitPiece>("ErrorOnHitPiece");
+    r.Register<ObstacleWater>("ObstacleWater");
+    r.Register<ObstacleSensor>("ObstacleSensor");
+    r.Register<PlayerSpawn>("PlayerSpawn");
+    r.Register<JumpIndicator>("JumpIndicator");
+    r.Register<ObstacleCourseManager>("ObstacleCourseManager");
+
+    // The parcours scene reaches the game state through its hooks; without a game state (tests,
+    // tools) they stay quiet.
+    SceneHooks::enterParcoursGameState = [] {
+        if (Game* game = Game::instance()) game->SetState(GameState::parcours);
+    };
+}
+
+void RegisterRidingScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
+    RegisterRideCommands(runner, host);
+}

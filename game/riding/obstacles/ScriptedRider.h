@@ -1,0 +1,66 @@
+#pragma once
+// ScriptedRider: rides a course for tests, scenarios and benchmarks through the inputs a player
+// has (device tilt to steer, the jump button), taking off at a chosen point of each jump window.
+// Lives on its own object in the parcours scene for the length of one ride.
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class ScenarioHost;
+class ScenarioRunner;
+class World;
+} // namespace engine
+
+class Obstacle;
+
+enum class RideTiming { good, early, late, none };
+bool ParseRideTiming(std::string_view text, RideTiming& out);
+
+struct RideResult {
+    int32_t jumped = 0;
+    int32_t total = 0;
+    int32_t faults = 0;
+    double seconds = 0.0;
+    bool finished = false;   // the course end was raised
+    int32_t targetTime = -1; // the course's target time in seconds (-1 none)
+    // "run: jumped=J of N, faults=F, time=T"
+    std::string Line() const;
+};
+
+class ScriptedRider : public engine::Component {
+public:
+    RideTiming timing = RideTiming::good;
+
+    // Tilt (x of the device acceleration) and jump presses it made; read by tests.
+    float tilt() const { return m_tilt; }
+    int32_t jumpPresses() const { return m_presses; }
+
+    // The sensor distance at which this rider presses jump for `obstacle`.
+    static float TakeOffDistance(const Obstacle& obstacle, RideTiming timing);
+
+    // Runs before the horse's input so each step's tilt and press are seen in the same step.
+    int ExecutionOrder() const override { return -200; }
+
+protected:
+    void OnPhysicsStep() override;
+
+private:
+    float m_tilt = 0.0f;
+    int32_t m_presses = 0;
+    const Obstacle* m_pressedFor = nullptr;
+};
+
+// Spawns and prepares the horse as the riding screen does at run start, then rides until the
+// course end or `maxSeconds` of game time. `runFrame` advances the whole program by one frame.
+RideResult RunScriptedRide(engine::World& world, const std::function<void()>& runFrame, RideTiming timing,
+                           double maxSeconds);
+
+// The folder name of a location id, from the content catalogue (the id itself capitalised when
+// the catalogue does not list it).
+std::string LocationFolder(std::string_view locationId);
+
+void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);
