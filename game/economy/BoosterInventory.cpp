@@ -98,6 +98,8 @@ void BoosterInventory::Fill() {
     }
     for (Item::Type type : Inventory::itemTypes()) {
         engine::GameObject& copy = engine::Instantiate(*source, source->transform().parent(), false);
+        // Named after the item, so a script or a log can tell the entries apart.
+        copy.SetName(Inventory::GetItem(type).id());
         copy.SetActive(true);
         auto* entry = copy.GetComponent<BoosterInventoryEntry>();
         if (!entry) {
@@ -139,7 +141,14 @@ bool BoosterInventory::OnBack() {
 }
 
 void BoosterInventory::Close() {
-    if (uiShow) Show(false, UIManager::currentState(), UIManager::currentState(), false, {});
+    if (!uiShow) return;
+    // Entered as a state of its own (a link) rather than added over one: go back to the
+    // screen before, so closing never leaves an empty screen.
+    if (UIManager::currentState() == UIStateID::boosterInventory) {
+        UIManager::RevertState(false);
+        return;
+    }
+    Show(false, UIManager::currentState(), UIManager::currentState(), false, {});
 }
 
 void BoosterInventory::OnButton(const std::string& id) {

@@ -145,6 +145,8 @@ void BoosterSelection::Fill() {
             engine::GameObject* source = item.stack > 0 ? normal : entryTemplateDisabled.get();
             if (!source) source = normal;
             engine::GameObject& copy = engine::Instantiate(*source, parent, false);
+            // Named after the item, so a script or a log can tell the entries apart.
+            copy.SetName(item.id());
             copy.SetActive(true);
             auto* entry = copy.GetComponent<BoosterSelectionEntry>();
             if (!entry) {

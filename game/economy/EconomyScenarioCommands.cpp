@@ -71,7 +71,10 @@ bool WaitForEntry(engine::ScenarioHost& host, Item::Type type, engine::Button*& 
                            UISystem::UIManager::currentState() == UISystem::UIStateID::boosterSelection &&
                            screen->uiActive && button && button->gameObject().activeInHierarchy() &&
                            button->IsInteractable();
-        if (ready || i >= frames) return ready;
+        // Shown, but this course offers no boosters: no need to wait.
+        const bool listHidden =
+            screen && screen->uiActive && screen->boosterList && !screen->boosterList->activeInHierarchy();
+        if (ready || listHidden || i >= frames) return ready;
         Frame(host);
     }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // A world with an in-memory key-value store (kept across restarts) and an inventory holding the
 // three booster kinds, plus a small language table for the descriptions.
+#include "game/economy/EconomySetup.h"
 #include "game/economy/Inventory.h"
 #include "game/services/LocaManager.h"
 #include "game/services/kestrin/LocaManager.h"
 
+#include "engine/animation/AnimationSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,13 @@ protected:
     std::vector<CategoryStandardValue> standardValues;
 
     void TearDown() override { world.reset(); }
+
+    // Template copies need the component names.
+    static void SetUpTestSuite() {
+        engine::RegisterUiComponents();
+        engine::RegisterAnimationComponents();
+        Economy::RegisterEconomyComponents();
+    }
 
     void Start() {
         world.reset();
