@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/cameras/CamOptions.h"
+#include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
@@ -337,5 +338,11 @@ void RidingUI::ShowCourseSelectionCamera() {
     const BasicSceneLogic* scene = BasicSceneLogic::instance;
     engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
     if (!camera || !view) return;
-    if (CameraOptions* options = view->GetComponentInChildren<CameraOptions>(true)) camera->Init(options);
+    // The view's camera target, as the camera takes it when the parcours starts.
+    CameraOptions* options = nullptr;
+    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
+        options = animation->cameraTarget.get();
+    if (!options) options = view->GetComponentInChildren<CameraOptions>(true);
+    camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+    if (options) camera->SetControlOptions(options, nullptr);
 }
