@@ -142,9 +142,10 @@ def course_result():
     rows = []
     for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
                                      ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
+        name = oid[0].upper() + oid[1:]
         y = 40 - i * 48
-        rows.append(text(oid + "Label", (0.5, 0.5), (-140, y), (260, 40), 26, INK, loca, align="MiddleLeft"))
-        rows.append(text(oid.capitalize(), (0.5, 0.5), (140, y), (220, 40), 28, INK, None, oid + "Text",
+        rows.append(text(name + "Label", (0.5, 0.5), (-140, y), (260, 40), 26, INK, loca, align="MiddleLeft"))
+        rows.append(text(name, (0.5, 0.5), (140, y), (220, 40), 28, INK, None, oid + "Text",
                          align="MiddleRight"))
     children = [
         {"name": "Window", "components": [rect((0.5, 0.5), (0, 0), (760, 600)), {"type": "Image", "color": "#fff6e0"}]},
