@@ -1,8 +1,18 @@
 #include "app/AppHost.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopInput.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderStage.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
@@ -11,23 +21,115 @@
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace engine;
 
 namespace {
 constexpr const char* kStoreFile = "keyvalues.db";
+// Shown in a window when the game's own first scene is not packaged yet.
+constexpr const char* kPlaceholderScene = "Showroom";
+// A frame longer than this (a debugger stop, a dragged window) is taken as this long, so the
+// game does not jump ahead by seconds.
+constexpr double kMaxWindowFrame = 0.25;
+constexpr int kMaxFrameRate = 120;
 
 // Headless runs start at a fixed date so the same script gives the same game.
-DateTime HeadlessStartDate() { return *DateTime::FromParts(2026, 6, 1, 9, 0, 0); }
+DateTime HeadlessStartDate() {
+    return *DateTime::FromParts(2026, 6, 1, 9, 0, 0);
+}
 } // namespace
+
+// Window events become the game's input; quitting is the app's own business.
+class AppHost::WindowEvents : public DesktopInput {
+public:
+    explicit WindowEvents(AppHost& host) : m_host(host) {}
+    void OnQuitRequested() override { m_host.m_quitRequested = true; }
+
+private:
+    AppHost& m_host;
+};
 
 AppHost::AppHost(AppOptions options) : m_options(std::move(options)) {}
 
-AppHost::~AppHost() { Stop(); }
+AppHost::~AppHost() {
+    Stop();
+    // GL objects go before the context that holds them.
+    m_render.reset();
+    m_gl.reset();
+    m_window.reset();
+}
+
+bool AppHost::OpenWindow() {
+    sdl::WindowOptions wo;
+    wo.width = m_options.width;
+    wo.height = m_options.height;
+    m_window = sdl::SdlWindow::Open(wo);
+    if (!m_window) return false;
+    m_gl = gl::GlRenderBackend::Create();
+    if (!m_gl) {
+        m_window.reset();
+        return false;
+    }
+    m_gl->SetShadows(m_options.shadows);
+    Screen::SetSize(m_window->width(), m_window->height());
+    m_events = std::make_unique<WindowEvents>(*this);
+    m_render = std::make_unique<RenderStage>(*m_gl);
+    m_render->SetPresenter([this] { m_window->Present(); });
+    return true;
+}
+
+RenderBackend& AppHost::renderBackend() {
+    if (m_gl) return *m_gl;
+    return *m_nullRender;
+}
+
+bool AppHost::SaveScreenshot(const std::string& path) {
+    if (!m_world || !m_render) return false;
+    if (!m_gl) {
+        Log::Warning("Screenshot '" + path +
+                     "' not written: headless runs draw nothing; run without --headless "
+                     "(SDL_VIDEODRIVER=offscreen works without a display)");
+        return false;
+    }
+    return m_render->SaveScreenshot(*m_world, path);
+}
+
+void AppHost::PumpWindow() {
+    if (!m_window || !m_events) return;
+    m_window->PumpEvents(*m_events);
+    m_events->BeginFrame();
+}
+
+void AppHost::RunWindowLoop() {
+    double last = sdl::SdlWindow::Seconds();
+    for (int frame = 0; !m_quitRequested && (m_options.frames < 0 || frame < m_options.frames); ++frame) {
+        const double now = sdl::SdlWindow::Seconds();
+        double dt = now - last;
+        last = now;
+        if (dt > kMaxWindowFrame) dt = kMaxWindowFrame;
+        // The first frame has no real delta yet; give it one ordinary frame.
+        if (frame == 0) dt = m_frameTime;
+        RunFrame(static_cast<float>(dt) * m_world->time().timeScale(), static_cast<float>(dt));
+        // Without vertical sync, keep to the game's target rate (or kMaxFrameRate) instead of
+        // spinning a core. Offscreen runs (tests, screenshots) go as fast as they draw.
+        if (!m_window->vsync() && m_window->driver() != "offscreen") {
+            const int target = m_world->time().targetFrameRate();
+            const double minFrame = 1.0 / (target > 0 ? target : kMaxFrameRate);
+            const double spent = sdl::SdlWindow::Seconds() - now;
+            if (spent < minFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
+        }
+    }
+}
 
 bool AppHost::Start() {
     static const bool registered = [] {
         RegisterEngineComponents();
-        engine::RegisterUiComponents();
+        RegisterRenderComponents();
+        RegisterAudioComponents();
+        RegisterUiComponents();
         game::RegisterComponents();
         return true;
     }();
@@ -42,23 +144,40 @@ bool AppHost::Start() {
     m_folder = folder->root();
     m_store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenSqlite(folder->PathOf(kStoreFile)));
 
+    if (!m_options.headless && !m_window && !OpenWindow()) return false;
+    if (m_options.headless && !m_render) {
+        m_nullRender = std::make_unique<NullRenderBackend>();
+        m_render = std::make_unique<RenderStage>(*m_nullRender);
+    }
+
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     InstallEngineStages(*m_world);
-    if (!m_options.launchUrl.empty()) engine::Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
+    m_world->AddStage(*m_render);
+    if (m_events) m_events->SetWorld(m_world.get());
+    if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
+    AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
-    m_scenes = std::make_unique<SceneManager>(*m_world, [](std::string_view path) { return Resources::LoadText(path); });
+    m_scenes = std::make_unique<SceneManager>(
+        *m_world, [](std::string_view path) { return Resources::LoadText(path); });
     game::InstallServices(*m_world);
 
     const std::string first = m_options.firstScene.empty() ? game::FirstSceneName() : m_options.firstScene;
-    if (m_scenes->Exists(first)) m_scenes->LoadSceneNow(first);
-    else Log::Warning("App: first scene '" + first + "' is not packaged; starting empty");
+    if (m_scenes->Exists(first)) {
+        m_scenes->LoadSceneNow(first);
+    } else if (!m_options.headless && m_scenes->Exists(kPlaceholderScene)) {
+        Log::Warning("App: first scene '" + first + "' is not packaged; showing " + kPlaceholderScene);
+        m_scenes->LoadSceneNow(kPlaceholderScene);
+    } else {
+        Log::Warning("App: first scene '" + first + "' is not packaged; starting empty");
+    }
     return true;
 }
 
 void AppHost::Stop() {
     if (!m_world) return;
+    if (m_events) m_events->SetWorld(nullptr);
     // The platform's way out: pause, quit, then its own flush.
     m_world->SetPaused(true);
     m_world->Quit();
@@ -75,6 +194,15 @@ bool AppHost::Restart() {
 
 void AppHost::RunFrame(float gameDelta, float realDelta) {
     if (!m_world) return;
+    if (m_window) {
+        PumpWindow();
+        // Scripted runs in a window keep to real time so they can be watched.
+        if (!m_options.scenario.empty() && !m_options.fast) {
+            const double wait = m_lastPacedFrame + realDelta - sdl::SdlWindow::Seconds();
+            if (wait > 0.0 && wait < 1.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            m_lastPacedFrame = sdl::SdlWindow::Seconds();
+        }
+    }
     if (m_world->wallClock().IsVirtual()) m_world->wallClock().AdvanceSeconds(realDelta);
     m_world->RunFrame(gameDelta, realDelta);
 }

@@ -10,8 +10,18 @@
 
 namespace engine {
 class KeyValueStore;
+class NullRenderBackend;
+class PlatformEventSink;
+class RenderBackend;
+class RenderStage;
 class SceneManager;
 class World;
+namespace gl {
+class GlRenderBackend;
+}
+namespace sdl {
+class SdlWindow;
+}
 } // namespace engine
 
 struct AppOptions {
@@ -23,6 +33,11 @@ struct AppOptions {
     bool fresh = false;
     std::string firstScene;
     std::string launchUrl;
+    int width = 1280;
+    int height = 720;
+    int frames = -1;     // window runs: stop after this many frames (-1: until the window closes)
+    bool fast = false;   // window scenario runs: no pacing to real time
+    bool shadows = true; // the sun's shadow map (doubles the frame cost on software GL)
 };
 
 class AppHost : public engine::ScenarioHost {
@@ -45,11 +60,33 @@ public:
     bool running() const { return m_world != nullptr; }
     const AppOptions& options() const { return m_options; }
 
+    // Window runs: the frame loop on the real clock until the window closes (or --frames).
+    void RunWindowLoop();
+    // True once the player closed the window.
+    bool quitRequested() const { return m_quitRequested; }
+    // Draws the world as it is now and writes a PNG; false with a log line when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    engine::RenderStage& renderStage() { return *m_render; }
+    engine::RenderBackend& renderBackend();
+    engine::sdl::SdlWindow* window() { return m_window.get(); }
+
 private:
+    class WindowEvents;
+    bool OpenWindow();
+    void PumpWindow();
+
     AppOptions m_options;
     std::filesystem::path m_folder;
     std::shared_ptr<engine::KeyValueStore> m_store;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::SceneManager> m_scenes;
     float m_frameTime = 0.02f;
+    // The platform outlives restarts: the window, its renderer and the render stage stay.
+    std::unique_ptr<engine::sdl::SdlWindow> m_window;
+    std::unique_ptr<engine::gl::GlRenderBackend> m_gl;
+    std::unique_ptr<engine::NullRenderBackend> m_nullRender;
+    std::unique_ptr<engine::RenderStage> m_render;
+    std::unique_ptr<WindowEvents> m_events;
+    bool m_quitRequested = false;
+    double m_lastPacedFrame = 0.0;
 };

@@ -1,6 +1,7 @@
 // Hoofline: picks the platform (window or headless), builds the game and runs it.
 #include "app/AppHost.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformScenarioCommands.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/GameSetup.h"
@@ -17,13 +18,37 @@ void PrintUsage() {
     std::printf(
         "usage: hoofline [options]\n"
         "  --headless              run without a window (virtual clocks, simulated services)\n"
-        "  --scenario FILE         run an end-to-end script (needs --headless)\n"
-        "  --screenshot FILE       write a PNG of the last frame\n"
+        "  --scenario FILE         run an end-to-end script (headless, or in a window to watch it)\n"
+        "  --screenshot FILE       write a PNG after the scenario or after --frames N (window runs)\n"
+        "  --frames N              stop a window run after N frames\n"
+        "  --size WxH              window size in pixels (default 1280x720)\n"
+        "  --fast                  do not pace a scenario in a window to real time\n"
+        "  --no-shadows            draw without the sun's shadows (faster without a GPU)\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
         "  --fresh                 start with an empty player folder (headless runs with --data-dir only)\n"
         "  --assets DIR            packaged content folder\n"
         "  --scene NAME            first scene\n"
         "  hoofline://...          open a deep link at start\n");
+}
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+
+bool ParseCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return out >= 1;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h)) return false;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 bool ParseArgs(int argc, char** argv, AppOptions& o) {
@@ -45,6 +70,23 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
         else if (a == "--data-dir") { if (!next(v)) return false; o.dataDir = v; }
         else if (a == "--assets") { if (!next(v)) return false; o.assets = v; }
         else if (a == "--scene") { if (!next(o.firstScene)) return false; }
+        else if (a == "--fast") o.fast = true;
+        else if (a == "--no-shadows") o.shadows = false;
+        else if (a == "--frames") {
+            if (!next(v)) return false;
+            if (!ParseCount(v, o.frames)) {
+                std::fprintf(stderr, "hoofline: --frames needs a whole number from 1, not '%s'\n", v.c_str());
+                return false;
+            }
+        }
+        else if (a == "--size") {
+            if (!next(v)) return false;
+            if (!ParseSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "hoofline: --size needs WIDTHxHEIGHT (each %d to %d), not '%s'\n", kMinSide,
+                             kMaxSide, v.c_str());
+                return false;
+            }
+        }
         else if (a.rfind("hoofline://", 0) == 0) o.launchUrl = a;
         else if (a == "--help" || a == "-h") { PrintUsage(); std::exit(0); }
         else {
@@ -53,8 +95,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             return false;
         }
     }
-    if (!o.scenario.empty() && !o.headless) {
-        std::fprintf(stderr, "hoofline: --scenario runs headless; add --headless\n");
+    if (o.headless && o.frames > 0) {
+        std::fprintf(stderr, "hoofline: --frames is for window runs; headless runs use a scenario's frames command\n");
         return false;
     }
     return true;
@@ -79,7 +121,17 @@ bool WipeForFreshStart(const AppOptions& o) {
 int RunScenario(AppHost& host, const std::string& file) {
     engine::ScenarioRunner runner;
     engine::RegisterEngineScenarioCommands(runner, host);
+    engine::RegisterPlatformScenarioCommands(runner, host);
     game::RegisterScenarioCommands(runner, host);
+    // A picture of the frame as it is now (mid-jump, the result screen). Headless runs draw
+    // nothing, so there the command only says so: the same script runs both ways.
+    runner.Register("screenshot", 1, "screenshot FILE", [&runner, &host](const engine::ScenarioRunner::Args& a) {
+        if (host.options().headless) {
+            runner.Print("screenshot " + a[0] + " skipped: headless runs draw nothing");
+            return true;
+        }
+        return host.SaveScreenshot(a[0]) || runner.Fail("screenshot " + a[0] + " could not be written");
+    });
     return runner.RunFile(file);
 }
 
@@ -99,12 +151,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "hoofline: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                      "  Run a script headless:   hoofline --headless --scenario tests/scenarios/FILE.scn\n"
-                     "  Or use a virtual screen: xvfb-run -a hoofline\n");
+                     "  Or use a virtual screen: xvfb-run -a hoofline\n"
+                     "  Or draw without a display: SDL_VIDEODRIVER=offscreen hoofline --frames 60 --screenshot shot.png\n");
         return 1;
     }
 
     AppHost host(options);
-    if (!host.Start()) return 1;
+    if (!host.Start()) {
+        if (!options.headless)
+            std::fprintf(stderr, "hoofline: no window could be opened (see the log above).\n"
+                                 "  Run a script headless:   hoofline --headless --scenario tests/scenarios/FILE.scn\n"
+                                 "  Or without any display:  SDL_VIDEODRIVER=offscreen hoofline --frames 60 --screenshot shot.png\n");
+        return 1;
+    }
     int status = 0;
     if (!options.scenario.empty()) {
         status = RunScenario(host, options.scenario);
@@ -112,9 +171,10 @@ int main(int argc, char** argv) {
         // Without a script, a headless run plays one second and stops (a smoke test).
         for (int i = 0; i < 50; ++i) host.RunFrame(host.frameTime(), host.frameTime());
     } else {
-        std::fprintf(stderr, "hoofline: the window platform is not built into this version yet; use --headless\n");
-        status = 1;
+        host.RunWindowLoop();
     }
+    if (!options.screenshot.empty() && host.running() && !host.SaveScreenshot(options.screenshot) && status == 0)
+        status = 1;
     host.Stop();
     return status;
 }

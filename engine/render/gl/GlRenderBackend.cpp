@@ -1,0 +1,448 @@
+#include "engine/render/gl/GlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlUiRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+// The shadowed area is a square around the point the camera looks at: enough for the riding
+// camera's view of the course, cheap enough for a software rasteriser.
+constexpr float kShadowHalfExtent = 28.0f;
+constexpr float kShadowFocusDistance = 18.0f;
+
+struct ColorVertex {
+    Vec3 position;
+    Color color;
+    Vec2 uv;
+};
+
+// A growable stream buffer for geometry rebuilt every frame (lines, particles).
+struct StreamBuffer {
+    unsigned vao = 0, vbo = 0;
+    size_t capacity = 0;
+
+    void Init() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const GLsizei stride = sizeof(ColorVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+        glBindVertexArray(0);
+    }
+    void Upload(const std::vector<ColorVertex>& v) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t bytes = v.size() * sizeof(ColorVertex);
+        if (bytes > capacity) {
+            capacity = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+    }
+    void Free() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        vao = vbo = 0;
+    }
+};
+
+void SetMat4(GlProgram& p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
+    glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+void SetRgb(GlProgram& p, const char* name, const Color& c) {
+    glUniform3f(p.Uniform(name), c.r, c.g, c.b);
+}
+
+} // namespace
+
+struct GlRenderBackend::Impl {
+    // Mesh programs by variant: bit 0 = shadows, bit 1 = texture, bit 2 = fog; built on first use.
+    static constexpr int kVariants = 8;
+    GlProgram meshPrograms[kVariants];
+    bool variantTried[kVariants] = {};
+    GlProgram depthProgram, colorProgram;
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    GlUiRenderer ui;
+    StreamBuffer stream;
+    std::vector<ColorVertex> scratch;
+    std::vector<size_t> order;
+    unsigned shadowFbo = 0, shadowTexture = 0;
+    bool shadows = true;
+    GlRenderStats stats;
+    int width = 0, height = 0;
+    bool drewFrame = false;
+
+    ~Impl() {
+        stream.Free();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    }
+
+    bool Init() {
+        if (!Program(0)) return false;
+        if (!depthProgram.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+        if (!colorProgram.Build("color", shaders::kColorVertex, shaders::kColorFragment)) return false;
+        if (!ui.Init(textures)) return false;
+        stream.Init();
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warning("Render: no shadow map on this GL; drawing without shadows");
+            shadows = false;
+        }
+        return !CheckGlError("renderer set-up");
+    }
+
+    Mat4 ShadowMatrix(const CameraPass& pass) const {
+        const Mat4 camToWorld = glm::inverse(pass.view);
+        const Vec3 forward = -Vec3(camToWorld[2]);
+        const Vec3 focus = pass.cameraPosition + forward * kShadowFocusDistance;
+        const Vec3 dir = glm::length(pass.lightDirection) > 1e-6f ? glm::normalize(pass.lightDirection)
+                                                                  : Vec3(0.0f, -1.0f, 0.0f);
+        const Vec3 up = std::fabs(dir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 view = glm::lookAt(focus - dir * 60.0f, focus, up);
+        const Mat4 proj = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
+                                     kShadowHalfExtent, 1.0f, 140.0f);
+        return proj * view;
+    }
+
+    void DrawShadowMap(const CameraPass& pass, const Mat4& lightViewProj) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depthProgram.Use();
+        SetMat4(depthProgram, "uViewProj", lightViewProj);
+        for (const MeshDraw& d : pass.meshes) {
+            if (!d.castShadows || d.material.transparent()) continue;
+            const GlMesh& m = meshes.Get(d.mesh);
+            if (m.indexCount == 0) continue;
+            SetMat4(depthProgram, "uModel", d.model);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowDrawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
+
+    // The mesh program of a variant, or the plain one when that variant does not build.
+    GlProgram* Program(int variant) {
+        if (!variantTried[variant]) {
+            variantTried[variant] = true;
+            const std::string fragment = std::string("#version 330 core\n") +
+                                         (variant & 1 ? "#define SHADOWS\n" : "") +
+                                         (variant & 2 ? "#define TEXTURE\n" : "") +
+                                         (variant & 4 ? "#define FOG\n" : "") + shaders::kMeshFragment;
+            meshPrograms[variant].Build("mesh", shaders::kMeshVertex, fragment.c_str());
+        }
+        if (meshPrograms[variant].id()) return &meshPrograms[variant];
+        return variant == 0 ? nullptr : Program(0);
+    }
+
+    // The frame-wide uniforms of one mesh program, set when the pass first uses it.
+    void SetPassUniforms(GlProgram& p, const CameraPass& pass, const Mat4& shadowMat) {
+        SetMat4(p, "uViewProj", pass.projection * pass.view);
+        SetMat4(p, "uShadowMat", shadowMat);
+        const Vec3 dir = glm::length(pass.lightDirection) > 1e-6f ? glm::normalize(pass.lightDirection)
+                                                                  : Vec3(0.0f, -1.0f, 0.0f);
+        SetVec3(p, "uLightDir", dir);
+        SetRgb(p, "uLightColor", pass.lightColor);
+        SetRgb(p, "uAmbient", pass.ambient);
+        SetRgb(p, "uFogColor", pass.fogColor);
+        glUniform2f(p.Uniform("uFogRange"), pass.fogStart, pass.fogEnd);
+        SetVec3(p, "uCameraPos", pass.cameraPosition);
+        glUniform1i(p.Uniform("uTexture"), 0);
+        glUniform1i(p.Uniform("uShadowMap"), 1);
+    }
+
+    void DrawMeshes(const CameraPass& pass, bool withShadows, const Mat4& shadowMat) {
+        bool ready[kVariants] = {};
+        int current = -1;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        bool blending = false;
+        // Opaque meshes near to far, so hidden pixels fail the depth test before they are shaded;
+        // transparent ones keep the frame's far-to-near order.
+        order.clear();
+        for (size_t i = 0; i < pass.meshes.size(); ++i)
+            order.push_back(i);
+        const auto firstTransparent = std::stable_partition(
+            order.begin(), order.end(), [&](size_t i) { return !pass.meshes[i].material.transparent(); });
+        std::stable_sort(order.begin(), firstTransparent, [&](size_t a, size_t b) {
+            return pass.meshes[a].viewDepth < pass.meshes[b].viewDepth;
+        });
+        for (size_t index : order) {
+            const MeshDraw& d = pass.meshes[index];
+            const GlMesh& m = meshes.Get(d.mesh);
+            if (m.indexCount == 0) continue;
+            if (d.material.transparent() != blending) {
+                blending = d.material.transparent();
+                if (blending) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+            }
+            const int variant =
+                (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
+            GlProgram& program = *Program(variant);
+            if (variant != current) {
+                program.Use();
+                current = variant;
+                if (!ready[variant]) SetPassUniforms(program, pass, shadowMat);
+                ready[variant] = true;
+            }
+            SetMat4(program, "uModel", d.model);
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            glUniformMatrix3fv(program.Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+            const Color& c = d.material.color;
+            glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
+            glUniform1i(program.Uniform("uLit"), d.material.lit ? 1 : 0);
+            glUniform2f(program.Uniform("uUvScale"), d.material.textureScale.x, d.material.textureScale.y);
+            if (variant & 2) glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<size_t>(m.indexCount / 3);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawStream(const Mat4& viewProj, bool round) {
+        if (scratch.empty()) return;
+        stream.Upload(scratch);
+        colorProgram.Use();
+        SetMat4(colorProgram, "uViewProj", viewProj);
+        glUniform1i(colorProgram.Uniform("uRound"), round ? 1 : 0);
+        glBindVertexArray(stream.vao);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size()));
+        ++stats.drawCalls;
+        stats.triangles += scratch.size() / 3;
+    }
+
+    void DrawLines(const CameraPass& pass) {
+        scratch.clear();
+        for (const LineDraw& line : pass.lines) {
+            const size_t n = line.points.size();
+            if (n < 2) continue;
+            // Each point gets a left and right vertex across the line, facing the camera.
+            std::vector<Vec3> left(n), right(n);
+            for (size_t i = 0; i < n; ++i) {
+                const Vec3 prev = line.points[i > 0 ? i - 1 : (line.loop ? n - 1 : 0)];
+                const Vec3 next = line.points[i + 1 < n ? i + 1 : (line.loop ? 0 : n - 1)];
+                Vec3 tangent = next - prev;
+                if (glm::length(tangent) < 1e-6f) tangent = Vec3(1, 0, 0);
+                const Vec3 toCamera = pass.cameraPosition - line.points[i];
+                Vec3 side = glm::cross(glm::normalize(tangent), toCamera);
+                side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3(0, 1, 0);
+                const float w = (i < line.widths.size() ? line.widths[i] : 0.1f) * 0.5f;
+                left[i] = line.points[i] - side * w;
+                right[i] = line.points[i] + side * w;
+            }
+            const size_t segments = line.loop ? n : n - 1;
+            for (size_t s = 0; s < segments; ++s) {
+                const size_t a = s, b = (s + 1) % n;
+                const Color ca = a < line.colors.size() ? line.colors[a] : Color{};
+                const Color cb = b < line.colors.size() ? line.colors[b] : Color{};
+                scratch.push_back({left[a], ca, {0, 0}});
+                scratch.push_back({right[a], ca, {1, 0}});
+                scratch.push_back({right[b], cb, {1, 1}});
+                scratch.push_back({left[a], ca, {0, 0}});
+                scratch.push_back({right[b], cb, {1, 1}});
+                scratch.push_back({left[b], cb, {0, 1}});
+            }
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        DrawStream(pass.projection * pass.view, false);
+    }
+
+    void DrawParticles(const CameraPass& pass) {
+        scratch.clear();
+        const Mat4 camToWorld = glm::inverse(pass.view);
+        const Vec3 right = Vec3(camToWorld[0]);
+        const Vec3 up = Vec3(camToWorld[1]);
+        for (const ParticleDraw& p : pass.particles) {
+            const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            const ColorVertex v0{p.position - r - u, p.color, {0, 0}},
+                v1{p.position + r - u, p.color, {1, 0}}, v2{p.position + r + u, p.color, {1, 1}},
+                v3{p.position - r + u, p.color, {0, 1}};
+            scratch.insert(scratch.end(), {v0, v1, v2, v0, v2, v3});
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawStream(pass.projection * pass.view, true);
+        glDepthMask(GL_TRUE);
+    }
+
+    void Draw(const RenderFrame& frame) {
+        stats = {};
+        width = frame.width > 0 ? frame.width : 1;
+        height = frame.height > 0 ? frame.height : 1;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE); // content is not guaranteed closed or consistently wound
+        // The view matrix mirrors z (the engine looks along +z, GL along -z), so outward faces
+        // arrive clockwise.
+        glFrontFace(GL_CW);
+        if (frame.passes.empty() || !frame.passes.front().clear) {
+            // With no camera (a menu) the UI stands on the default sky rather than on black.
+            glClearColor(kDefaultSkyColor.r, kDefaultSkyColor.g, kDefaultSkyColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (const CameraPass& pass : frame.passes) {
+            const bool withShadows = shadows && !pass.meshes.empty();
+            const Mat4 shadowMat = withShadows ? ShadowMatrix(pass) : Mat4(1.0f);
+            if (withShadows) DrawShadowMap(pass, shadowMat);
+            if (pass.clear) {
+                glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            DrawMeshes(pass, withShadows, shadowMat);
+            if (!pass.lines.empty()) DrawLines(pass);
+            if (!pass.particles.empty()) DrawParticles(pass);
+            glDisable(GL_BLEND);
+        }
+        if (frame.ui && !frame.ui->items.empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
+        glBindVertexArray(0);
+        meshes.Collect();
+        CheckGlError("frame");
+        drewFrame = true;
+    }
+};
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
+    auto impl = std::make_unique<Impl>();
+    if (epoxy_gl_version() < 33) {
+        Log::Error("Render: OpenGL 3.3 is needed, this context has " +
+                   std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+        return nullptr;
+    }
+    if (!impl->Init()) return nullptr;
+    Log::Info(std::string("Render: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
+}
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+GlRenderBackend::~GlRenderBackend() = default;
+
+void GlRenderBackend::Draw(const RenderFrame& frame) {
+    m_impl->Draw(frame);
+}
+size_t GlRenderBackend::lastDrawCalls() const {
+    return m_impl->stats.drawCalls;
+}
+const GlRenderStats& GlRenderBackend::lastStats() const {
+    return m_impl->stats;
+}
+void GlRenderBackend::SetShadows(bool enabled) {
+    m_impl->shadows = enabled && m_impl->shadowFbo != 0;
+}
+bool GlRenderBackend::shadows() const {
+    return m_impl->shadows;
+}
+void GlRenderBackend::Finish() {
+    glFinish();
+}
+
+std::vector<unsigned char> GlRenderBackend::ReadPixels(int& width, int& height) {
+    width = height = 0;
+    if (!m_impl->drewFrame) return {};
+    const int w = m_impl->width, h = m_impl->height;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (CheckGlError("reading the picture")) return {};
+    // GL reads rows bottom-up; pictures are stored top-down. The picture is opaque whatever
+    // alpha the blending left behind.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    width = w;
+    height = h;
+    return flipped;
+}
+
+bool GlRenderBackend::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> pixels = ReadPixels(w, h);
+    if (pixels.empty()) {
+        Log::Warning("Screenshot '" + path + "' not written: nothing has been drawn yet");
+        return false;
+    }
+    stbi_flip_vertically_on_write(0);
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        Log::Error("Screenshot '" + path + "' could not be written");
+        return false;
+    }
+    Log::Info("Screenshot written: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,269 @@
+#include "engine/render/gl/GlUiRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/storage/Resources.h"
+
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kPackagedDefaultFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kPackagedBoldFont = "fonts/DejaVuSans-Bold.ttf";
+
+Vec2 Lerp2(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * t;
+}
+
+// Point of the quad at (s, t) in 0..1 across (lower-left to lower-right) and up.
+Vec2 QuadPoint(const Vec2 (&c)[4], float s, float t) {
+    return Lerp2(Lerp2(c[0], c[3], s), Lerp2(c[1], c[2], s), t);
+}
+
+} // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+    m_atlases.clear();
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+}
+
+bool GlUiRenderer::Init(GlTextureCache& textures) {
+    m_textures = &textures;
+    if (!m_program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    m_ttfReady = TTF_WasInit() || TTF_Init() == 0;
+    if (!m_ttfReady)
+        Log::Warning(std::string("Render: text is not drawn, SDL_ttf failed: ") + TTF_GetError());
+    return true;
+}
+
+GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bold, bool italic) {
+    if (!m_ttfReady) return nullptr;
+    const int px = std::clamp(static_cast<int>(std::lround(size)), 4, 256);
+    const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
+    auto key = std::make_tuple(font, px, style);
+    if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
+    // Fonts are packaged resources; a missing one falls back to the packaged default (the bold
+    // cut for bold text) and then to the system's, so a child still sees words.
+    std::vector<std::string> files;
+    if (!font.empty()) {
+        if (auto found = Resources::Find(font))
+            files.push_back(found->string());
+        else if (!m_warnedFonts[font]) {
+            Log::Warning("Render: font '" + font + "' is not packaged; using the default font");
+            m_warnedFonts[font] = true;
+        }
+    }
+    if (bold)
+        if (auto found = Resources::Find(kPackagedBoldFont)) files.push_back(found->string());
+    if (auto found = Resources::Find(kPackagedDefaultFont)) files.push_back(found->string());
+    files.push_back(kSystemFont);
+    TTF_Font* ttf = nullptr;
+    std::string used;
+    for (const std::string& f : files) {
+        ttf = TTF_OpenFont(f.c_str(), px);
+        if (ttf) {
+            used = f;
+            break;
+        }
+    }
+    if (!ttf) {
+        if (!m_warnedFonts[""]) Log::Warning(std::string("Render: no font can be opened: ") + TTF_GetError());
+        m_warnedFonts[""] = true;
+        m_atlases.emplace(key, nullptr);
+        return nullptr;
+    }
+    // A bold request drawn with a regular file gets the synthetic bold.
+    int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
+    if (bold && used.find("Bold") == std::string::npos) ttfStyle |= TTF_STYLE_BOLD;
+    TTF_SetFontStyle(ttf, ttfStyle);
+    auto atlas = std::make_unique<GlyphAtlas>(ttf, px);
+    GlyphAtlas* raw = atlas.get();
+    m_atlases.emplace(key, std::move(atlas));
+    return raw;
+}
+
+void GlUiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    m_vertices.insert(m_vertices.end(), {a, b, c});
+}
+
+void GlUiRenderer::Quad(const Vec2 (&k)[4], const Vec4& uv, const Color& c) {
+    const Vertex ll{k[0].x, k[0].y, uv.x, uv.y, c}, ul{k[1].x, k[1].y, uv.x, uv.w, c},
+        ur{k[2].x, k[2].y, uv.z, uv.w, c}, lr{k[3].x, k[3].y, uv.z, uv.y, c};
+    Triangle(ll, ul, ur);
+    Triangle(ll, ur, lr);
+}
+
+// Corners keep the image's own pixel size (a quarter of the image each side, the border our
+// panel art is drawn with), shrunk evenly when the quad is smaller than two corners.
+void GlUiRenderer::Sliced(const UiDrawItem& item) {
+    const Vec2 texSize = m_textures->SizeOf(item.texture);
+    const float width = glm::length(item.corners[3] - item.corners[0]);
+    const float height = glm::length(item.corners[1] - item.corners[0]);
+    if (width <= 0.0f || height <= 0.0f) return;
+    float bx = texSize.x * 0.25f, by = texSize.y * 0.25f;
+    if (2.0f * bx > width) bx = width * 0.5f;
+    if (2.0f * by > height) by = height * 0.5f;
+    const float ss[4] = {0.0f, bx / width, 1.0f - bx / width, 1.0f};
+    const float ts[4] = {0.0f, by / height, 1.0f - by / height, 1.0f};
+    const Vec4& uv = item.uv;
+    const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * 0.25f, uv.x + (uv.z - uv.x) * 0.75f, uv.z};
+    const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * 0.25f, uv.y + (uv.w - uv.y) * 0.75f, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 cell[4] = {
+                QuadPoint(item.corners, ss[i], ts[j]), QuadPoint(item.corners, ss[i], ts[j + 1]),
+                QuadPoint(item.corners, ss[i + 1], ts[j + 1]), QuadPoint(item.corners, ss[i + 1], ts[j])};
+            Quad(cell, {us[i], vs[j], us[i + 1], vs[j + 1]}, item.color);
+        }
+}
+
+// A clockwise fan from the origin side (0 bottom, 1 right, 2 top, 3 left) through fillAmount of
+// a full turn, cut against the quad's edges.
+void GlUiRenderer::Radial(const UiDrawItem& item) {
+    const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0.0f) return;
+    // Angles in the quad's own square space (s, t in -1..1), measured clockwise from +t.
+    const float startAngles[4] = {kPi, kPi * 0.5f, 0.0f, kPi * 1.5f};
+    const float start = startAngles[std::clamp(item.fillOrigin, 0, 3)];
+    const float sweep = amount * 2.0f * kPi;
+    auto edgePoint = [](float angle) {
+        const Vec2 d(std::sin(angle), std::cos(angle));
+        const float m = std::max(std::fabs(d.x), std::fabs(d.y));
+        return d / m; // on the square's boundary
+    };
+    std::vector<float> angles{start};
+    for (int k = 0; k < 4; ++k) {
+        // The square's corners lie at 45, 135, 225 and 315 degrees: they must be fan points.
+        float corner = kPi * 0.25f + kPi * 0.5f * static_cast<float>(k);
+        while (corner <= start)
+            corner += 2.0f * kPi;
+        if (corner < start + sweep) angles.push_back(corner);
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin(), angles.end());
+    auto vertex = [&](Vec2 st) {
+        const float s = (st.x + 1.0f) * 0.5f, t = (st.y + 1.0f) * 0.5f;
+        const Vec2 p = QuadPoint(item.corners, s, t);
+        return Vertex{p.x, p.y, item.uv.x + (item.uv.z - item.uv.x) * s,
+                      item.uv.y + (item.uv.w - item.uv.y) * t, item.color};
+    };
+    const Vertex centre = vertex({0.0f, 0.0f});
+    for (size_t i = 0; i + 1 < angles.size(); ++i)
+        Triangle(centre, vertex(edgePoint(angles[i])), vertex(edgePoint(angles[i + 1])));
+}
+
+void GlUiRenderer::Text(const UiDrawItem& item) {
+    GlyphAtlas* atlas = AtlasFor(item.font, item.fontPixelSize, item.bold, item.italic);
+    if (!atlas) return;
+    // Along the run's own baseline direction, so rotated widgets rotate their text too.
+    Vec2 across = item.corners[3] - item.corners[0];
+    across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec2(1.0f, 0.0f);
+    const Vec2 up(-across.y, across.x);
+    Bind(atlas->texture(), item.hasClip, item.clip);
+    float pen = 0.0f;
+    uint32_t prev = 0;
+    const float ascent = static_cast<float>(atlas->ascent());
+    for (size_t i = 0; i < item.text.size();) {
+        const uint32_t cp = NextCodepoint(item.text, i);
+        if (cp == '\n' || cp == '\r') continue;
+        pen += static_cast<float>(atlas->Kerning(prev, cp));
+        const GlyphInfo& g = atlas->Get(cp);
+        if (g.drawable) {
+            const Vec2 origin = item.baseline + across * std::round(pen);
+            const float top = ascent, bottom = ascent - static_cast<float>(g.height);
+            const float right = static_cast<float>(g.width);
+            const Vec2 quad[4] = {origin + up * bottom, origin + up * top, origin + across * right + up * top,
+                                  origin + across * right + up * bottom};
+            // The atlas rows run from the top of each glyph cell.
+            Quad(quad, {g.u0, g.v1, g.u1, g.v0}, item.color);
+        }
+        pen += static_cast<float>(g.advance);
+        prev = cp;
+    }
+}
+
+void GlUiRenderer::Bind(unsigned texture, bool hasClip, const Vec4& clip) {
+    if (texture == m_boundTexture && hasClip == m_boundHasClip && (!hasClip || clip == m_boundClip)) return;
+    Flush();
+    m_boundTexture = texture;
+    m_boundHasClip = hasClip;
+    m_boundClip = clip;
+}
+
+void GlUiRenderer::Flush() {
+    if (m_vertices.empty()) return;
+    if (m_boundHasClip) {
+        const Vec4& r = m_boundClip;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                  std::max(0, static_cast<int>(std::ceil(r.z))),
+                  std::max(0, static_cast<int>(std::ceil(r.w))));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_boundTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const size_t bytes = m_vertices.size() * sizeof(Vertex);
+    if (bytes > m_capacity) {
+        m_capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
+    ++m_drawCalls;
+    m_vertices.clear();
+}
+
+size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
+    m_drawCalls = 0;
+    m_boundTexture = 0;
+    m_boundHasClip = false;
+    m_vertices.clear();
+    m_program.Use();
+    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(m_program.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_vao);
+    for (const UiDrawItem& item : list.items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.kind == UiDrawKind::Text) {
+            if (!item.text.empty()) Text(item);
+            continue;
+        }
+        Bind(m_textures->Get(item.texture), item.hasClip, item.clip);
+        if (item.sliced && !item.texture.empty())
+            Sliced(item);
+        else if (item.filled && item.fillMethod == UiFillMethod::Radial360)
+            Radial(item);
+        else
+            Quad(item.corners, item.uv, item.color);
+    }
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    return m_drawCalls;
+}
+
+} // namespace engine::gl

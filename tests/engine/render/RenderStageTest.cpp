@@ -1,0 +1,144 @@
+#include "engine/render/RenderStage.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/StaticBatching.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class RenderStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        world.AddStage(stage);
+        GameObject& cam = world.CreateObject("Camera");
+        cam.transform().SetPosition({0, 0, -10});
+        camera = &cam.AddComponent<Camera>();
+    }
+
+    GameObject& Box(const char* name, Vec3 pos, Color color = {1, 1, 1, 1}, Transform* parent = nullptr) {
+        GameObject& go = world.CreateObject(name, parent);
+        go.transform().SetPosition(pos);
+        go.AddComponent<MeshFilter>().SetMesh(MeshLibrary::Get("Box"));
+        go.AddComponent<MeshRenderer>().material().color = color;
+        return go;
+    }
+    void Frame() { world.RunFrame(0.02f, 0.02f); }
+
+    NullRenderBackend backend;
+    RenderStage stage{backend};
+    World world;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderStageTest, DrawsWhatTheCameraSeesOpaqueFirstThenTransparentFarToNear) {
+    Box("Near glass", {0, 0, -5}, {1, 1, 1, 0.5f});
+    Box("Wall", {0, 0, 5});
+    Box("Far glass", {0, 0, 0}, {1, 1, 1, 0.5f});
+    Box("Behind", {0, 0, -30});
+    Box("Invisible", {1, 0, 0}, {1, 1, 1, 0.0f});
+    Box("Off", {2, 0, 0}).GetComponent<MeshRenderer>()->SetEnabled(false);
+    GameObject& hiddenLayer = Box("Other layer", {-1, 0, 0});
+    hiddenLayer.SetLayer(5);
+    camera->cullingMask = ~(1u << 5);
+    Frame();
+    EXPECT_EQ(backend.framesDrawn(), 1);
+    EXPECT_EQ(backend.DrawnObjectNames(), (std::vector<std::string>{"Wall", "Far glass", "Near glass"}));
+}
+
+TEST_F(RenderStageTest, SharedMaterialChangesEveryUserUntilOneTakesItsOwnCopy) {
+    auto shared = std::make_shared<Material>("Paint", Color{1, 0, 0, 1});
+    GameObject& a = Box("A", {-1, 0, 0});
+    GameObject& b = Box("B", {1, 0, 0});
+    a.GetComponent<MeshRenderer>()->SetSharedMaterial(shared);
+    b.GetComponent<MeshRenderer>()->SetSharedMaterial(shared);
+    shared->color = {0, 0, 1, 1};
+    b.GetComponent<MeshRenderer>()->material().color = {0, 1, 0, 1};
+    shared->color = {1, 1, 0, 1};
+    Frame();
+    const auto& meshes = backend.lastFrame().passes.at(0).meshes;
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[0].material.color, (Color{1, 1, 0, 1}));
+    EXPECT_EQ(meshes[1].material.color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(shared->color, (Color{1, 1, 0, 1}));
+}
+
+TEST_F(RenderStageTest, LinesAndParticlesReachTheFrameInWorldSpace) {
+    GameObject& lineObject = world.CreateObject("Line");
+    lineObject.transform().SetPosition({0, 1, 0});
+    LineRenderer& line = lineObject.AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.SetPositionCount(3);
+    line.SetPosition(0, {0, 0, 0});
+    line.SetPosition(1, {1, 0, 0});
+    line.SetPosition(2, {2, 0, 0});
+    line.SetPosition(7, {9, 9, 9}); // out of range: ignored
+    line.colorGradient = Gradient::FromTo({1, 0, 0, 1}, {0, 0, 1, 1});
+    ParticleSystem& ps = world.CreateObject("Dust").AddComponent<ParticleSystem>();
+    ps.burstCount = 15;
+    ps.Play();
+    Frame();
+    const CameraPass& pass = backend.lastFrame().passes.at(0);
+    ASSERT_EQ(pass.lines.size(), 1u);
+    EXPECT_EQ(pass.lines[0].points[2], Vec3(2, 1, 0));
+    EXPECT_EQ(pass.lines[0].colors[1], (Color{0.5f, 0, 0.5f, 1}));
+    EXPECT_EQ(pass.particles.size(), 15u);
+    EXPECT_EQ(ps.playCount(), 1);
+    EXPECT_EQ(ps.emittedCount(), 15);
+}
+
+TEST_F(RenderStageTest, StaticBatchingMergesByLookAndKeepsEveryTriangle) {
+    GameObject& scenery = world.CreateObject("Scenery");
+    scenery.transform().SetPosition({0, -1, 0});
+    for (int i = 0; i < 6; ++i)
+        Box("Post", {static_cast<float>(i) - 3.0f, 0, 0}, {1, 1, 1, 1}, &scenery.transform());
+    for (int i = 0; i < 3; ++i)
+        Box("Bush", {static_cast<float>(i), 0, 3}, {0, 1, 0, 1}, &scenery.transform());
+    Box("Lonely", {0, 0, 6}, {1, 0, 1, 1}, &scenery.transform());
+    Frame();
+    const size_t before = backend.lastDrawCalls();
+    size_t trianglesBefore = 0;
+    for (const MeshDraw& d : backend.lastFrame().passes[0].meshes)
+        trianglesBefore += d.mesh->triangleCount();
+
+    const StaticBatching::Result r = StaticBatching::Combine(scenery);
+    EXPECT_EQ(r.merged, 9);
+    EXPECT_EQ(r.batches, 2);
+    Frame();
+    EXPECT_EQ(before, 10u);
+    EXPECT_EQ(backend.lastDrawCalls(), 3u);
+    size_t trianglesAfter = 0;
+    Bounds posts{};
+    for (const MeshDraw& d : backend.lastFrame().passes[0].meshes) {
+        trianglesAfter += d.mesh->triangleCount();
+        if (d.material.color == Color{1, 1, 1, 1}) posts = d.mesh->bounds();
+    }
+    EXPECT_EQ(trianglesAfter, trianglesBefore);
+    // Stored relative to the root, drawn with the root's transform: the posts keep their place.
+    EXPECT_NEAR(posts.min.x, -3.5f, 1e-4f);
+    EXPECT_NEAR(posts.max.x, 2.5f, 1e-4f);
+    EXPECT_NEAR(backend.lastFrame().passes[0].meshes[1].model[3].y, -1.0f, 1e-5f);
+}
+
+TEST_F(RenderStageTest, NoCameraIsNotedOnceAndTheNullBackendRefusesScreenshots) {
+    LogCapture log;
+    camera->SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1);
+    EXPECT_TRUE(backend.lastFrame().passes.empty());
+    EXPECT_FALSE(stage.SaveScreenshot(world, "/tmp/never.png"));
+    EXPECT_TRUE(log.Contains("null renderer has no pixels"));
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+# Runs the game in window mode (ctest sets SDL_VIDEODRIVER=offscreen, so no display is needed),
+# writes a screenshot and checks it. Variables: GAME, CHECK, OUT, DATA, SIZE (WxH), FRAMES or
+# SCENARIO, SCENE (first scene), CHECK_ARGS (extra screenshot_check arguments, ;-separated) and
+# EXTRA (a picture the scenario writes itself, checked like OUT).
+file(REMOVE ${OUT} ${EXTRA})
+string(REPLACE "x" ";" dims ${SIZE})
+list(GET dims 0 width)
+list(GET dims 1 height)
+if(SCENARIO)
+  set(run ${GAME} --scenario ${SCENARIO} --fast)
+else()
+  set(run ${GAME} --frames ${FRAMES})
+endif()
+if(SCENE)
+  list(APPEND run --scene ${SCENE})
+endif()
+execute_process(COMMAND ${run} --size ${SIZE} --data-dir ${DATA} --screenshot ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the game exited with ${rc}")
+endif()
+foreach(picture ${OUT} ${EXTRA})
+  execute_process(COMMAND ${CHECK} ${picture} ${width} ${height} ${CHECK_ARGS} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the screenshot check of ${picture} failed")
+  endif()
+endforeach()
