@@ -246,12 +246,12 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
         PlayerController* horse = Horse();
         horse->RunCourseEndAnimation();
         const SceneSpecificData* location = SceneSpecificData::instance;
-        RunServices::Track("courseFinished",
+        RunServices::Track("courseEnded",
                            {{"location", location ? location->courseID : std::string()},
-                            {"userCourse", CourseSelectionFlags::customMode ? "true" : "false"},
+                            {"isUser", CourseSelectionFlags::customMode ? "true" : "false"},
                             {"courseIndex", std::to_string(CourseSaveData::GetLastPlayedCourseIndex())},
                             {"stars", std::to_string(stars)},
-                            {"brakes", std::to_string(horse->BrakeInputs())}});
+                            {"timesBraked", std::to_string(horse->BrakeInputs())}});
         const double until = time().realtimeSinceStartup() + kCourseEndAnimationLimit;
         for (;;) {
             co_await engine::NextFrame();
