@@ -71,9 +71,12 @@ def label_full(loca, font=28, color=INK):
     return o
 
 
-def panel(name, oid, group, children, extra=None, background=None):
+def panel(name, oid, group, children, extra=None, background=None, controller=None):
+    animator = {"type": "UIGroupAnimator"}
+    if controller:
+        animator["controller"] = controller
     comps = [full_rect(), {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
-             {"type": "UIGroupAnimator"}, group]
+             animator, group]
     comps += extra or []
     if background:
         comps.append({"type": "Image", "color": background, "raycastTarget": False})
@@ -130,7 +133,8 @@ def riding_ui():
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
              "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record"}
-    return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}])
+    return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
+                 controller="animation/ui/RidingFade")
 
 
 def course_result():
