@@ -2,6 +2,7 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/courses/CourseListSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/store/StoreScenarioCommands.h"
@@ -16,6 +17,7 @@ void RegisterComponents() {
     RegisterRidingComponents();
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
+    RegisterCourseListComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -33,6 +35,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterRidingScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
+    RegisterCourseListScenarioCommands(runner, host);
 }
 
 } // namespace game
