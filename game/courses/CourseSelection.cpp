@@ -39,7 +39,8 @@ constexpr int kLayoutFrames = 3;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -158,7 +159,8 @@ CourseSelectionEntry* CourseSelection::MakeEntry(const std::string& templatePath
         return nullptr;
     }
     engine::GameObject* root = coursesRoot.get();
-    engine::GameObject& copy = engine::Instantiate(*card, root ? &root->transform() : &gameObject().transform());
+    engine::GameObject& copy =
+        engine::Instantiate(*card, root ? &root->transform() : &gameObject().transform());
     copy.SetName(name);
     copy.SetActive(true);
     auto* entry = copy.GetComponent<CourseSelectionEntry>();
@@ -181,7 +183,8 @@ void CourseSelection::Fill() {
     }
     if (!location->id.empty())
         for (const LocationSprite& s : locationSprites)
-            if (EqualsIgnoringCase(s.locationName, location->id)) Widgets::SetSprite(locationImage.get(), s.locationSprite);
+            if (EqualsIgnoringCase(s.locationName, location->id))
+                Widgets::SetSprite(locationImage.get(), s.locationSprite);
     Widgets::SetText(locationText.get(), location->locationName);
     game->store().SetInt(std::string(PersistentKeys::parcourStarted.prefix) + location->id, 1);
     SceneHooks::Call(SceneHooks::restoreTutorialOverlay);
@@ -304,9 +307,11 @@ void CourseSelection::DeleteCourse(CourseSelectionEntry& entry) {
                          [this](UISystem::PopupRetval answer, const UISystem::PopupRetData&) {
                              CourseSelectionEntry* target = courseToDelete.get();
                              courseToDelete = {};
-                             if (answer != UISystem::PopupRetval::yes || !target) return UISystem::ClosePopupRetval::std;
+                             if (answer != UISystem::PopupRetval::yes || !target)
+                                 return UISystem::ClosePopupRetval::std;
                              const std::string path = target->FilePath;
-                             if (engine::PlayerFolder::FileExists(path) && !engine::PlayerFolder::DeleteFile(path)) {
+                             if (engine::PlayerFolder::FileExists(path) &&
+                                 !engine::PlayerFolder::DeleteFile(path)) {
                                  UIManager::ShowPopup(UISystem::PopupType::simpleText,
                                                       LocaManager::GetString("DELETECOURSE_ERROR"), {});
                                  return UISystem::ClosePopupRetval::std;

@@ -5,8 +5,8 @@
 // in the location scene. A panel below the persistent UI manager, published as instance while it
 // exists; it owns the cards it made from the card templates and rebuilds them on every Fill.
 // The two mode flags are process-wide and outlive the screen.
-#include "engine/core/Object.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/scene/CourseSelectionFlags.h"

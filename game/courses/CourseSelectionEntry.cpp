@@ -92,8 +92,8 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
     const bool read = courseData->LoadRawData(user, [](std::string_view p) { return ReadPackagedCourse(p); });
     if (!read) engine::Log::Warning("CourseSelectionEntry.Initialize: could not read " + FilePath);
     const int32_t target = courseData->CompletionTimeTarget();
-    SetText(completionTimeTargetText,
-            read && target > 0 ? Seconds(static_cast<float>(target)) : LocaManager::GetString("TIME_NOT_SET"));
+    SetText(completionTimeTargetText, read && target > 0 ? Seconds(static_cast<float>(target))
+                                                         : LocaManager::GetString("TIME_NOT_SET"));
 
     const CourseUserStats stats = CourseSaveData::GetCourseUserStats(FilePath, wrongResultsSavegameKey);
     completionTime = stats.completionTime;
@@ -123,7 +123,8 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
         SetText(recordErrorPointsText, std::to_string(recordErrorPoints));
     }
     for (size_t i = 0; i < stars.size(); ++i)
-        Widgets::SetColor(stars[i].get(), static_cast<int32_t>(i) < recordStarCount ? starOnColor : starOffColor);
+        Widgets::SetColor(stars[i].get(),
+                          static_cast<int32_t>(i) < recordStarCount ? starOnColor : starOffColor);
 
     if (user)
         SetActive(courseBadgeImage, false);
@@ -132,7 +133,8 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
 }
 
 void CourseSelectionEntry::SetDifficultyBadge(const std::string& id) {
-    const auto found = std::find_if(badgeInfos.begin(), badgeInfos.end(), [&](const Badge& b) { return b.id == id; });
+    const auto found =
+        std::find_if(badgeInfos.begin(), badgeInfos.end(), [&](const Badge& b) { return b.id == id; });
     if (found == badgeInfos.end()) {
         engine::Log::Error("CourseSelectionEntry.SetDifficultyBadge: no badge found for " + id);
         return;
@@ -163,15 +165,18 @@ void CourseSelectionEntry::SetDifficultyBar(int32_t reference) {
     const float range = static_cast<float>(reference - 1);
     m_barSize = range > 0.0f ? std::clamp(obstacles / range, 0.0f, 1.0f) : (count >= 1 ? 1.0f : 0.0f);
     if (engine::GameObject* bar = difficultyScrollBar.get()) {
-        if (auto* scrollbar = bar->GetComponent<engine::Scrollbar>()) scrollbar->SetSize(m_barSize);
-        else if (auto* image = bar->GetComponent<engine::Image>()) image->SetFillAmount(m_barSize);
+        if (auto* scrollbar = bar->GetComponent<engine::Scrollbar>())
+            scrollbar->SetSize(m_barSize);
+        else if (auto* image = bar->GetComponent<engine::Image>())
+            image->SetFillAmount(m_barSize);
     }
 }
 
 void CourseSelectionEntry::OnButton(const std::string& id) {
     UISystem::UIHooks::PlayButtonClick();
     if (!owner) {
-        engine::Log::Error("CourseSelectionEntry.OnButton: card " + gameObject().name() + " was never set up");
+        engine::Log::Error("CourseSelectionEntry.OnButton: card " + gameObject().name() +
+                           " was never set up");
         return;
     }
     if (id == "delete") {
