@@ -9,6 +9,7 @@
 #include "game/courses/CourseSelection.h"
 #include "game/courses/CourseSelectionEntry.h"
 #include "game/courses/StartLocation.h"
+#include "game/courses/WorldMap.h"
 #include "game/ui/UIManager.h"
 
 void RegisterCourseListComponents() {
@@ -16,6 +17,8 @@ void RegisterCourseListComponents() {
     r.Register<CourseSelection>("CourseSelection");
     r.Register<CourseSelectionEntry>("CourseSelectionEntry");
     r.Register<StartLocation>("StartLocation");
+    r.Register<WorldMap>("WorldMap");
+    r.Register<WorldMapLocation>("WorldMapLocation");
 
     // The scene flow asks for UI states by name (the course list, booster selection, the
     // editor); the UI manager answers them. A later owner may install its own.
