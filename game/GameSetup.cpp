@@ -3,6 +3,7 @@
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
 #include "game/economy/EconomySetup.h"
+#include "game/courses/CourseListSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
@@ -19,6 +20,7 @@ void RegisterComponents() {
     Store::RegisterStoreComponents();
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
+    RegisterCourseListComponents();
     RegisterRunComponents();
 }
 
@@ -38,6 +40,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);
+    RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
 }
 

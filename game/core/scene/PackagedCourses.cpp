@@ -51,20 +51,25 @@ int32_t PackagedCourseIndex(std::string_view name) {
     return index;
 }
 
-std::vector<std::string> ListPackagedCourses(std::string_view locationFolder) {
+std::vector<std::string> ListPackagedCourseNames(std::string_view locationFolder) {
     std::set<std::string> names;
     const std::string folder = "Courses/" + std::string(locationFolder);
     for (const engine::ResourceEntry& entry : engine::Resources::List(folder))
-        if (PackagedCourseIndex(entry.name) >= 0) names.insert(entry.name);
+        names.insert(entry.name);
     std::error_code ec;
     for (const std::filesystem::path& root : engine::Resources::ExtraRoots()) {
         const std::filesystem::path dir = root / folder;
         if (!std::filesystem::is_directory(dir, ec)) continue;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-            if (e.is_regular_file(ec) && PackagedCourseIndex(e.path().filename().string()) >= 0)
-                names.insert(e.path().filename().string());
+            if (e.is_regular_file(ec)) names.insert(e.path().filename().string());
     }
-    std::vector<std::string> out(names.begin(), names.end());
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> ListPackagedCourses(std::string_view locationFolder) {
+    std::vector<std::string> out;
+    for (std::string& name : ListPackagedCourseNames(locationFolder))
+        if (PackagedCourseIndex(name) >= 0) out.push_back(std::move(name));
     std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         return PackagedCourseIndex(a) < PackagedCourseIndex(b);
     });

@@ -10,6 +10,8 @@
 #include <vector>
 
 std::optional<std::vector<uint8_t>> ReadPackagedCourse(std::string_view resourcePath);
+// Every course resource name of a location folder, whatever its index, once each, by name.
+std::vector<std::string> ListPackagedCourseNames(std::string_view locationFolder);
 // The course names of a location folder ("0_easy", "1_medium", ...), sorted by their index.
 std::vector<std::string> ListPackagedCourses(std::string_view locationFolder);
 // The leading index of a course name ("3_hard" is 3); -1 without one.

@@ -11,6 +11,8 @@ void SceneLoader::VisitFields(engine::FieldArchive& a) {
 }
 
 void SceneLoader::OnCreated() {
+    // A copy of the persistent UI (the main scene loaded again) must not take over the loader.
+    if (instance && instance != this) return;
     instance = this;
     if (engine::SceneManager* scenes = engine::SceneManager::instance())
         m_loadedSubscription =

@@ -51,9 +51,10 @@ void CollectContent(const nlohmann::json& j, const std::string& where,
             std::string lower = key;
             for (char& c : lower)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const bool textKey = lower.find("loca") != std::string::npos ||
-                                 lower.find("textid") != std::string::npos ||
-                                 (type == "LocaText" && key == "id");
+            // "location..." fields (a location's name widget, its pictures) hold no text ids.
+            const bool textKey =
+                (lower.find("loca") != std::string::npos && lower.rfind("location", 0) != 0) ||
+                lower.find("textid") != std::string::npos || (type == "LocaText" && key == "id");
             if (textKey && value.is_string() && !value.get<std::string>().empty())
                 ids.emplace(value.get<std::string>(), where);
             CollectContent(value, where, ids);

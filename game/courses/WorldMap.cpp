@@ -1,0 +1,175 @@
+#include "game/courses/WorldMap.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/Game.h"
+#include "game/core/PersistentKeys.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/SceneLoader.h"
+#include "game/services/LocaManager.h"
+#include "game/ui/UIHooks.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiWidgetAccess.h"
+
+using UISystem::UIManager;
+using UISystem::UIStateID;
+
+namespace {
+
+constexpr const char* kFirstStartKeys[] = {"TUTORIAL_REWARDEDVIDEO", "tutorialStepTUTORIAL_WINPOPUP_PREMIUM",
+                                           "tutorialStepTUTORIAL_WINPOPUP"};
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (engine::GameObject* o = go.get()) o->SetActive(active);
+}
+
+} // namespace
+
+void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
+    a("id", id);
+    a("objLocked", objLocked);
+    a("objNew", objNew);
+}
+
+void WorldMapLocation::OnCreated() {
+    m_click = UISystem::UiWidgetAccess::AddClickListener(&gameObject(), [this] {
+        if (WorldMap* map = WorldMap::instance) map->OnLocation(*this);
+    });
+}
+
+std::string WorldMapLocation::storeID() const {
+    return info ? info->storeID : std::string();
+}
+
+bool WorldMapLocation::IsAvailable() const {
+    const Game* game = Game::instance();
+    return info && (info->free || (game && game->WasPurchased(info->storeID)));
+}
+
+void WorldMapLocation::Refresh(bool firstStart) {
+    const Game* game = Game::instance();
+    if (!info && game) info = game->GetParcoursInfo(id);
+    if (!info) {
+        engine::Log::Error("WorldMapLocation: unknown id " + id);
+        return;
+    }
+    if (IsAvailable())
+        state = objLocked && firstStart ? State::locked : State::available;
+    else
+        state = State::notPurchased;
+    SetActive(objLocked, state == State::locked || state == State::notPurchased);
+    const bool visited =
+        game && game->store().HasKey(std::string(PersistentKeys::parcourStarted.prefix) + id);
+    SetActive(objNew, state == State::available && !visited);
+}
+
+void WorldMap::OnCreated() {
+    UIGroup::OnCreated();
+    if (!instance) instance = this;
+}
+
+void WorldMap::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void WorldMap::CollectLocations() {
+    locations.clear();
+    for (WorldMapLocation* l : gameObject().GetComponentsInChildren<WorldMapLocation>(true))
+        locations.emplace_back(l);
+}
+
+void WorldMap::Init() {
+    if (baseInit) return;
+    CollectLocations();
+    OverlayGroup::Init();
+}
+
+void WorldMap::Show(bool show, UIStateID newState, UIStateID lastState, bool instant,
+                    const std::vector<std::string>& parameters) {
+    if (show && !uiShow) {
+        m_purchases =
+            Game::OnPurchase.Subscribe([this](const BaseContent& c, ContentType t) { OnPurchase(c, t); });
+        RefreshLocations();
+    } else if (!show && uiShow) {
+        m_purchases.Reset();
+    }
+    OverlayGroup::Show(show, newState, lastState, instant, parameters);
+}
+
+bool WorldMap::IsFirstStart() {
+    const Game* game = Game::instance();
+    if (!game) return false;
+    for (const char* key : kFirstStartKeys)
+        if (game->store().HasKey(key)) return false;
+    return true;
+}
+
+void WorldMap::RefreshLocations() {
+    const bool firstStart = IsFirstStart();
+    for (const auto& ref : locations)
+        if (WorldMapLocation* l = ref.get()) l->Refresh(firstStart);
+}
+
+void WorldMap::OnPurchase(const BaseContent&, ContentType type) {
+    if (type == ContentType::parcour) RefreshLocations();
+}
+
+void WorldMap::OnLocation(WorldMapLocation& location) {
+    UISystem::UIHooks::PlayButtonClick();
+    OnLocationSelected.Raise();
+    Game* game = Game::instance();
+    if (!game) return;
+    const ParcourInfo* selected = game->selectedParcours();
+    if (game->gameState() == GameState::parcours && selected && selected->id == location.id) {
+        UIManager::SetState(UIStateID::courseSelection);
+        return;
+    }
+    switch (location.state) {
+    case WorldMapLocation::State::locked:
+        UIManager::ShowPopup(UISystem::PopupType::simpleText,
+                             LocaManager::GetString("TUTORIAL_SYSTEMCOURSES_SELECT"), {});
+        break;
+    case WorldMapLocation::State::available:
+        game->SelectParcour(location.id);
+        game->SetCam(CamType::free);
+        LoadScene("Course_" + location.id, "courseSelection");
+        break;
+    default:
+        game->ShowStoreCategory("Locations", 0, 0, location.storeID(), true);
+        break;
+    }
+}
+
+void WorldMap::LoadScene(const std::string& scene, const std::string& state) {
+    m_fadeOut = SceneLoader::OnSceneFadeOut.Subscribe([this](bool complete) {
+        if (!complete) return;
+        BasicSceneLogic::Unset();
+        if (Game* game = Game::instance()) game->SetCam(CamType::free);
+        Show(false, UIManager::currentState(), UIManager::currentState(), true, {});
+        m_fadeOut.Reset();
+    });
+    SceneLoader::LoadScene(scene, state);
+}
+
+bool WorldMap::OnBack() {
+    if (!uiShow) return false;
+    UISystem::UIHooks::PlayButtonClick();
+    const Game* game = Game::instance();
+    // Over a location the way back is the main scene; elsewhere (the main scene's own screens)
+    // the map just closes over what is there.
+    if (game && game->gameState() == GameState::parcours) {
+        if (Game* g = Game::instance()) g->SetCam(CamType::free);
+        LoadScene("MainScene", "ingame");
+    } else {
+        Close();
+    }
+    return true;
+}
+
+void WorldMap::OnButton(const std::string& id) {
+    if (id == "close") {
+        OnBack();
+        return;
+    }
+    OverlayGroup::OnButton(id);
+}

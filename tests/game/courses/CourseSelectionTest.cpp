@@ -1,0 +1,176 @@
+// The course list against the shipped main scene and the meadow's packaged courses: list order,
+// unlocking by record stars, what a card shows of its records, and the remembered list position.
+#include "game/courses/CourseSelection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/EngineSetup.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/UiSetup.h"
+#include "game/GameSetup.h"
+#include "game/core/Game.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/courses/CourseSelectionEntry.h"
+#include "game/courses/StartLocation.h"
+#include "game/ui/UiWidgetAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Widgets = UISystem::UiWidgetAccess;
+
+const char* const kNames[] = {"0_easy", "1_easy", "2_tutorial", "3_medium", "4_hard"};
+
+class CourseSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool registered = [] {
+            engine::RegisterEngineComponents();
+            engine::RegisterUiComponents();
+            game::RegisterComponents();
+            return true;
+        }();
+        (void)registered;
+        engine::Resources::SetRoot(HOOFLINE_SOURCE_ASSETS);
+        engine::Screen::SetSize(1280, 720);
+        StartLocation::enabled = false;
+        CourseSelection::customMode = false;
+        world = std::make_unique<engine::World>();
+        engine::InstallEngineStages(*world);
+        world->services().Provide<engine::KeyValueStore>(store);
+        scenes = std::make_unique<engine::SceneManager>(
+            *world, [](std::string_view path) { return engine::Resources::LoadText(path); });
+        game::InstallServices(*world);
+        ASSERT_TRUE(scenes->LoadSceneNow("MainScene"));
+        Frames(2);
+        ASSERT_NE(CourseSelection::instance, nullptr);
+        ASSERT_NE(Game::instance(), nullptr);
+        ASSERT_EQ(Game::instance()->selectedParcours()->id, "meadow");
+    }
+    void TearDown() override {
+        scenes.reset();
+        world.reset();
+        StartLocation::enabled = true;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world->RunFrame(0.02f, 0.02f);
+    }
+    void SetRecord(const std::string& name, std::optional<int> stars, float time = 40.0f, int errors = 0) {
+        const std::string key = "Courses/Meadow/" + name;
+        if (!stars) return;
+        store->SetInt(key + "recordStars", *stars);
+        store->SetFloat(key + "recordTime", time);
+        store->SetInt(key + "recordErrorCount", errors);
+    }
+    CourseSelection& List() { return *CourseSelection::instance; }
+    CourseSelectionEntry& Entry(size_t i) { return *List().sortedCourses.at(i).get(); }
+    engine::GameObject* Child(CourseSelectionEntry& e, const char* path) {
+        return world->Find("UI/CourseSelection/List/Content/" + e.gameObject().name() + "/" + path);
+    }
+
+    std::shared_ptr<engine::MemoryKeyValueStore> store = std::make_shared<engine::MemoryKeyValueStore>();
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::SceneManager> scenes;
+};
+
+TEST_F(CourseSelectionTest, ListsThePackagedCoursesInIndexOrderWithTheirDifficulty) {
+    List().Fill();
+    ASSERT_EQ(List().sortedCourses.size(), 5u);
+    const char* const badges[] = {"Easy", "Easy", "Practice", "Medium", "Hard"};
+    std::vector<std::string> hierarchy;
+    for (engine::Transform* child : world->Find("UI/CourseSelection/List/Content")->transform().children())
+        hierarchy.push_back(child->gameObject().name());
+    EXPECT_EQ(hierarchy, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    int32_t longest = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        CourseSelectionEntry& e = Entry(i);
+        EXPECT_EQ(e.gameObject().name(), kNames[i]);
+        EXPECT_EQ(e.index, static_cast<int32_t>(i));
+        EXPECT_EQ(e.FilePath, std::string("Courses/Meadow/") + kNames[i]);
+        EXPECT_EQ(e.wrongResultsSavegameKey, std::string("Courses/meadow/") + kNames[i]);
+        EXPECT_EQ(Widgets::GetText(Child(e, "Header/Name")), std::to_string(i + 1));
+        EXPECT_EQ(Widgets::GetText(Child(e, "Badge/Label")), badges[i]);
+        longest = std::max(longest, e.AssetCount());
+    }
+    // The bar shows the obstacles against the location's longest course.
+    for (size_t i = 0; i < 5; ++i) {
+        const CourseSelectionEntry& e = Entry(i);
+        EXPECT_FLOAT_EQ(e.difficultyBarSize(),
+                        static_cast<float>(e.AssetCount() - 1) / static_cast<float>(longest - 1));
+    }
+    // Filling again replaces the cards instead of adding to them.
+    List().Fill();
+    EXPECT_EQ(world->Find("UI/CourseSelection/List/Content")->transform().childCount(), 5u);
+}
+
+TEST_F(CourseSelectionTest, ACourseOpensWhenTheOneBeforeHasTwoRecordStars) {
+    // Record stars 3, 2, 1, none, none: the third still opens (the second has two), the fourth
+    // does not (the third has only one), nor the fifth.
+    const std::optional<int> stars[] = {3, 2, 1, std::nullopt, std::nullopt};
+    for (size_t i = 0; i < 5; ++i)
+        SetRecord(kNames[i], stars[i]);
+    List().Fill();
+    const bool playable[] = {true, true, true, false, false};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Entry(i).IsPlayable, playable[i]) << kNames[i];
+        EXPECT_EQ(Child(Entry(i), "Locked")->activeSelf(), !playable[i]) << kNames[i];
+        EXPECT_EQ(Child(Entry(i), "Ride")->activeSelf(), playable[i]) << kNames[i];
+    }
+}
+
+TEST_F(CourseSelectionTest, ACardShowsItsRecordOnlyWhenThereIsOne) {
+    SetRecord("0_easy", 5, 41.25f, 4); // stars stored above the three a card has
+    List().Fill();
+    CourseSelectionEntry& played = Entry(0);
+    EXPECT_EQ(played.recordStarCount, 3);
+    EXPECT_EQ(played.StarsOn(), 3);
+    EXPECT_EQ(Widgets::GetText(Child(played, "Target")), "45.000");
+    EXPECT_TRUE(Child(played, "Best")->activeSelf());
+    EXPECT_EQ(Widgets::GetText(Child(played, "Best")), "41.250");
+    EXPECT_EQ(Widgets::GetText(Child(played, "Faults")), "4");
+
+    // A course without a record shows only its target time, its stars off.
+    CourseSelectionEntry& fresh = Entry(1);
+    EXPECT_EQ(fresh.StarsOn(), 0);
+    EXPECT_EQ(Widgets::GetText(Child(fresh, "Target")), "50.000");
+    EXPECT_FALSE(Child(fresh, "Best")->activeSelf());
+    EXPECT_FALSE(Child(fresh, "Faults")->activeSelf());
+}
+
+TEST_F(CourseSelectionTest, TheListOpensCentredOnTheCourseLastStarted) {
+    struct Case {
+        int32_t stored;
+        float position;
+    };
+    // Content: 30 + 5 cards of 300 with 36 between + 30 = 1704 units in a view of 1220. Card 2's
+    // centre is at 852: (852 - 610) / (1704 - 1220) = 0.5. The last card (or any index past it)
+    // would go beyond the end and stops there; the first card needs no scrolling.
+    for (const Case c : {Case{0, 0.0f}, Case{2, 0.5f}, Case{4, 1.0f}, Case{99, 1.0f}}) {
+        CourseSaveData::SetLastPlayedCourseIndex("meadow", c.stored);
+        List().Fill();
+        Frames(4);
+        EXPECT_NEAR(List().listPosition(), c.position, 0.01f) << c.stored;
+    }
+    // Starting a course stores its position for the next time the list opens.
+    SetRecord("0_easy", 2);
+    SetRecord("1_easy", 2);
+    List().Fill();
+    List().LoadCourse(Entry(2), false);
+    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex("meadow"), 2);
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, "Courses/Meadow/2_tutorial");
+    EXPECT_EQ(CourseSaveData::SelectedWrongSaveKey, "Courses/meadow/2_tutorial");
+    EXPECT_FALSE(CourseSelection::editorMode);
+}
+
+} // namespace
