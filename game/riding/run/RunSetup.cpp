@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/SceneHooks.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/PlayerController.h"
@@ -48,17 +47,6 @@ void RegisterRunComponents() {
     r.Register<IngameUIDisplay>("IngameUIDisplay");
     // Faults reach the error counter of the riding screen (which asks the obstacle booster first).
     RunHooks::obstaclePieceError = [] { CourseErrors::AddObstaclePieceError(); };
-    // The scene flow asks for screens by name (booster selection after a course is built).
-    if (!SceneHooks::setUIState)
-        SceneHooks::setUIState = [](std::string_view state, std::string_view style) {
-            const auto id = engine::ParseEnum<UIStateID>(state);
-            const auto how = engine::ParseEnum<UISystem::UIStateStyle>(style);
-            if (!id) {
-                engine::Log::Error("SceneHooks: unknown UI state " + std::string(state));
-                return;
-            }
-            UIManager::SetState(*id, how ? *how : UISystem::UIStateStyle::standard);
-        };
 }
 
 namespace {
