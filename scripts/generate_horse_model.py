@@ -4,8 +4,9 @@ children of Model/Body (the collision body the jump clips lift). Everything else
 is authored by hand and kept as it stands. Run from the repository root after changing a part.
 
 The horse faces +z, y is up, units are metres; Body sits 1.2 m above the ground. Parts named
-here are the curve paths of animation/horse.json ("Body/LegFL", "Body/LegFL/Knee", "Body/Neck",
-"Body/Neck/Head", "Body/Tail"), so renaming one means changing the clips too. Materials named
+here are the curve paths of animation/horse.json ("Body/Pose/LegFL", "Body/Pose/LegFL/Knee",
+"Body/Pose/Neck", ...): the script also writes those pose curves into the clips of that file, after
+each clip's hand-written body-lift curve (which it leaves alone, with the clips' events). Materials named
 horse_coat, horse_mane and horse_hoof are tinted per breed by HorseCoat at spawn.
 """
 import json
@@ -78,6 +79,12 @@ def head():
 
 
 def body_parts():
+    # Everything hangs off one pose pivot, so the clips can pitch the look without turning the
+    # collision body (whose box decides which bars a jump clears).
+    return [pivot("Pose", (0, 0, 0), children=look_parts())]
+
+
+def look_parts():
     return [
         part("Torso", "Capsule", COAT, (0, 0, 0), (0.56, 0.62, 0.58), rotation=(90, 0, 0)),
         part("Chest", "Sphere", COAT, (0, 0.02, 0.45), (0.54, 0.56, 0.5)),
@@ -113,6 +120,132 @@ def body_parts():
     ]
 
 
+CONTROLLER = os.path.join(ROOT, "assets", "animation", "horse.json")
+LEGS = ["LegFL", "LegFR", "LegHL", "LegHR"]
+# Rest angles of the pivots (as built above).
+REST = {"Pose": 0, "Neck": 35, "Neck/Head": -10, "Tail": 35, "Rider": 0}
+
+
+def periodic(keys, length, phase):
+    """Samples a looping pose track: `keys` are (time, value) over one period starting at the
+    leg's footfall, shifted by `phase` into the clip."""
+    samples = []
+    steps = int(round(length / 0.05))
+    for i in range(steps + 1):
+        t = (i * length / steps - phase) % length
+        for (t0, v0), (t1, v1) in zip(keys, keys[1:]):
+            if t0 <= t <= t1:
+                samples.append([round(i * length / steps, 3), round(v0 + (v1 - v0) * (t - t0) / (t1 - t0), 2)])
+                break
+    return samples
+
+
+def curve(path, prop, keys, smooth=True):
+    c = {"path": "Body/Pose" + ("/" + path if path else ""), "property": "localEulerAngles." + prop,
+         "keys": [list(k) for k in keys]}
+    if smooth:
+        c["tangents"] = "smooth"
+    return c
+
+
+def still(length, values=None):
+    """Every pose channel at a fixed value (rest unless given)."""
+    values = values or {}
+    out = []
+    for leg in LEGS:
+        for sub in ("", "/Knee"):
+            v = values.get(leg + sub, 0)
+            out.append(curve(leg + sub, "x", [[0, v], [length, v]]))
+    for name, rest in REST.items():
+        v = values.get(name, rest)
+        out.append(curve("" if name == "Pose" else name, "x", [[0, v], [length, v]]))
+    out.append(curve("Tail", "z", [[0, 0], [length, 0]]))
+    return out
+
+
+def idle(length, nod):
+    out = still(length)
+    out = [c for c in out if not c["path"].endswith(("Neck/Head", "Tail"))]
+    out.append(curve("Neck/Head", "x", [[0, -10], [length / 2, -10 + nod], [length, -10]]))
+    out.append(curve("Tail", "x", [[0, 35], [length, 35]]))
+    out.append(curve("Tail", "z", [[0, 0], [length * 0.3, 10], [length * 0.6, -6], [length, 0]]))
+    return out
+
+
+def canter(length=0.6):
+    # Footfalls as the clip's FootHit events: hind right 0, hind left 0.12, front right 0.24,
+    # front left 0.3. A hoof lands reaching forward, pushes back on the ground, then swings
+    # forward again with the knee folded.
+    footfall = {"LegHR": 0.0, "LegHL": 0.12, "LegFR": 0.24, "LegFL": 0.3}
+    out = []
+    for leg in LEGS:
+        front = leg.startswith("LegF")
+        hip = [(0, -28 if front else -22), (0.26, 24 if front else 28), (0.45, -5), (0.6, -28 if front else -22)]
+        knee = [(0, 0), (0.24, 5), (0.36, 85 if front else 60), (0.5, 20), (0.6, 0)]
+        out.append(curve(leg, "x", periodic(hip, length, footfall[leg])))
+        out.append(curve(leg + "/Knee", "x", periodic(knee, length, footfall[leg])))
+    out.append(curve("", "x", [[0, 3], [0.15, -4], [0.3, 3], [0.45, -4], [0.6, 3]]))
+    out.append(curve("Neck", "x", [[0, 40], [0.15, 32], [0.3, 40], [0.45, 32], [0.6, 40]]))
+    out.append(curve("Neck/Head", "x", [[0, -5], [0.3, -12], [0.6, -5]]))
+    out.append(curve("Tail", "x", [[0, 60], [0.3, 66], [0.6, 60]]))
+    out.append(curve("Tail", "z", [[0, 0], [0.6, 0]]))
+    out.append(curve("Rider", "x", [[0, 8], [0.3, 12], [0.6, 8]]))
+    return out
+
+
+def jump(t):
+    """A jump whose phases start at t(take-off), t(peak start), t(peak end), t(landing) and t(end)."""
+    a, b, c, d, e = t
+    def k(*pairs):
+        return [[round(x, 3), v] for x, v in pairs]
+    out = []
+    for leg in LEGS:
+        if leg.startswith("LegF"):
+            hip = k((0, -10), (a, 10), ((a + b) / 2, -70), (c, -45), (d - 0.08, -30), (d, -15), (e, 0))
+            knee = k((0, 0), (a, 10), ((a + b) / 2, 125), (c, 100), (d - 0.08, 15), (d, 0), (e, 0))
+        else:
+            hip = k((0, 0), (a, 25), ((a + b) / 2, 45), (c, -35), (d, -10), (e, 0))
+            knee = k((0, 0), (a, 0), ((a + b) / 2, 20), (c, 95), (d, 20), (e, 0))
+        out.append(curve(leg, "x", hip))
+        out.append(curve(leg + "/Knee", "x", knee))
+    out.append(curve("", "x", k((0, 0), (a, -12), ((a + b) / 2, -24), ((b + c) / 2, 0), (d - 0.05, 18), (d + 0.05, 4),
+                              (e, 0))))
+    out.append(curve("Neck", "x", k((0, 35), (a, 28), (b, 55), (c, 50), (d, 30), (e, 35))))
+    out.append(curve("Neck/Head", "x", k((0, -10), (b, 5), (d, -15), (e, -10))))
+    out.append(curve("Tail", "x", k((0, 35), (b, 75), (d, 55), (e, 45))))
+    out.append(curve("Tail", "z", [[0, 0], [e, 0]]))
+    out.append(curve("Rider", "x", k((0, 5), (a, 20), (b, 35), (c, 30), (d, 10), (e, 5))))
+    return out
+
+
+# Clip name -> its pose curves. Jump times follow each clip's body lift.
+POSES = {
+    "Idle": lambda: idle(2.0, 6),
+    "Canter": canter,
+    "Stop": lambda: still(0.5, {"LegFL": -22, "LegFR": -22, "LegHL": -18, "LegHR": -18, "LegHL/Knee": 15,
+                                "LegHR/Knee": 15, "Pose": -7, "Neck": 25, "Neck/Head": -18, "Rider": -12}),
+    "JumpVertical": lambda: jump((0.1, 0.35, 0.55, 0.8, 1.0)),
+    "JumpWide": lambda: jump((0.12, 0.42, 0.78, 1.08, 1.3)),
+    "CourseEndIdle": lambda: idle(2.0, 12),
+}
+MARK = "// pose (scripts/generate_horse_model.py)"
+
+
+def write_pose_curves():
+    """Puts each clip's pose curves after its first curve (the body lift), replacing earlier ones."""
+    with open(CONTROLLER) as f:
+        text = f.read()
+    for clip, make in POSES.items():
+        start = text.index('{"name": "%s", "length"' % clip)
+        lift = text.index('"keys"', text.index('"path": "Body"', start))
+        lift_end = text.index("]}", text.index("]]", lift)) + 2
+        curves_end = text.index("\n     ]}", lift_end)
+        body = ",\n       " + MARK + "\n" + ",\n".join("       " + json.dumps(c) for c in make())
+        text = text[:lift_end] + body + text[curves_end:]
+    with open(CONTROLLER, "w") as f:
+        f.write(text)
+
+
 def main():
     with open(TEMPLATE) as f:
         rig = json.load(f)
@@ -122,6 +255,7 @@ def main():
     with open(TEMPLATE, "w") as f:
         json.dump(rig, f, indent=1)
         f.write("\n")
+    write_pose_curves()
 
 
 if __name__ == "__main__":
