@@ -155,8 +155,8 @@ def posts(half_width=1.55, height=1.5, wing="#ffd23c", depth=0.16):
                            look("Wing", "RoundedBox", wing, (side * 0.42, -height / 2 + 0.6, 0),
                                 (0.7, 1.2, max(0.08, depth - 0.1))),
                            look("WingTop", "Cylinder", "#ffffff", (side * 0.42, -height / 2 + 1.22, 0),
-                                (0.1, 0.36, 0.1), rotation=(0, 0, 90)),
-                           look("Ball", "Sphere", wing, (0, height / 2 + 0.08, 0), (0.2, 0.2, 0.2)),
+                                (0.1, 0.36, 0.1), rotation=(0, 0, 90), shadows=False),
+                           look("Ball", "Sphere", wing, (0, height / 2 + 0.08, 0), (0.2, 0.2, 0.2), shadows=False),
                        ]})
     return result
 
@@ -216,7 +216,7 @@ def templates():
         jump_volume(-0.1, 0.1),
         {"name": "Base", "layer": LAYER_FIXED, "position": [0, 0.4, 0], "components": [box([2.8, 0.8, 0.2])],
          "children": [look("Bricks", "RoundedBox", "#d8553f", (0, 0, 0), (2.8, 0.8, 0.22)),
-                      look("Band", "Box", "#ffffff", (0, 0, 0), (2.82, 0.08, 0.24))]},
+                      look("Band", "Box", "#ffffff", (0, 0, 0), (2.82, 0.08, 0.24), shadows=False)]},
         {"name": "Top", "layer": LAYER_FIXED, "position": [0, 0.925, 0],
          "components": [box([2.8, 0.25, 0.2]), {"type": "Rigidbody", "mass": 5.0}, {"type": "ErrorOnHitPiece"}],
          "children": [look("Coping", "RoundedBox", "#f4f1e6", (0, 0, 0), (2.84, 0.25, 0.26))]},
@@ -229,12 +229,12 @@ def templates():
          "components": [box([3.0, 1.1, 1.5], trigger=True), {"type": "ObstacleWater", "onHitSound": "waterSplash"}]},
         {"name": "Rail", "layer": LAYER_FIXED, "position": [0, 0.15, -0.8], "components": [box([3.0, 0.3, 0.1])],
          "children": [look("Plank", "RoundedBox", "#ffffff", (0, 0, 0), (3.0, 0.3, 0.12)),
-                      look("Stripe", "Box", "#3c7be8", (0, 0, 0), (3.02, 0.08, 0.14))]},
+                      look("Stripe", "Box", "#3c7be8", (0, 0, 0), (3.02, 0.08, 0.14), shadows=False)]},
         look("Tray", "RoundedBox", "#f4f1e6", (0, 0.03, 0), (3.3, 0.06, 1.8), shadows=False),
         look("Water", "Box", "#3aa8f0", (0, 0.065, 0), (3.0, 0.02, 1.5), shadows=False),
         look("Shine", "Box", "#9ad8ff", (0.6, 0.08, 0.2), (0.8, 0.01, 0.2), shadows=False),
         look("Flag", "Box", "#ffd23c", (1.7, 0.5, -0.8), (0.04, 1.0, 0.04)),
-        look("FlagTop", "Sphere", "#e8403a", (1.7, 1.05, -0.8), (0.16, 0.16, 0.16)),
+        look("FlagTop", "Sphere", "#e8403a", (1.7, 1.05, -0.8), (0.16, 0.16, 0.16), shadows=False),
     ], [3.4, 1.0, 3.0]))
     write("templates/course/SceneObject.json", {
         "name": "SceneObject",
@@ -281,10 +281,10 @@ def camera_anchor(name, key, position, slide, distance, speed):
 # Per location: grass, sand, the tree crowns' two greens, how many trees, a lake or sea beside
 # the arena (x of its centre, 0 for none).
 PALETTES = {
-    "meadow": {"grass": "#7cc95a", "sand": "#ecd39c", "crowns": ["#4fae4a", "#6cc24f"], "trees": 26, "water": 0},
-    "lakeside": {"grass": "#74c66a", "sand": "#e8cf95", "crowns": ["#3f9e56", "#5fb85a"], "trees": 20,
+    "meadow": {"grass": "#7cc95a", "sand": "#e4c487", "crowns": ["#4fae4a", "#6cc24f"], "trees": 26, "water": 0},
+    "lakeside": {"grass": "#74c66a", "sand": "#e0c088", "crowns": ["#3f9e56", "#5fb85a"], "trees": 20,
                  "water": -75},
-    "forest": {"grass": "#5fb04e", "sand": "#dcc08a", "crowns": ["#2f8a3e", "#47a046"], "trees": 60, "water": 0},
+    "forest": {"grass": "#5fb04e", "sand": "#d6b47c", "crowns": ["#2f8a3e", "#47a046"], "trees": 60, "water": 0},
     "beach": {"grass": "#f2dea6", "sand": "#f6e3b0", "crowns": ["#4fb85a", "#7ccc5a"], "trees": 12, "water": 80},
 }
 CROWD_SHIRTS = ["#e8403a", "#3c7be8", "#ffd23c", "#52c06a", "#ff8ac8", "#9a5ae8"]
@@ -295,8 +295,12 @@ def scenery(location_id):
     the StaticBatchRoot merges them into one mesh per colour. Only moving things cast shadows."""
     pal = PALETTES[location_id]
     rnd = random.Random(location_id)
-    parts = [
-        look("Grass", "Box", pal["grass"], (0, -0.06, 0), (260, 0.1, 280), shadows=False),
+    parts = []
+    # Grass around the arena, not under it: a software rasteriser pays for every covered pixel.
+    for x, z, sx, sz in ((0, ARENA_HALF_Z + 70, 260, 140), (0, -ARENA_HALF_Z - 70, 260, 140),
+                         (ARENA_HALF_X + 65, 0, 130, 2 * ARENA_HALF_Z), (-ARENA_HALF_X - 65, 0, 130, 2 * ARENA_HALF_Z)):
+        parts.append(look("Grass", "Box", pal["grass"], (x, -0.06, z), (sx, 0.1, sz), shadows=False))
+    parts += [
         look("Sand", "Box", pal["sand"], (0, -0.005, 0), (2 * ARENA_HALF_X, 0.02, 2 * ARENA_HALF_Z), shadows=False),
     ]
     if pal["water"]:

@@ -27,7 +27,14 @@ RIDER_SKIN = ("rider_skin", "#f2c8a0")
 RIDER_HELMET = ("rider_helmet", "#2b2f45")
 
 
-def part(name, mesh, look, position, scale, rotation=None, shadows=True, children=None):
+# Only the big parts cast shadows: the shadow pass costs a draw call per caster, and the small
+# ones vanish in the soft shadow anyway.
+CASTERS = {"Torso", "NeckPiece", "Skull", "Upper", "Lower", "TailHair", "Jacket", "RiderHead"}
+
+
+def part(name, mesh, look, position, scale, rotation=None, shadows=None, children=None):
+    if shadows is None:
+        shadows = name in CASTERS
     material, colour = look
     o = {"name": name, "position": list(position), "scale": list(scale),
          "components": [{"type": "MeshFilter", "mesh": mesh},
