@@ -285,7 +285,7 @@ PALETTES = {
     "lakeside": {"grass": "#74c66a", "sand": "#e0c088", "crowns": ["#3f9e56", "#5fb85a"], "trees": 20,
                  "water": -75},
     "forest": {"grass": "#5fb04e", "sand": "#d6b47c", "crowns": ["#2f8a3e", "#47a046"], "trees": 60, "water": 0},
-    "beach": {"grass": "#f2dea6", "sand": "#f6e3b0", "crowns": ["#4fb85a", "#7ccc5a"], "trees": 12, "water": 80},
+    "beach": {"grass": "#a6d66a", "sand": "#d8b474", "crowns": ["#4fb85a", "#7ccc5a"], "trees": 12, "water": 80},
 }
 CROWD_SHIRTS = ["#e8403a", "#3c7be8", "#ffd23c", "#52c06a", "#ff8ac8", "#9a5ae8"]
 
