@@ -21,7 +21,7 @@ void HorseKeys::OnFrame() {
     // a tap shorter than a physics step still jumps.
     if (keys.GetKeyDown(Key::Space)) input->ExternalJump(true);
     const bool brake = keys.GetKey(Key::Down);
-    const bool move = keys.GetKey(Key::Up) && !brake;
+    const bool move = (keys.GetKey(Key::Up) || keys.GetKey(Key::W)) && !brake;
     if (brake && !m_braking) input->ExternalBrake();
     if (move && !m_moving) input->ExternalMove();
     if ((m_braking && !brake && !move) || (m_moving && !move && !brake)) input->EndExternalMove();

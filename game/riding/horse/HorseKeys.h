@@ -1,9 +1,9 @@
 #pragma once
 // HorseKeys: the desktop keyboard as the riding screen's buttons. On the ridden horse's rig;
 // each frame it turns Space into a jump press, the down arrow into the brake and the up arrow
-// into the move button of the horse's input Controller, the same calls the on-screen buttons
-// make, so a key and a button can be used side by side. Does nothing while the horse has no
-// input Controller.
+// (or W) into the move button of the horse's input Controller: the same calls the on-screen
+// buttons make, so a key and a button can be used side by side. Does nothing while the horse
+// has no input Controller.
 #include "engine/core/Component.h"
 
 class Controller;

@@ -186,9 +186,9 @@ TEST_F(HorseLooksTest, KeysPressTheRidingButtons) {
     world.RunFrame(0.02f);
     world.RunFrame(0.02f);
     EXPECT_TRUE(input->extMovement);
-    keys.QueueKey(engine::Key::Up, true);
+    keys.QueueKey(engine::Key::W, true);
     world.RunFrame(0.02f);
-    keys.QueueKey(engine::Key::Up, false);
+    keys.QueueKey(engine::Key::W, false);
     world.RunFrame(0.02f);
     world.RunFrame(0.02f);
     EXPECT_FALSE(input->extMovement) << "releasing the key ends the move, as a released button does";
