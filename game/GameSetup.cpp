@@ -2,8 +2,9 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
-#include "game/economy/EconomySetup.h"
 #include "game/courses/CourseListSetup.h"
+#include "game/economy/EconomySetup.h"
+#include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
@@ -37,6 +38,7 @@ std::string FirstSceneName() {
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
     RegisterRidingScenarioCommands(runner, host);
+    RegisterHorseScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);

@@ -34,6 +34,9 @@ bool KeyboardKey(PlatformKey k, Key& out) {
     case PlatformKey::D:
         out = Key::D;
         return true;
+    case PlatformKey::W:
+        out = Key::W;
+        return true;
     case PlatformKey::Enter:
         out = Key::Enter;
         return true;

@@ -14,7 +14,7 @@ namespace engine {
 
 class World;
 
-enum class Key { Space, Up, Down, Left, Right, A, D, Enter, Escape, Count };
+enum class Key { Space, Up, Down, Left, Right, A, D, Enter, Escape, W, Count };
 
 class Keyboard : public FrameStage {
 public:

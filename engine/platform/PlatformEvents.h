@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class PlatformKey { Left, Right, Up, Down, A, D, Space, Escape, F11, Enter, Backspace, Other };
+enum class PlatformKey { Left, Right, Up, Down, A, D, Space, Escape, F11, Enter, Backspace, W, Other };
 
 class PlatformEventSink {
 public:

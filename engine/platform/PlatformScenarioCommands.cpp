@@ -12,9 +12,9 @@ namespace {
 
 std::optional<Key> KeyNamed(const std::string& name) {
     static const std::pair<const char*, Key> kNames[] = {
-        {"space", Key::Space}, {"up", Key::Up},       {"down", Key::Down},
-        {"left", Key::Left},   {"right", Key::Right}, {"a", Key::A},
-        {"d", Key::D},         {"enter", Key::Enter}, {"escape", Key::Escape},
+        {"space", Key::Space},   {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left},
+        {"right", Key::Right},   {"a", Key::A},   {"d", Key::D},       {"enter", Key::Enter},
+        {"escape", Key::Escape}, {"w", Key::W},
     };
     for (const auto& [n, k] : kNames)
         if (name == n) return k;
@@ -28,7 +28,7 @@ void RegisterPlatformScenarioCommands(ScenarioRunner& runner, ScenarioHost& host
         const std::optional<Key> key = KeyNamed(name);
         if (!key)
             return runner.Fail("unknown key '" + name +
-                               "' (space, up, down, left, right, a, d, enter, escape)");
+                               "' (space, up, down, left, right, a, d, w, enter, escape)");
         action(*key);
         return true;
     };

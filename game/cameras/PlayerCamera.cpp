@@ -5,6 +5,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/CameraAnimation.h"
 #include "game/core/Game.h"
@@ -233,6 +234,12 @@ void PlayerCamera::Init(CameraOptions* cameraSettings) {
 
 void PlayerCamera::OnAfterFrame() {
     UpdateCamera(time().deltaTime());
+    // The render camera on the rig shows what this camera frames: same pose, same lens.
+    if (engine::Camera* lens = GetComponent<engine::Camera>()) {
+        lens->fieldOfView = fieldOfView;
+        lens->nearClipPlane = nearClipPlane;
+        aspect = lens->aspect();
+    }
 }
 
 void PlayerCamera::UpdateCamera(float dt) {

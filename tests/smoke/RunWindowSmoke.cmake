@@ -1,7 +1,8 @@
 # Runs the game in window mode (ctest sets SDL_VIDEODRIVER=offscreen, so no display is needed),
 # writes a screenshot and checks it. Variables: GAME, CHECK, OUT, DATA, SIZE (WxH), FRAMES or
 # SCENARIO, SCENE (first scene), CHECK_ARGS (extra screenshot_check arguments, ;-separated) and
-# EXTRA (a picture the scenario writes itself, checked like OUT).
+# EXTRA (a picture the scenario writes itself, checked like OUT unless EXTRA_ARGS gives its own
+# screenshot_check arguments).
 file(REMOVE ${OUT} ${EXTRA})
 string(REPLACE "x" ";" dims ${SIZE})
 list(GET dims 0 width)
@@ -18,8 +19,16 @@ execute_process(COMMAND ${run} --size ${SIZE} --data-dir ${DATA} --screenshot ${
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the game exited with ${rc}")
 endif()
+if(NOT DEFINED EXTRA_ARGS)
+  set(EXTRA_ARGS ${CHECK_ARGS})
+endif()
 foreach(picture ${OUT} ${EXTRA})
-  execute_process(COMMAND ${CHECK} ${picture} ${width} ${height} ${CHECK_ARGS} RESULT_VARIABLE rc)
+  if(picture STREQUAL OUT)
+    set(args ${CHECK_ARGS})
+  else()
+    set(args ${EXTRA_ARGS})
+  endif()
+  execute_process(COMMAND ${CHECK} ${picture} ${width} ${height} ${args} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the screenshot check of ${picture} failed")
   endif()

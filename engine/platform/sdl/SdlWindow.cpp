@@ -45,6 +45,8 @@ PlatformKey KeyOf(SDL_Keycode key) {
         return PlatformKey::A;
     case SDLK_d:
         return PlatformKey::D;
+    case SDLK_w:
+        return PlatformKey::W;
     case SDLK_SPACE:
         return PlatformKey::Space;
     case SDLK_ESCAPE:

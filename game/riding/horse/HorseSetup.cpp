@@ -7,7 +7,9 @@
 #include "game/cameras/PlayerCamera.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/HorseAnimator.h"
+#include "game/riding/horse/HorseCoat.h"
 #include "game/riding/horse/HorseFootEffects.h"
+#include "game/riding/horse/HorseKeys.h"
 #include "game/riding/horse/JumpStateBehavior.h"
 #include "game/riding/horse/ObstacleLookAhead.h"
 #include "game/riding/horse/PlayerCollisionBehaviour.h"
@@ -20,6 +22,8 @@ void RegisterHorseComponents() {
     registry.Register<ObstacleLookAhead>("ObstacleLookAhead");
     registry.Register<HorseAnimator>("HorseAnimator");
     registry.Register<HorseFootEffects>("HorseFootEffects");
+    registry.Register<HorseCoat>("HorseCoat");
+    registry.Register<HorseKeys>("HorseKeys");
     registry.Register<PlayerCollisionBehaviour>("PlayerCollisionBehaviour");
     registry.Register<CameraOptions>("CameraOptions");
     registry.Register<PlayerCamera>("PlayerCamera");

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
@@ -35,6 +36,7 @@ class CourseContent : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::RegisterEngineComponents();
+        engine::RegisterRenderComponents();
         RegisterHorseComponents();
         RegisterRidingComponents();
         RunHooks::ResetCounters();

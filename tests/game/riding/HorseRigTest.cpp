@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsStage.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ContentBuilder.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/Prefab.h"
@@ -43,6 +44,7 @@ class HorseRigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::RegisterEngineComponents();
+        engine::RegisterRenderComponents();
         RegisterHorseComponents();
         RegisterRidingComponents();
         engine::InstallEngineStages(world);

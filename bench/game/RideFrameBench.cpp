@@ -1,0 +1,83 @@
+// One rendered frame of a ride at 1280x720: the meadow course scene as shipped (static scenery
+// merged by its StaticBatchRoot, the obstacles of a packaged course, the horse of parts) seen by
+// the riding camera while the horse is in the air over the first fence, drawn by the GL backend
+// in an offscreen SDL window (llvmpipe on machines without a GPU). The frame is timed to
+// glFinish (no buffer swap); counters report draw calls and triangles.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderStage.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/scene/EngineSetup.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Resources.h"
+#include "game/GameSetup.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/courses/CourseData.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/riding/obstacles/ScriptedRider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void BM_RenderedRideFrame1280x720(benchmark::State& state) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error, false);
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::sdl::WindowOptions o;
+    o.vsync = false;
+    auto window = engine::sdl::SdlWindow::Open(o);
+    auto backend = window ? engine::gl::GlRenderBackend::Create() : nullptr;
+    if (!backend) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    engine::Screen::SetSize(window->width(), window->height());
+    backend->SetShadows(state.range(0) != 0);
+    engine::RegisterEngineComponents();
+    engine::RegisterRenderComponents();
+    game::RegisterComponents();
+    {
+        engine::World world;
+        engine::InstallEngineStages(world);
+        engine::RenderStage render(*backend);
+        world.AddStage(render);
+        engine::SceneManager scenes(world,
+                                    [](std::string_view path) { return engine::Resources::LoadText(path); });
+        if (!scenes.LoadSceneNow("Course_meadow")) {
+            state.SkipWithError("no Course_meadow scene");
+            return;
+        }
+        world.RunFrame(0.02f);
+        CourseSelectionFlags::customMode = false;
+        CourseSaveData::SelectedCourseFilePath = PackagedCoursePath("Meadow", "0_easy");
+        BasicSceneLogic::SetSceneState(SceneState::riding);
+        // Mid-jump over the first fence, as in the window smoke test's picture.
+        RunScriptedRide(
+            world, [&world] { world.RunFrame(0.02f); }, RideTiming::good, 2.6);
+        world.RunFrame(0.0f, 0.0f);
+        backend->Finish();
+        for (auto _ : state) {
+            world.RunFrame(0.0f, 0.0f);
+            backend->Finish();
+        }
+        state.counters["draw_calls"] = static_cast<double>(backend->lastDrawCalls());
+        state.counters["shadow_calls"] = static_cast<double>(backend->lastStats().shadowDrawCalls);
+        state.counters["triangles"] = static_cast<double>(backend->lastStats().triangles);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RenderedRideFrame1280x720)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
