@@ -94,6 +94,9 @@ void RidingUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
     UIGroup::Show(show, newState, lastState, instant, parameters);
     if (!show) {
         m_courseEnd = {};
+        // Another screen took over while the horse was still running (a restart, a new course):
+        // the run is abandoned, so its clock stops and its horse leaves the track.
+        if (m_rideRunning) AbandonRide();
         return;
     }
     if (!wasHidden) return;
@@ -328,9 +331,18 @@ void RidingUI::ResetCourse(float delay) {
 
 engine::Routine RidingUI::DelayedReset(float delay) {
     co_await engine::WaitRealSeconds(delay);
+    AbandonRide();
+    BasicSceneLogic::SetSceneState(SceneState::riding);
+}
+
+void RidingUI::AbandonRide() {
     ++m_run;
     m_rideRunning = false;
-    BasicSceneLogic::SetSceneState(SceneState::riding);
+    stopCountdown = true;
+    if (UICountdown* widget = countdowner.get()) widget->StopCountdown();
+    if (Stopwatch* watch = stopWatch.get(); watch && !watch->IsStopped()) watch->StopTime();
+    m_bonusTime = {};
+    ObstacleCourseManager::HidePlayer();
 }
 
 void RidingUI::ShowCourseSelectionCamera() {

@@ -76,6 +76,8 @@ private:
     void StartRide();
     void SetFull(bool full);
     void OnBonusTimeActive(float left);
+    // Leaves a run that has not ended: no clock, no routine of it goes on, the horse is hidden.
+    void AbandonRide();
     bool RunStillCurrent(uint32_t run) const;
     engine::Routine Countdown(uint32_t run);
     engine::Routine CourseEnd(uint32_t run);

@@ -108,6 +108,8 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     if (!atSelection) {
         if (CourseEnd* shown = CourseEnd::instance; shown && shown->uiShow)
             shown->OnReset();
+        else if (screen->uiShow)
+            screen->ResetCourse(0.0f); // as the riding screen's restart control
         else
             BasicSceneLogic::SetSceneState(SceneState::riding);
     }
