@@ -7,6 +7,7 @@
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/riding/run/RunSetup.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -21,6 +22,7 @@ void RegisterComponents() {
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
+    RegisterRunComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -41,6 +43,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
+    RegisterRunScenarioCommands(runner, host);
 }
 
 } // namespace game

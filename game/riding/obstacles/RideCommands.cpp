@@ -142,8 +142,10 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    double seconds = 180.0;
                    if (a.size() > 1 && !r.ParseDouble(a[1], seconds)) return false;
                    const float step = host.frameTime();
-                   const RideResult result = RunScriptedRide(
-                       host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
+                   RideResult result;
+                   if (!rideThroughScreen || !rideThroughScreen(timing, seconds, result))
+                       result = RunScriptedRide(
+                           host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
                    state->previousLine = state->hasRun ? state->last.Line() : std::string();
                    state->hasRun = true;
                    state->last = result;

@@ -54,7 +54,9 @@ std::string RideResult::Line() const {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "run: jumped=%d of %d, faults=%d, time=%.2f", jumped, total, faults,
                   seconds);
-    return buffer;
+    std::string line = buffer;
+    if (stars >= 0) line += ", stars=" + std::to_string(stars);
+    return line;
 }
 
 float ScriptedRider::TakeOffDistance(const Obstacle& obstacle, RideTiming timing) {

@@ -27,7 +27,8 @@ struct RideResult {
     double seconds = 0.0;
     bool finished = false;   // the course end was raised
     int32_t targetTime = -1; // the course's target time in seconds (-1 none)
-    // "run: jumped=J of N, faults=F, time=T"
+    int32_t stars = -1;      // the stars the riding screen gave (-1 without the screen)
+    // "run: jumped=J of N, faults=F, time=T" and ", stars=S" when the riding screen scored it
     std::string Line() const;
 };
 
@@ -58,6 +59,10 @@ private:
 // course end or `maxSeconds` of game time. `runFrame` advances the whole program by one frame.
 RideResult RunScriptedRide(engine::World& world, const std::function<void()>& runFrame, RideTiming timing,
                            double maxSeconds);
+
+// The riding screen's ride, installed by the run screens: rides through the screen's flow and
+// fills the result. False when no riding screen is there; the plain scripted ride runs then.
+inline std::function<bool(RideTiming timing, double maxSeconds, RideResult& result)> rideThroughScreen;
 
 // The folder name of a location id, from the content catalogue (the id itself capitalised when
 // the catalogue does not list it).

@@ -1,0 +1,116 @@
+#include "game/riding/run/CourseErrors.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/Game.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/riding/run/RidingUI.h"
+#include "game/riding/run/RunScoring.h"
+#include "game/riding/run/RunServices.h"
+#include "game/riding/run/Stopwatch.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// General number format: 4 or 13, and 2.5 should a fractional value ever come.
+std::string FormatPoints(float points) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(points));
+    return buffer;
+}
+} // namespace
+
+CourseErrors::CourseErrors() = default;
+
+void CourseErrors::VisitFields(engine::FieldArchive& a) {
+    a("errorsCounter", errorsCounter);
+    a("onErrorAddAnimationTime", onErrorAddAnimationTime);
+    a("onErrorAddReleaseAnimationTime", onErrorAddReleaseAnimationTime);
+    a("releaseAnimationDelay", releaseAnimationDelay);
+    a("onErrorAddScaleTarget", onErrorAddScaleTarget);
+    a("onErrorAddAnimationType", onErrorAddAnimationType);
+    a("onErrorAddReleaseAnimationType", onErrorAddReleaseAnimationType);
+}
+
+void CourseErrors::OnCreated() {
+    instance = this;
+    m_easerUp = FloatEaser(onErrorAddAnimationType);
+    m_easerRelease = FloatEaser(onErrorAddReleaseAnimationType);
+}
+
+void CourseErrors::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void CourseErrors::AddObstaclePieceError() {
+    if (instance) instance->AddError();
+}
+
+void CourseErrors::AddError() {
+    if (RidingUI::CheckObstacleError()) return;
+    RunServices::PlaySound("error");
+    ErrorAnimation();
+    ++ObstaclePiecesDropped;
+    if (!CourseSelectionFlags::editorMode)
+        if (const Game* game = Game::instance())
+            if (const ParcourInfo* parcour = game->selectedParcours();
+                parcour && parcour->playPublicErrorSounds)
+                RunServices::PlaySound("publicError");
+}
+
+void CourseErrors::Reset() {
+    ObstaclePiecesDropped = 0;
+    DroppedPiecesErrors = 0.0f;
+    if (engine::Text* t = errorsCounter.get()) t->SetText("");
+}
+
+void CourseErrors::ErrorAnimation() {
+    engine::Text* t = errorsCounter.get();
+    const float current = t ? t->gameObject().transform().localScale().x : 1.0f;
+    m_easerUp.Start(current, onErrorAddScaleTarget, onErrorAddAnimationTime, time());
+    m_easerRelease.Start(onErrorAddScaleTarget, 1.0f, onErrorAddReleaseAnimationTime,
+                         releaseAnimationDelay + onErrorAddAnimationTime, time());
+}
+
+void CourseErrors::OnAfterFrame() {
+    DroppedPiecesErrors = static_cast<float>(ObstaclePiecesDropped) * RunScoring::pointsPerObstaclePieceError;
+    if (!CourseSelectionFlags::editorMode) {
+        const BasicSceneLogic* scene = BasicSceneLogic::instance;
+        const CourseData* course = scene ? scene->CurrentCourseData() : nullptr;
+        if (!course) return;
+        // A course without a target time (-1) has no overtime either.
+        const double overtime =
+            static_cast<double>(Stopwatch::ElapsedTime()) - course->CompletionTimeTarget();
+        if (overtime > 0.0 && course->CompletionTimeTarget() >= 0) {
+            const int32_t seconds =
+                RunScoring::OvertimeSeconds(Stopwatch::ElapsedTime(), course->CompletionTimeTarget());
+            if (!m_overtimeErrorSoundAlreadyPlayed) {
+                RunServices::PlaySound("errorOvertime");
+                m_overtimeErrorSoundAlreadyPlayed = true;
+            }
+            if (seconds != m_previousOvertimeSeconds) {
+                m_previousOvertimeSeconds = seconds;
+                ErrorAnimation();
+            }
+            OvertimeErrors = static_cast<float>(seconds) * RunScoring::pointsPerOvertimeError;
+        } else {
+            OvertimeErrors = 0.0f;
+        }
+    }
+    engine::Text* t = errorsCounter.get();
+    if (!t) return;
+    const float total = TotalErrors();
+    t->SetText(total != 0.0f ? FormatPoints(total) : std::string());
+    engine::Transform& tr = t->gameObject().transform();
+    if (m_easerUp.Started() && !m_easerUp.Finished()) {
+        const float s = m_easerUp.GetUnscaledTimeValue(time());
+        tr.SetLocalScale(engine::Vec3(s, s, s));
+    } else if (m_easerRelease.Started() && !m_easerRelease.Finished()) {
+        const float s = m_easerRelease.GetUnscaledTimeValue(time());
+        tr.SetLocalScale(engine::Vec3(s, s, s));
+    }
+}

@@ -1,0 +1,190 @@
+#include "game/riding/run/IngameUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Game.h"
+#include "game/riding/run/RunServices.h"
+#include "game/store/IngameStore.h"
+#include "game/ui/UIGroupAnimator.h"
+#include "game/ui/UIManager.h"
+
+using UISystem::UIManager;
+using UISystem::UIStateID;
+
+namespace {
+bool FullVersion() {
+    const Store::IngameStore* store = Store::IngameStore::instance();
+    return store && store->fullVersion();
+}
+} // namespace
+
+void IngameUIDisplay::VisitFields(engine::FieldArchive& a) {
+    a("rectsToMove", rectsToMove);
+    a("rectTargetCoins", rectTargetCoins);
+    a("valueCoins", valueCoins);
+    a("storeIndicator", storeIndicator);
+    a("coinBtn", coinBtn);
+}
+
+bool IngameUIDisplay::IsRidingState(UIStateID state) {
+    return state == UIStateID::boosterSelection || state == UIStateID::riding ||
+           state == UIStateID::courseResult || state == UIStateID::courseTimeRequest;
+}
+
+void IngameUIDisplay::OnStarted() {
+    riding = IsRidingState(UIManager::currentState());
+    if (const Store::IngameStore* store = Store::IngameStore::instance()) SetCoins(store->coins());
+    m_subscriptions.Add(
+        Store::IngameStore::OnCurrenciesUpdated.Subscribe([this](int coins, int, bool) { SetCoins(coins); }));
+    m_subscriptions.Add(
+        UIManager::OnStateChange().Subscribe([this](UIStateID state) { OnStateChanged(state); }));
+    if (engine::Button* button = coinBtn.get())
+        m_subscriptions.Add(button->onClick.Subscribe([this] { OnCoinButton(); }));
+    Refresh();
+}
+
+void IngameUIDisplay::OnStateChanged(UIStateID state) {
+    riding = IsRidingState(state);
+    Refresh();
+}
+
+void IngameUIDisplay::Refresh() {
+    if (engine::GameObject* indicator = storeIndicator.get()) indicator->SetActive(!FullVersion() && !riding);
+    if (engine::Button* button = coinBtn.get()) button->SetInteractable(!riding);
+}
+
+void IngameUIDisplay::SetCoins(int32_t coins) {
+    if (engine::Text* t = valueCoins.get()) t->SetText(std::to_string(coins));
+}
+
+void IngameUIDisplay::PlaceAt(float y) {
+    for (auto& ref : rectsToMove)
+        if (engine::RectTransform* rt = ref.get()) {
+            engine::Vec2 p = rt->anchoredPosition();
+            if (p.y != y) rt->SetAnchoredPosition(engine::Vec2(p.x, y));
+        }
+}
+
+void IngameUIDisplay::OnCoinButton() {
+    if (riding) return;
+    RunServices::PlaySound("buttonClick");
+    if (Game* game = Game::instance()) {
+        const Store::IngameStore* store = Store::IngameStore::instance();
+        game->ShowStoreCategory(store ? store->categoryCoins : std::string("currencies"), 0, 0, "", true);
+    }
+}
+
+void IngameUI::VisitFields(engine::FieldArchive& a) {
+    UIGroup::VisitFields(a);
+    a("notifierStore", notifierStore);
+    a("notifierStoreCount", notifierStoreCount);
+    a("btnStore", btnStore);
+    a("anchorDisplay", anchorDisplay);
+    a("display", display);
+}
+
+void IngameUI::OnCreated() {
+    instance = this;
+    UIGroup::OnCreated();
+    if (IngameUIDisplay* d = display.get()) d->gameObject().SetActive(false);
+    PlaceDisplay();
+}
+
+void IngameUI::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void IngameUI::Init() {
+    const bool first = !baseInit;
+    UIGroup::Init();
+    if (!first) return;
+    ShowNewItems(Store::IngameStore::numItemsAvailable());
+    m_newItems = Store::IngameStore::OnNewItemsChanged.Subscribe([this](int count) { ShowNewItems(count); });
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+    PlaceDisplay();
+}
+
+void IngameUI::ShowNewItems(int count) {
+    if (engine::GameObject* n = notifierStore.get()) n->SetActive(count > 0);
+    if (engine::Text* t = notifierStoreCount.get()) t->SetText(std::to_string(count));
+}
+
+void IngameUI::Show(bool show, UIStateID newState, UIStateID lastState, bool instant,
+                    const std::vector<std::string>& parameters) {
+    const bool wasHidden = !uiShow && !uiActive;
+    UIGroup::Show(show, newState, lastState, instant, parameters);
+    IngameUIDisplay* d = display.get();
+    if (show && wasHidden) {
+        if (const Store::IngameStore* store = Store::IngameStore::instance(); store && d)
+            d->SetCoins(store->coins());
+        if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+        if (d) d->gameObject().SetActive(true);
+    }
+    if (d) d->OnStateChanged(newState);
+}
+
+void IngameUI::OnFrame() {
+    UIGroup::OnFrame();
+    PlaceDisplay();
+}
+
+void IngameUI::PlaceDisplay() {
+    IngameUIDisplay* d = display.get();
+    const engine::RectTransform* anchor = anchorDisplay.get();
+    if (d && anchor) d->PlaceAt(anchor->anchoredPosition().y);
+}
+
+engine::Vec2 IngameUI::GetCoinTarget() {
+    const IngameUI* bar = instance;
+    const IngameUIDisplay* d = bar ? bar->display.get() : nullptr;
+    if (const engine::RectTransform* target = d ? d->rectTargetCoins.get() : nullptr)
+        return target->screenCenter();
+    const engine::UiRect canvas = UIManager::rectCanvas();
+    return canvas.center();
+}
+
+void IngameUI::SetReducedMode(bool reduced) {
+    SetAnimatorBool("min", reduced);
+}
+
+void IngameUI::OnShowStore(const std::vector<std::string>& additional) {
+    Game* game = Game::instance();
+    if (!game) return;
+    if (additional.size() >= 3) {
+        game->ShowStoreCategory(additional[1], 0, 0, additional[2], true);
+    } else {
+        RunServices::PlaySound("buttonClick");
+        game->ShowStoreOverview();
+    }
+}
+
+void IngameUI::OnButton(const std::string& id) {
+    if (id == "store") {
+        RunServices::Track("show_store_by_button", {});
+        OnShowStore({});
+        return;
+    }
+    if (id == "back") {
+        if (UIManager::IsTransitionActive()) return;
+        RunServices::PlaySound("buttonClick");
+        UIManager::OnBack();
+        return;
+    }
+    UIGroup::OnButton(id);
+}
+
+bool IngameUI::OnBack() {
+    // Back from the free in-game screen leads to the start menu. The bar also sits on the course
+    // and run screens, whose own back handling must not be preceded by a jump to the start menu.
+    if (uiShow && UIManager::currentState() == UIStateID::ingame)
+        UIManager::SetState(UIStateID::start, UISystem::UIStateStyle::standard);
+    return false;
+}
+
+void IngameUI::Reset() {
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+    if (const Store::IngameStore* store = Store::IngameStore::instance())
+        if (IngameUIDisplay* d = display.get()) d->SetCoins(store->coins());
+}

@@ -1,0 +1,360 @@
+#include "game/riding/run/RidingUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/cameras/CamOptions.h"
+#include "game/cameras/CameraAnimation.h"
+#include "game/cameras/PlayerCamera.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/SceneSpecificData.h"
+#include "game/courses/CourseSaveData.h"
+#include "game/economy/Inventory.h"
+#include "game/riding/horse/Controller.h"
+#include "game/riding/horse/PlayerController.h"
+#include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/riding/run/BoosterIndicator.h"
+#include "game/riding/run/CourseErrors.h"
+#include "game/riding/run/RunScoring.h"
+#include "game/riding/run/RunServices.h"
+#include "game/riding/run/Stopwatch.h"
+#include "game/riding/run/UICountdown.h"
+#include "game/services/LocaManager.h"
+#include "game/ui/UIGroupAnimator.h"
+#include "game/ui/UIManager.h"
+
+using UISystem::UIManager;
+using UISystem::UIStateID;
+using UISystem::UIStateStyle;
+
+namespace {
+
+constexpr float kBrakeWait = 0.5f;
+constexpr float kStopWait = 2.0f;
+// The course-end animation normally ends by itself; a rig that never reports the end must not
+// hold the result screen back for ever.
+constexpr double kCourseEndAnimationLimit = 30.0;
+
+PlayerController* Horse() {
+    ObstacleCourseManager* manager = ObstacleCourseManager::instance;
+    return manager ? manager->playerController.get() : nullptr;
+}
+
+const CourseData* CurrentCourse() {
+    const BasicSceneLogic* scene = BasicSceneLogic::instance;
+    return scene ? scene->CurrentCourseData() : nullptr;
+}
+
+size_t CategorySlot(Item::Category category) {
+    const int index = static_cast<int>(category);
+    return index > 0 && index < 3 ? static_cast<size_t>(index) : 0;
+}
+
+} // namespace
+
+RidingUI::RidingUI() {
+    onBackPrio = -1;
+}
+
+void RidingUI::VisitFields(engine::FieldArchive& a) {
+    UIGroup::VisitFields(a);
+    a("courseErrors", courseErrors);
+    a("stopWatch", stopWatch);
+    a("countdowner", countdowner);
+    a("boosterIndicators", boosterIndicators);
+    a("secondsBeforeGameStart", secondsBeforeGameStart);
+    a("countDownSeconds", countDownSeconds);
+    a("courseRecordText", courseRecordText);
+}
+
+void RidingUI::OnCreated() {
+    instance = this;
+    UIGroup::OnCreated();
+}
+
+void RidingUI::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+Controller* RidingUI::InputController() {
+    return GetComponent<Controller>();
+}
+
+void RidingUI::SetFull(bool full) {
+    m_full = full;
+    if (UISystem::UIGroupAnimator* a = Animator(); a && a->HasParameter("full")) a->SetBool("full", full);
+}
+
+void RidingUI::Show(bool show, UIStateID newState, UIStateID lastState, bool instant,
+                    const std::vector<std::string>& parameters) {
+    const bool wasHidden = !uiShow && !uiActive;
+    UIGroup::Show(show, newState, lastState, instant, parameters);
+    if (!show) {
+        m_courseEnd = {};
+        // Another screen took over while the horse was still running (a restart, a new course):
+        // the run is abandoned, so its clock stops and its horse leaves the track.
+        if (m_rideRunning) AbandonRide();
+        return;
+    }
+    if (!wasHidden) return;
+    m_started = false;
+    if (engine::Text* record = courseRecordText.get()) {
+        record->SetText("");
+        if (const CourseData* course = CurrentCourse()) {
+            const CourseUserStats stats = CourseSaveData::GetCourseUserStats(course->FilePath(), "");
+            if (stats.recordTime > 0.0f) record->SetText(RunScoring::FormatSeconds(stats.recordTime));
+        }
+    }
+    activeBoosterIndicators = {};
+    SetFull(false);
+    const std::vector<Item::Type>& active = Inventory::GetActiveBonuses();
+    for (auto& ref : boosterIndicators) {
+        BoosterIndicator* indicator = ref.get();
+        if (!indicator) continue;
+        bool shown = false;
+        for (Item::Type type : active)
+            if (type == indicator->type) {
+                const Item& item = Inventory::GetItem(type);
+                activeBoosterIndicators[CategorySlot(item.category())] = ref;
+                indicator->Show(true, item.value());
+                shown = true;
+                break;
+            }
+        if (!shown) indicator->Show(false, 0);
+    }
+    boosterErrorsLeft = Inventory::GetBonus(Item::Category::boosterObstacle);
+    if (Stopwatch* watch = stopWatch.get()) watch->Init();
+}
+
+void RidingUI::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
+    UIGroup::OnAnimEvent(type, instant);
+    if (type == UISystem::UIAnimEventType::visible && uiShow && !m_started) StartRide();
+}
+
+void RidingUI::StartRide() {
+    m_started = true;
+    const uint32_t run = ++m_run;
+    SceneSpecificData::PlayMusic(false, true);
+    Inventory::UseSelected();
+    ObstacleCourseManager::SpawnPlayer(true);
+    PlayerController* horse = Horse();
+    if (horse) {
+        horse->DisableControlOverride();
+        horse->Initialize(InputController(), BasicSceneLogic::instance
+                                                 ? BasicSceneLogic::instance->SceneSpecificHoofParticles()
+                                                 : nullptr);
+        horse->SetEnabled(false);
+        if (Controller* input = InputController()) input->ResetBrakeInputsCount();
+        if (PlayerCamera* camera = PlayerCamera::Instance) {
+            camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+            camera->SetControlOptions(horse->CamOptions.get(), nullptr);
+        }
+    } else {
+        engine::Log::Error("PlayerController is missing");
+    }
+    m_bonusTime = {};
+    if (countdowner) {
+        m_countdownRoutine = StartRoutine(Countdown(run));
+    } else if (horse) {
+        horse->SetEnabled(true);
+    }
+    if (CourseErrors* errors = courseErrors.get()) errors->Reset();
+    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance) {
+        manager->SetEnabled(true);
+        m_courseEnd =
+            ObstacleCourseManager::StartCourseEndAnimation.Subscribe([this] { StartCourseEndAnimation(); });
+    }
+}
+
+bool RidingUI::RunStillCurrent(uint32_t run) const {
+    return run == m_run && ObstacleCourseManager::instance && Horse();
+}
+
+engine::Routine RidingUI::Countdown(uint32_t run) {
+    stopCountdown = false;
+    co_await engine::WaitRealSeconds(secondsBeforeGameStart);
+    if (stopCountdown || run != m_run) co_return;
+    UICountdown* widget = countdowner.get();
+    if (CourseSelectionFlags::editorMode || !widget) {
+        if (widget) widget->gameObject().SetActive(true);
+        RunServices::PlaySound("ridingStart");
+        SetFull(true);
+    } else {
+        widget->StartCountdown(countDownSeconds);
+        co_await engine::WaitUntil([this, run] {
+            UICountdown* w = countdowner.get();
+            return stopCountdown || run != m_run || !w || w->countdownFinished;
+        });
+        if (stopCountdown || run != m_run) co_return;
+        RunServices::PlaySound("ridingStart");
+        SetFull(true);
+        for (auto& ref : boosterIndicators)
+            if (BoosterIndicator* indicator = ref.get()) indicator->OnRidingStart();
+    }
+    if (!RunStillCurrent(run)) co_return;
+    Horse()->SetEnabled(true);
+    m_rideRunning = true;
+    if (Stopwatch* watch = stopWatch.get()) {
+        watch->StartTime(static_cast<float>(Inventory::GetBonus(Item::Category::boosterTime)));
+        m_bonusTime = watch->onBoosterActive.Subscribe([this](float left) { OnBonusTimeActive(left); });
+    }
+}
+
+void RidingUI::OnBonusTimeActive(float left) {
+    BoosterIndicator* indicator = activeBoosterIndicators[CategorySlot(Item::Category::boosterTime)].get();
+    if (indicator && left < -indicator->animationDelay) {
+        indicator->Activate(true, 0);
+        m_bonusTime = {};
+    }
+}
+
+bool RidingUI::CheckObstacleError() {
+    RidingUI* self = instance;
+    if (!self || self->boosterErrorsLeft <= 0) return false;
+    --self->boosterErrorsLeft;
+    if (BoosterIndicator* indicator =
+            self->activeBoosterIndicators[CategorySlot(Item::Category::boosterObstacle)].get())
+        indicator->Activate(self->boosterErrorsLeft <= 0, self->boosterErrorsLeft);
+    return true;
+}
+
+void RidingUI::StartCourseEndAnimation() {
+    SetFull(false);
+    m_courseEndRoutine = StartRoutine(CourseEnd(m_run));
+}
+
+engine::Routine RidingUI::CourseEnd(uint32_t run) {
+    m_rideRunning = false;
+    if (Stopwatch* watch = stopWatch.get()) watch->StopTime();
+    co_await engine::WaitRealSeconds(kBrakeWait);
+    // Back (or a scene change) during the sequence leaves the run: stop before touching the horse.
+    if (!RunStillCurrent(run)) co_return;
+    Horse()->SetControlOverride(-1.0f, 0.0f, false);
+    co_await engine::WaitRealSeconds(kStopWait);
+    if (!RunStillCurrent(run)) co_return;
+    const bool editor = CourseSelectionFlags::editorMode;
+    int32_t stars = 0;
+    if (!editor) {
+        const CourseErrors* errors = courseErrors.get();
+        const CourseData* course = CurrentCourse();
+        const int32_t assets =
+            course && course->CourseAssets() ? static_cast<int32_t>(course->CourseAssets()->size()) : 0;
+        stars = errors ? RunScoring::Stars(errors->TotalErrors(), errors->ObstaclePiecesDropped, assets) : 3;
+        m_lastStars = stars;
+        BasicSceneLogic::SetPublicCheering(stars);
+        SetFull(false);
+        PlayerController* horse = Horse();
+        horse->RunCourseEndAnimation();
+        const SceneSpecificData* location = SceneSpecificData::instance;
+        RunServices::Track("courseEnded",
+                           {{"location", location ? location->courseID : std::string()},
+                            {"isUser", CourseSelectionFlags::customMode ? "true" : "false"},
+                            {"courseIndex", std::to_string(CourseSaveData::GetLastPlayedCourseIndex())},
+                            {"stars", std::to_string(stars)},
+                            {"timesBraked", std::to_string(horse->BrakeInputs())}});
+        const double until = time().realtimeSinceStartup() + kCourseEndAnimationLimit;
+        for (;;) {
+            co_await engine::NextFrame();
+            if (!RunStillCurrent(run)) co_return;
+            if (!Horse()->IsAnimatingCourseEnd) break;
+            if (engine::Input::Of(world()).GetMouseButtonDown()) break;
+            if (time().realtimeSinceStartup() > until) break;
+        }
+        // Saved before the result screen is asked for, so it reads this run whatever the switch style.
+        CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(),
+                                            stars, errors ? static_cast<int32_t>(errors->TotalErrors()) : 0,
+                                            false);
+        RunServices::onProgressChanged.Raise();
+    }
+    UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult,
+                        UIStateStyle::standard);
+}
+
+void RidingUI::OnAfterFrame() {
+    if (CourseSelectionFlags::editorMode) return;
+    const CourseData* course = CurrentCourse();
+    Stopwatch* watch = stopWatch.get();
+    if (!course || !watch || watch->IsStopped()) return;
+    const int32_t target = course->CompletionTimeTarget();
+    // A course without a target time (-1) has no time limit either.
+    if (target < 0 || !watch->IsOver(RunScoring::TimeLimit(target))) return;
+    watch->StopTime();
+    m_rideRunning = false;
+    ++m_run;
+    if (PlayerController* horse = Horse()) horse->SetControlOverride(-1.0f, 0.0f, false);
+    UIManager::ShowPopup(UISystem::PopupType::simpleText,
+                         std::vector<std::string>{LocaManager::GetString("SORRY"),
+                                                  LocaManager::GetString("GAMEOVER_OVERTIME")},
+                         [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
+                             UIManager::SetState(UIStateID::courseSelection, UIStateStyle::standard);
+                             return UISystem::ClosePopupRetval::std;
+                         });
+}
+
+bool RidingUI::OnBack() {
+    if (!uiShow) return false;
+    engine::Log::Info("RidingUI.OnBack()");
+    stopCountdown = true;
+    if (UICountdown* widget = countdowner.get()) widget->StopCountdown();
+    if (Stopwatch* watch = stopWatch.get()) watch->StopTime();
+    ++m_run;
+    m_rideRunning = false;
+    if (m_countdownRoutine) StopRoutine(m_countdownRoutine);
+    if (m_courseEndRoutine) StopRoutine(m_courseEndRoutine);
+    m_countdownRoutine = {};
+    m_courseEndRoutine = {};
+    m_courseEnd = {};
+    m_bonusTime = {};
+    const bool editor = CourseSelectionFlags::editorMode;
+    BasicSceneLogic::SetSceneState(editor ? SceneState::editor : SceneState::courseSelection);
+    if (editor) return true;
+    UIManager::SetState(UIStateID::courseSelection, UIStateStyle::standard);
+    ObstacleCourseManager::DeletePlayer();
+    ShowCourseSelectionCamera();
+    return true;
+}
+
+void RidingUI::OnButton(const std::string& id) {
+    UIGroup::OnButton(id);
+    if (id == "back")
+        OnBack();
+    else if (id == "restart")
+        ResetCourse(0.0f);
+}
+
+void RidingUI::ResetCourse(float delay) {
+    StartRoutine(DelayedReset(delay));
+}
+
+engine::Routine RidingUI::DelayedReset(float delay) {
+    co_await engine::WaitRealSeconds(delay);
+    AbandonRide();
+    BasicSceneLogic::SetSceneState(SceneState::riding);
+}
+
+void RidingUI::AbandonRide() {
+    ++m_run;
+    m_rideRunning = false;
+    stopCountdown = true;
+    if (UICountdown* widget = countdowner.get()) widget->StopCountdown();
+    if (Stopwatch* watch = stopWatch.get(); watch && !watch->IsStopped()) watch->StopTime();
+    m_bonusTime = {};
+    ObstacleCourseManager::HidePlayer();
+}
+
+void RidingUI::ShowCourseSelectionCamera() {
+    PlayerCamera* camera = PlayerCamera::Instance;
+    const BasicSceneLogic* scene = BasicSceneLogic::instance;
+    engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
+    if (!camera || !view) return;
+    // The view's camera target, as the camera takes it when the parcours starts.
+    CameraOptions* options = nullptr;
+    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
+        options = animation->cameraTarget.get();
+    if (!options) options = view->GetComponentInChildren<CameraOptions>(true);
+    camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+    if (options) camera->SetControlOptions(options, nullptr);
+}

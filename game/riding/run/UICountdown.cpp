@@ -1,0 +1,68 @@
+#include "game/riding/run/UICountdown.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/riding/run/RunServices.h"
+
+#include <cmath>
+#include <string>
+
+void UICountdown::VisitFields(engine::FieldArchive& a) {
+    a("countdownText", countdownText);
+    a("startScale", startScale);
+    a("endScale", endScale);
+    a("scaleInAnimationDuration", scaleInAnimationDuration);
+    a("alphaOutAnimationDuration", alphaOutAnimationDuration);
+    a("scaleInAnimation", scaleInAnimation);
+    a("alphaOutAnimation", alphaOutAnimation);
+}
+
+void UICountdown::OnCreated() {
+    countdownFinished = false;
+    m_scaleEaser = FloatEaser(scaleInAnimation);
+    m_alphaEaser = FloatEaser(alphaOutAnimation);
+    gameObject().SetActive(false);
+}
+
+void UICountdown::StartCountdown(int32_t seconds) {
+    countdownFinished = false;
+    m_currentDisplayed = -1;
+    m_startTime = time().realtimeSinceStartup();
+    m_countdownSeconds = seconds;
+    m_running = true;
+    gameObject().SetActive(true);
+}
+
+void UICountdown::StopCountdown() {
+    m_running = false;
+    gameObject().SetActive(false);
+}
+
+void UICountdown::OnFrame() {
+    if (!m_running) return;
+    const double t = time().realtimeSinceStartup() - m_startTime;
+    const double w = std::floor(t);
+    const int32_t n = m_countdownSeconds - static_cast<int32_t>(w);
+    const float intoSecond = static_cast<float>(t - w);
+    engine::Text* text = countdownText.get();
+    if (n > 0 && n != m_currentDisplayed) {
+        RunServices::PlaySound("countDown");
+        if (text) text->SetText(std::to_string(n));
+        m_currentDisplayed = n;
+        m_scaleEaser.Start(startScale, endScale, scaleInAnimationDuration - intoSecond, time());
+        m_alphaEaser.Start(1.0f, 0.0f, alphaOutAnimationDuration,
+                           1.0f - intoSecond - alphaOutAnimationDuration, time());
+    }
+    if (text) {
+        const float s = m_scaleEaser.GetScaledTimeValue(time());
+        text->gameObject().transform().SetLocalScale(engine::Vec3(s, s, s));
+        text->SetAlpha(m_alphaEaser.GetScaledTimeValue(time()));
+    }
+    // A countdown of no seconds never showed a number, so there is no fade to wait for.
+    if (n <= 0 && (m_alphaEaser.Finished() || m_currentDisplayed < 0)) {
+        m_running = false;
+        gameObject().SetActive(false);
+        countdownFinished = true;
+    }
+}
