@@ -7,6 +7,7 @@
 #include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +90,8 @@ TEST(WavLengthTest, ReadsLengthsAndRefusesWhatIsNotAWav) {
 class AudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = std::filesystem::temp_directory_path() / "hoofline_audio_test";
+        // Per process: every test runs in its own process, in parallel with the others.
+        dir = std::filesystem::temp_directory_path() / ("hoofline_audio_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sounds");
         const auto write = [](const char* name, const std::vector<uint8_t>& b) {
             std::ofstream(dir / "sounds" / name, std::ios::binary)
@@ -99,6 +101,10 @@ protected:
         write("tick.wav", Wav(44100, 1, 4410, 4410));   // 0.05 s
         std::ofstream(dir / "sounds" / "broken.wav") << "not a wav";
         Resources::AddRoot(dir);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     void SetUp() override { source = &world.CreateObject("Horse").AddComponent<AudioSource>(); }

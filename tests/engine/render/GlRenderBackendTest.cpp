@@ -12,6 +12,7 @@
 #include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,7 +123,8 @@ TEST_F(GlRenderBackendTest, TheSunCastsShadowsOnlyWhenTheyAreOn) {
 // A picture with four coloured quarters, written by the renderer itself, comes back the right way
 // round as a texture on a quad facing the camera and as a UI image.
 TEST_F(GlRenderBackendTest, TexturesReadTheRightWayRoundOnMeshesAndInTheUi) {
-    const auto root = std::filesystem::temp_directory_path() / "hoofline_gl_textures";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("hoofline_gl_textures-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "textures");
     auto quarter = [](Vec2 a, Vec2 b, Color c) {
         UiDrawItem q;
@@ -233,7 +235,8 @@ TEST_F(GlRenderBackendTest, UiQuadsAndTextDrawOnTopAndScreenshotsArePng) {
             if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
         }
     EXPECT_GT(white, 150);
-    const auto file = std::filesystem::temp_directory_path() / "hoofline_gl_test.png";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("hoofline_gl_test-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(backend->SaveScreenshot(file.string()));
     std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
