@@ -129,10 +129,14 @@ void CourseEnd::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
     engine::KeyValueStore* store =
         Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
     if (store && !store->HasKey(kRewardedVideoHintKey)) {
-        UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString(kRewardedVideoHintKey),
-                             [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
-                                 return UISystem::ClosePopupRetval::std;
-                             });
+        // A build without any rewarded video would promise a child a video that never comes; the
+        // hint still counts as given, so everything that waits for it goes on as after a first ride.
+        if (RunServices::rewardedVideo)
+            UIManager::ShowPopup(UISystem::PopupType::simpleText,
+                                 LocaManager::GetString(kRewardedVideoHintKey),
+                                 [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
+                                     return UISystem::ClosePopupRetval::std;
+                                 });
         store->SetInt(kRewardedVideoHintKey, 1);
         store->Flush();
     }
