@@ -72,7 +72,10 @@ bool AppHost::OpenWindow() {
         m_window.reset();
         return false;
     }
-    m_gl->SetShadows(m_options.shadows);
+    const bool shadows = m_options.shadows.value_or(!m_gl->softwareRenderer());
+    m_gl->SetShadows(shadows);
+    if (!m_options.shadows && !shadows)
+        Log::Info("Render: software GL, shadows off (--shadows turns them on)");
     Screen::SetSize(m_window->width(), m_window->height());
     m_events = std::make_unique<WindowEvents>(*this);
     m_render = std::make_unique<RenderStage>(*m_gl);

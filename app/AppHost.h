@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -35,9 +36,11 @@ struct AppOptions {
     std::string launchUrl;
     int width = 1280;
     int height = 720;
-    int frames = -1;     // window runs: stop after this many frames (-1: until the window closes)
-    bool fast = false;   // window scenario runs: no pacing to real time
-    bool shadows = true; // the sun's shadow map (doubles the frame cost on software GL)
+    int frames = -1;   // window runs: stop after this many frames (-1: until the window closes)
+    bool fast = false; // window scenario runs: no pacing to real time
+    // The sun's shadow map: on by default with a GPU, off on software GL where it costs a third of
+    // the frame; --shadows and --no-shadows decide for themselves.
+    std::optional<bool> shadows;
 };
 
 class AppHost : public engine::ScenarioHost {

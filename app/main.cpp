@@ -23,7 +23,7 @@ void PrintUsage() {
         "  --frames N              stop a window run after N frames\n"
         "  --size WxH              window size in pixels (default 1280x720)\n"
         "  --fast                  do not pace a scenario in a window to real time\n"
-        "  --no-shadows            draw without the sun's shadows (faster without a GPU)\n"
+        "  --shadows, --no-shadows draw with or without the sun's shadows (default: with a GPU only)\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
         "  --fresh                 start with an empty player folder (headless runs with --data-dir only)\n"
         "  --assets DIR            packaged content folder\n"
@@ -72,6 +72,7 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
         else if (a == "--scene") { if (!next(o.firstScene)) return false; }
         else if (a == "--fast") o.fast = true;
         else if (a == "--no-shadows") o.shadows = false;
+        else if (a == "--shadows") o.shadows = true;
         else if (a == "--frames") {
             if (!next(v)) return false;
             if (!ParseCount(v, o.frames)) {

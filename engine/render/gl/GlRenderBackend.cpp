@@ -384,6 +384,14 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+bool GlRenderBackend::softwareRenderer() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string name(renderer);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software Rasterizer") != std::string::npos;
+}
 GlRenderBackend::~GlRenderBackend() = default;
 
 void GlRenderBackend::Draw(const RenderFrame& frame) {

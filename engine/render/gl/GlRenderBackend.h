@@ -31,6 +31,8 @@ public:
     const GlRenderStats& lastStats() const;
     void SetShadows(bool enabled);
     bool shadows() const;
+    // Mesa's software rasterisers (llvmpipe, softpipe): every shaded pixel costs CPU time there.
+    bool softwareRenderer() const;
     // Blocks until the GPU has finished the frame (benchmarks measure with it).
     void Finish();
     // The last drawn picture as RGBA rows from the top, or empty when nothing was drawn yet.
