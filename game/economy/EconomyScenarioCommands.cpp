@@ -11,6 +11,7 @@
 #include "game/economy/BoosterSelection.h"
 #include "game/economy/Inventory.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiScenarioCommands.h"
 
 #include <cmath>
 #include <cstdint>
@@ -79,19 +80,6 @@ bool WaitForEntry(engine::ScenarioHost& host, Item::Type type, engine::Button*& 
     }
 }
 
-// A real tap (down, then up) at the button's centre; true when its click came.
-bool Tap(engine::ScenarioHost& host, engine::Button& button) {
-    bool clicked = false;
-    engine::Subscription s = button.onClick.Subscribe([&clicked] { clicked = true; });
-    engine::Input& input = engine::Input::Of(host.world());
-    const engine::Vec2 at = button.rectTransform().screenCenter();
-    input.QueueTouchDown(0, at);
-    input.QueueTouchUp(0, at);
-    for (int i = 0; i < 3 && !clicked; ++i)
-        Frame(host);
-    return clicked;
-}
-
 std::string WhyNotTappable(const Item& item) {
     BoosterSelection* screen = BoosterSelection::instance();
     if (!screen) return "there is no booster selection screen";
@@ -136,7 +124,8 @@ void AddEconomyScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost&
             if (!WaitForEntry(host, item->type(), button))
                 return r.Fail("cannot choose " + name + ": " + WhyNotTappable(*item));
             const bool before = Inventory::IsActive(item->type());
-            if (!Tap(host, *button)) return r.Fail("the entry of " + name + " did not receive the tap");
+            if (!UISystem::TapAtCentre(host, *button))
+                return r.Fail("the entry of " + name + " did not receive the tap");
             if (Inventory::IsActive(item->type()) == before)
                 return r.Fail("tapping " + name + " did not change the selection (" + SelectionText() + ")");
         }

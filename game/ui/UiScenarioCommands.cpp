@@ -41,15 +41,8 @@ bool TapButton(engine::ScenarioHost& host, engine::Button& button, std::string& 
     engine::GameObject& go = button.gameObject();
     if (!go.activeInHierarchy()) return why = Describe(go) + " is inactive", false;
     if (!button.IsInteractable()) return why = Describe(go) + " is not interactable", false;
-    bool clicked = false;
-    engine::Subscription s = button.onClick.Subscribe([&clicked] { clicked = true; });
-    engine::Input& input = engine::Input::Of(host.world());
+    if (TapAtCentre(host, button)) return true;
     const engine::Vec2 at = button.rectTransform().screenCenter();
-    input.QueueTouchDown(0, at);
-    input.QueueTouchUp(0, at);
-    for (int i = 0; i < 3 && !clicked; ++i)
-        Frame(host);
-    if (clicked) return true;
     std::string top = "nothing";
     if (auto* es = engine::EventSystem::Current(host.world())) {
         const auto hits = es->RaycastAll(at);
@@ -241,6 +234,18 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
 
 void RegisterUiScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     AddUiScenarioCommands(runner, host);
+}
+
+bool TapAtCentre(engine::ScenarioHost& host, engine::Button& button) {
+    bool clicked = false;
+    engine::Subscription s = button.onClick.Subscribe([&clicked] { clicked = true; });
+    engine::Input& input = engine::Input::Of(host.world());
+    const engine::Vec2 at = button.rectTransform().screenCenter();
+    input.QueueTouchDown(0, at);
+    input.QueueTouchUp(0, at);
+    for (int i = 0; i < 3 && !clicked; ++i)
+        Frame(host);
+    return clicked;
 }
 
 } // namespace UISystem

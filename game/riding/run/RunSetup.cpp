@@ -29,6 +29,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStateButton.h"
+#include "game/ui/UiScenarioCommands.h"
 
 using UISystem::UIManager;
 using UISystem::UIStateID;
@@ -65,18 +66,10 @@ bool RunUntil(engine::ScenarioHost& host, double seconds, const std::function<bo
     return done();
 }
 
-// A real tap at the button's centre; true when its click came.
+// A real tap at the button's centre, if it can take one; true when its click came.
 bool Tap(engine::ScenarioHost& host, engine::Button& button) {
     if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return false;
-    bool clicked = false;
-    engine::Subscription s = button.onClick.Subscribe([&clicked] { clicked = true; });
-    engine::Input& input = engine::Input::Of(host.world());
-    const engine::Vec2 at = button.rectTransform().screenCenter();
-    input.QueueTouchDown(0, at);
-    input.QueueTouchUp(0, at);
-    for (int i = 0; i < 3 && !clicked; ++i)
-        Frame(host);
-    return clicked;
+    return UISystem::TapAtCentre(host, button);
 }
 
 // The booster selection's start button (the one that hands "play" to its screen).
