@@ -113,7 +113,7 @@ def riding_ui():
                                                                "time": "time"}],
          "children": [text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time"),
                       text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime")]},
-        text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD"),
+        text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
         text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record"),
         {"name": "Errors", "id": "errors",
          "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
@@ -132,7 +132,8 @@ def riding_ui():
         children.append(booster_indicator(name, oid, kind, pos, delay, sounds))
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
-             "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record"}
+             "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record",
+             "courseRecordLabel": "recordLabel"}
     return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
                  controller="animation/ui/RidingFade")
 
@@ -142,7 +143,7 @@ def course_result():
     for i in range(3):
         stars.append({"name": "Star%d" % (i + 1), "id": "star%d" % i, "active": False,
                       "components": [rect((0.5, 0.5), ((i - 1) * 120, 0), (96, 96)),
-                                     {"type": "Image", "color": "#ffd21f"}]})
+                                     {"type": "Image", "sprite": "star", "color": WHITE}]})
     rows = []
     for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
                                      ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
@@ -161,8 +162,11 @@ def course_result():
          "children": stars},
     ] + rows + [
         text("CoinsLabel", (0.5, 0.5), (-140, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
+        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -160), (250, 54)),
+                                              {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
         {"name": "CoinImage", "id": "coinImage",
-         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "color": "#f2b705"}]},
+         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
         text("Coins", (0.5, 0.5), (150, -160), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
         panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (170, -250), (260, 70)),
         panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-170, -250), (260, 70)),
@@ -188,8 +192,8 @@ def ingame_bar():
                     "components": [rect((0, 0), (0, 0), (0, 0), (1, 1)), {"type": "Image", "color": "#00000055"},
                                    {"type": "Button"}]},
                    {"name": "CoinIcon", "id": "coinIcon",
-                    "components": [rect((0, 0.5), (30, 0), (40, 40)), {"type": "Image", "color": "#f2b705",
-                                                                       "raycastTarget": False}]},
+                    "components": [rect((0, 0.5), (30, 0), (40, 40)), {"type": "Image", "sprite": "coin",
+                                                                       "color": WHITE, "raycastTarget": False}]},
                    text("CoinValue", (1, 0.5), (-90, 0), (160, 50), 32, WHITE, None, "coinValue", "MiddleRight"),
                    {"name": "StoreIndicator", "id": "storeIndicator",
                     "components": [rect((1, 1), (0, 0), (18, 18)), {"type": "Image", "color": "#ff5a4a",
