@@ -49,6 +49,12 @@ def text(name, anchor, pos, size, font=28, color=INK, loca=None, oid=None, align
     return o
 
 
+def outlined(o, width=2):
+    """White text over sky and sand: a dark outline keeps it readable on both."""
+    o["components"].append({"type": "Outline", "effectColor": "#3b2a1aa0", "effectDistance": [width, -width]})
+    return o
+
+
 def label(loca, font=28, color=INK):
     return text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
 
@@ -90,31 +96,36 @@ def hold_button(name, action, loca, pos, size):
             "children": [label_full(loca, 30)]}
 
 
-def booster_indicator(name, oid, kind, pos, animation_delay, sounds):
+def booster_indicator(name, oid, kind, pos, animation_delay, sounds, icon):
     # The indicator's kind is written "itemType": "type" names the component in content.
     return {"name": name, "id": oid, "active": False,
             "components": [rect((0, 1), pos, (140, 60)), {"type": "Image", "color": "#ffffffcc"},
                            {"type": "BoosterIndicator", "itemType": kind, "count": oid + "_count",
                             "animationDelay": animation_delay, "delayedSounds": sounds}],
-            "children": [text("Icon", (0, 0.5), (35, 0), (60, 50), 20, INK, None),
+            "children": [{"name": "Icon", "components": [rect((0, 0.5), (35, 0), (50, 50)),
+                                                         {"type": "Image", "sprite": icon, "color": WHITE,
+                                                          "raycastTarget": False}]},
                          text("Count", (1, 0.5), (-35, 0), (60, 50), 32, INK, None, oid + "_count")]}
 
 
 def riding_ui():
     indicators = [
         # The time booster runs out (its badge greys) once less than a second of frozen clock is left.
-        ("TimeBooster", "ind_time", "boosterTime", (90, -130), -1.0, []),
-        ("ObstacleBoosterSmall", "ind_obstacle_small", "boosterObstacleSmall", (90, -200), 0.0, []),
-        ("ObstacleBoosterBig", "ind_obstacle_big", "boosterObstacleBig", (90, -200), 0.0, []),
+        ("TimeBooster", "ind_time", "boosterTime", (90, -130), -1.0, [], "booster_time"),
+        ("ObstacleBoosterSmall", "ind_obstacle_small", "boosterObstacleSmall", (90, -200), 0.0, [],
+         "booster_obstacle_small"),
+        ("ObstacleBoosterBig", "ind_obstacle_big", "boosterObstacleBig", (90, -200), 0.0, [], "booster_obstacle_big"),
     ]
     children = [
         {"name": "Stopwatch", "id": "stopwatch",
          "components": [rect((0.5, 1), (0, -50), (420, 80)), {"type": "Stopwatch", "targetTime": "targetTime",
                                                                "time": "time"}],
-         "children": [text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time"),
-                      text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime")]},
-        text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
-        text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record"),
+         "children": [outlined(text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time")),
+                      outlined(text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime"),
+                               1)]},
+        outlined(text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
+                 1),
+        outlined(text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record")),
         {"name": "Errors", "id": "errors",
          "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
          "children": [text("ErrorsCounter", (0.5, 0.5), (0, 0), (160, 60), 44, "#ff5a4a", None, "errorsText")]},
@@ -128,8 +139,8 @@ def riding_ui():
         hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
         panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-90, -120), (150, 50)),
     ]
-    for name, oid, kind, pos, delay, sounds in indicators:
-        children.append(booster_indicator(name, oid, kind, pos, delay, sounds))
+    for name, oid, kind, pos, delay, sounds, icon in indicators:
+        children.append(booster_indicator(name, oid, kind, pos, delay, sounds, icon))
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
              "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record",
