@@ -225,7 +225,6 @@ ICONS = {
     "textures/booster_obstacle_big.png": shield,
     "textures/coin.png": coin,
     "textures/star.png": lambda: star(True),
-    "textures/star_empty.png": lambda: star(False),
     "textures/check_mark.png": check_mark,
     "icons/locations/meadow.png": meadow,
     "icons/locations/lakeside.png": lakeside,
