@@ -272,8 +272,13 @@ def camera_anchor(name, key, position, slide, distance, speed):
             "children": [
                 {"name": "Options", "id": options, "position": [0, 1.5, 0],
                  "components": [{"type": "CameraOptions", "CamOptions": {
-                     "Target": options, "MinDistance": distance, "MaxDistance": distance,
-                     "AllowRotationOffset": True, "RotationOffset": [25, 0, 0]}}]},
+                     "Target": options, "RotationTarget": options, "ParentTarget": options,
+                     "MinDistance": distance, "MaxDistance": distance,
+                     "AllowRotationOffset": True, "RotationOffset": [25, 0, 0],
+                     # The anchor itself turns slowly, so the camera snaps to it (no smoothing)
+                     # over the whole 0..180 degree range, at a fixed field of view.
+                     "CameraAnimationCurve": {"keys": [[0, 0], [180, 0]]},
+                     "FieldOfViewCurve": {"keys": [[0, 60]]}}}]},
                 {"name": "End0", "id": key + "End0", "position": [-slide, 0, 0]},
                 {"name": "End1", "id": key + "End1", "position": [slide, 0, 0]}]}
 

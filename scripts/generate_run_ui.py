@@ -49,6 +49,12 @@ def text(name, anchor, pos, size, font=28, color=INK, loca=None, oid=None, align
     return o
 
 
+def outlined(o, width=2):
+    """White text over sky and sand: a dark outline keeps it readable on both."""
+    o["components"].append({"type": "Outline", "effectColor": "#3b2a1aa0", "effectDistance": [width, -width]})
+    return o
+
+
 def label(loca, font=28, color=INK):
     return text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
 
@@ -90,31 +96,36 @@ def hold_button(name, action, loca, pos, size):
             "children": [label_full(loca, 30)]}
 
 
-def booster_indicator(name, oid, kind, pos, animation_delay, sounds):
+def booster_indicator(name, oid, kind, pos, animation_delay, sounds, icon):
     # The indicator's kind is written "itemType": "type" names the component in content.
     return {"name": name, "id": oid, "active": False,
             "components": [rect((0, 1), pos, (140, 60)), {"type": "Image", "color": "#ffffffcc"},
                            {"type": "BoosterIndicator", "itemType": kind, "count": oid + "_count",
                             "animationDelay": animation_delay, "delayedSounds": sounds}],
-            "children": [text("Icon", (0, 0.5), (35, 0), (60, 50), 20, INK, None),
+            "children": [{"name": "Icon", "components": [rect((0, 0.5), (35, 0), (50, 50)),
+                                                         {"type": "Image", "sprite": icon, "color": WHITE,
+                                                          "raycastTarget": False}]},
                          text("Count", (1, 0.5), (-35, 0), (60, 50), 32, INK, None, oid + "_count")]}
 
 
 def riding_ui():
     indicators = [
         # The time booster runs out (its badge greys) once less than a second of frozen clock is left.
-        ("TimeBooster", "ind_time", "boosterTime", (90, -130), -1.0, []),
-        ("ObstacleBoosterSmall", "ind_obstacle_small", "boosterObstacleSmall", (90, -200), 0.0, []),
-        ("ObstacleBoosterBig", "ind_obstacle_big", "boosterObstacleBig", (90, -200), 0.0, []),
+        ("TimeBooster", "ind_time", "boosterTime", (90, -130), -1.0, [], "booster_time"),
+        ("ObstacleBoosterSmall", "ind_obstacle_small", "boosterObstacleSmall", (90, -200), 0.0, [],
+         "booster_obstacle_small"),
+        ("ObstacleBoosterBig", "ind_obstacle_big", "boosterObstacleBig", (90, -200), 0.0, [], "booster_obstacle_big"),
     ]
     children = [
         {"name": "Stopwatch", "id": "stopwatch",
          "components": [rect((0.5, 1), (0, -50), (420, 80)), {"type": "Stopwatch", "targetTime": "targetTime",
                                                                "time": "time"}],
-         "children": [text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time"),
-                      text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime")]},
-        text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD"),
-        text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record"),
+         "children": [outlined(text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time")),
+                      outlined(text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime"),
+                               1)]},
+        outlined(text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
+                 1),
+        outlined(text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record")),
         {"name": "Errors", "id": "errors",
          "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
          "children": [text("ErrorsCounter", (0.5, 0.5), (0, 0), (160, 60), 44, "#ff5a4a", None, "errorsText")]},
@@ -128,11 +139,12 @@ def riding_ui():
         hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
         panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-90, -120), (150, 50)),
     ]
-    for name, oid, kind, pos, delay, sounds in indicators:
-        children.append(booster_indicator(name, oid, kind, pos, delay, sounds))
+    for name, oid, kind, pos, delay, sounds, icon in indicators:
+        children.append(booster_indicator(name, oid, kind, pos, delay, sounds, icon))
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
-             "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record"}
+             "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record",
+             "courseRecordLabel": "recordLabel"}
     return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
                  controller="animation/ui/RidingFade")
 
@@ -142,7 +154,7 @@ def course_result():
     for i in range(3):
         stars.append({"name": "Star%d" % (i + 1), "id": "star%d" % i, "active": False,
                       "components": [rect((0.5, 0.5), ((i - 1) * 120, 0), (96, 96)),
-                                     {"type": "Image", "color": "#ffd21f"}]})
+                                     {"type": "Image", "sprite": "star", "color": WHITE}]})
     rows = []
     for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
                                      ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
@@ -161,8 +173,11 @@ def course_result():
          "children": stars},
     ] + rows + [
         text("CoinsLabel", (0.5, 0.5), (-140, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
+        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -160), (250, 54)),
+                                              {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
         {"name": "CoinImage", "id": "coinImage",
-         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "color": "#f2b705"}]},
+         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
         text("Coins", (0.5, 0.5), (150, -160), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
         panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (170, -250), (260, 70)),
         panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-170, -250), (260, 70)),
@@ -188,8 +203,8 @@ def ingame_bar():
                     "components": [rect((0, 0), (0, 0), (0, 0), (1, 1)), {"type": "Image", "color": "#00000055"},
                                    {"type": "Button"}]},
                    {"name": "CoinIcon", "id": "coinIcon",
-                    "components": [rect((0, 0.5), (30, 0), (40, 40)), {"type": "Image", "color": "#f2b705",
-                                                                       "raycastTarget": False}]},
+                    "components": [rect((0, 0.5), (30, 0), (40, 40)), {"type": "Image", "sprite": "coin",
+                                                                       "color": WHITE, "raycastTarget": False}]},
                    text("CoinValue", (1, 0.5), (-90, 0), (160, 50), 32, WHITE, None, "coinValue", "MiddleRight"),
                    {"name": "StoreIndicator", "id": "storeIndicator",
                     "components": [rect((1, 1), (0, 0), (18, 18)), {"type": "Image", "color": "#ff5a4a",

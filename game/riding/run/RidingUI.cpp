@@ -68,6 +68,7 @@ void RidingUI::VisitFields(engine::FieldArchive& a) {
     a("secondsBeforeGameStart", secondsBeforeGameStart);
     a("countDownSeconds", countDownSeconds);
     a("courseRecordText", courseRecordText);
+    a("courseRecordLabel", courseRecordLabel);
 }
 
 void RidingUI::OnCreated() {
@@ -101,13 +102,16 @@ void RidingUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
     }
     if (!wasHidden) return;
     m_started = false;
+    bool hasRecord = false;
     if (engine::Text* record = courseRecordText.get()) {
         record->SetText("");
         if (const CourseData* course = CurrentCourse()) {
             const CourseUserStats stats = CourseSaveData::GetCourseUserStats(course->FilePath(), "");
-            if (stats.recordTime > 0.0f) record->SetText(RunScoring::FormatSeconds(stats.recordTime));
+            hasRecord = stats.recordTime > 0.0f;
+            if (hasRecord) record->SetText(RunScoring::FormatSeconds(stats.recordTime));
         }
     }
+    if (engine::GameObject* label = courseRecordLabel.get()) label->SetActive(hasRecord);
     activeBoosterIndicators = {};
     SetFull(false);
     const std::vector<Item::Type>& active = Inventory::GetActiveBonuses();

@@ -37,6 +37,8 @@ public:
     float secondsBeforeGameStart = 1.0f;
     int32_t countDownSeconds = 1;
     engine::Ref<engine::Text> courseRecordText;
+    // The "Best time" caption above it; hidden while the course has no record, so no bare caption shows.
+    engine::Ref<engine::GameObject> courseRecordLabel; // may be absent
 
     // Run time.
     std::array<engine::Ref<BoosterIndicator>, 3> activeBoosterIndicators{};
