@@ -18,6 +18,12 @@ bool FullVersion() {
     const Store::IngameStore* store = Store::IngameStore::instance();
     return store && store->fullVersion();
 }
+
+// The shop button leads to the store's screens; while no screen listens for the request, a tap
+// would do nothing at all, which a child reads as a broken button, so it stays hidden.
+bool StoreButtonShown() {
+    return !FullVersion() && Store::IngameStore::OnShowOverviewRequested.subscriberCount() > 0;
+}
 } // namespace
 
 void IngameUIDisplay::VisitFields(engine::FieldArchive& a) {
@@ -51,8 +57,9 @@ void IngameUIDisplay::OnStateChanged(UIStateID state) {
 }
 
 void IngameUIDisplay::Refresh() {
-    if (engine::GameObject* indicator = storeIndicator.get()) indicator->SetActive(!FullVersion() && !riding);
-    if (engine::Button* button = coinBtn.get()) button->SetInteractable(!riding);
+    if (engine::GameObject* indicator = storeIndicator.get())
+        indicator->SetActive(StoreButtonShown() && !riding);
+    if (engine::Button* button = coinBtn.get()) button->SetInteractable(StoreButtonShown() && !riding);
 }
 
 void IngameUIDisplay::SetCoins(int32_t coins) {
@@ -102,7 +109,7 @@ void IngameUI::Init() {
     if (!first) return;
     ShowNewItems(Store::IngameStore::numItemsAvailable());
     m_newItems = Store::IngameStore::OnNewItemsChanged.Subscribe([this](int count) { ShowNewItems(count); });
-    if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
     PlaceDisplay();
 }
 
@@ -119,7 +126,7 @@ void IngameUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
     if (show && wasHidden) {
         if (const Store::IngameStore* store = Store::IngameStore::instance(); store && d)
             d->SetCoins(store->coins());
-        if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+        if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
         if (d) d->gameObject().SetActive(true);
     }
     if (d) d->OnStateChanged(newState);
@@ -184,7 +191,7 @@ bool IngameUI::OnBack() {
 }
 
 void IngameUI::Reset() {
-    if (engine::GameObject* b = btnStore.get()) b->SetActive(!FullVersion());
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
     if (const Store::IngameStore* store = Store::IngameStore::instance())
         if (IngameUIDisplay* d = display.get()) d->SetCoins(store->coins());
 }
