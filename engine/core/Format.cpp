@@ -127,11 +127,12 @@ struct CustomPattern {
 };
 
 // Digit patterns built of '0', '#', ',' and one '.'.
-std::optional<CustomPattern> ParseCustom(std::string_view spec) {
-    if (spec.empty() || spec.find_first_not_of("0#,.") != std::string_view::npos) return std::nullopt;
+std::optional<CustomPattern> ParseCustom(std::string_view formatText) {
+    if (formatText.empty() || formatText.find_first_not_of("0#,.") != std::string_view::npos)
+        return std::nullopt;
     CustomPattern p;
     bool afterDot = false;
-    for (char c : spec) {
+    for (char c : formatText) {
         if (c == '.') {
             if (afterDot) return std::nullopt;
             afterDot = true;
@@ -238,7 +239,7 @@ NumberFormat InvariantNumberFormat() {
     return NumberFormat{};
 }
 
-bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
+bool FormatArg::AppendTo(std::string& out, std::string_view formatText) const {
     const NumberFormat& nf = CurrentNumberFormat();
     if (m_kind == Kind::Text) {
         out += m_text;
@@ -250,7 +251,8 @@ bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     }
     const bool isInteger = m_kind == Kind::Signed || m_kind == Kind::Unsigned;
     const bool finite = isInteger || std::isfinite(m_double);
-    if (spec.empty() || spec == "G" || spec == "g" || spec == "R" || spec == "r") {
+    if (formatText.empty() || formatText == "G" || formatText == "g" || formatText == "R" ||
+        formatText == "r") {
         if (m_kind == Kind::Signed)
             out += std::to_string(m_signed);
         else if (m_kind == Kind::Unsigned)
@@ -271,8 +273,8 @@ bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
         return FromDouble(m_double);
     };
 
-    const char letter = spec[0];
-    const std::string_view rest = spec.substr(1);
+    const char letter = formatText[0];
+    const std::string_view rest = formatText.substr(1);
     if (letter == 'F' || letter == 'f' || letter == 'N' || letter == 'n') {
         const auto precision = Precision(rest, 2);
         if (!precision) return false;
@@ -310,7 +312,7 @@ bool FormatArg::AppendTo(std::string& out, std::string_view spec) const {
         out += body;
         return true;
     }
-    if (const auto pattern = ParseCustom(spec)) {
+    if (const auto pattern = ParseCustom(formatText)) {
         out += ApplyCustom(digits(), *pattern, nf);
         return true;
     }
@@ -371,13 +373,13 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
             while (ok && p < body.size() && body[p] == ' ')
                 ++p;
         }
-        std::string_view spec;
+        std::string_view formatText;
         if (ok && p < body.size()) {
             ok = body[p] == ':';
-            spec = body.substr(p + 1);
+            formatText = body.substr(p + 1);
         }
         std::string piece;
-        if (!ok || index >= count || !args[index].AppendTo(piece, spec)) {
+        if (!ok || index >= count || !args[index].AppendTo(piece, formatText)) {
             out.append(whole);
             continue;
         }

@@ -48,9 +48,9 @@ public:
     template <typename E>
     requires std::is_enum_v<E> FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
 
-    // Appends the argument formatted with `spec` (the text after ':' in a placeholder). Returns
-    // false, appending nothing, when the spec is not one this formatter understands.
-    bool AppendTo(std::string& out, std::string_view spec) const;
+    // Appends the argument formatted with `formatText` (the text after ':' in a placeholder). Returns
+    // false, appending nothing, when that format is not one this formatter understands.
+    bool AppendTo(std::string& out, std::string_view formatText) const;
 
 private:
     Kind m_kind;
