@@ -7,30 +7,13 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/economy/EconomyScenarioCommands.h"
+#include "tests/engine/testing/TestScenarioHost.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TestHost : public engine::ScenarioHost {
-public:
-    explicit TestHost(engine::World& w)
-        : m_world(w), m_scenes(w, [](std::string_view) { return std::nullopt; }) {}
-    engine::World& world() override { return m_world; }
-    engine::KeyValueStore& store() override { return m_store; }
-    engine::SceneManager& scenes() override { return m_scenes; }
-    const std::filesystem::path& playerFolder() const override { return m_folder; }
-    bool Restart() override { return false; }
-    float frameTime() const override { return 0.02f; }
-    void SetFrameTime(float) override {}
-    void RunFrame(float g, float r) override { m_world.RunFrame(g, r); }
-
-private:
-    engine::World& m_world;
-    engine::MemoryKeyValueStore m_store;
-    engine::SceneManager m_scenes;
-    std::filesystem::path m_folder;
-};
+using TestHost = engine::testing_support::TestScenarioHost;
 
 class EconomyScenarioCommandsTest : public economytest::EconomyFixture {
 protected:
