@@ -35,7 +35,8 @@ constexpr int kMinSide = 16;
 constexpr int kMaxSide = 16384;
 
 bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     out = std::stoi(text);
     return out >= 1;
 }
@@ -63,41 +64,55 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--fresh") o.fresh = true;
-        else if (a == "--scenario") { if (!next(o.scenario)) return false; }
-        else if (a == "--screenshot") { if (!next(o.screenshot)) return false; }
-        else if (a == "--data-dir") { if (!next(v)) return false; o.dataDir = v; }
-        else if (a == "--assets") { if (!next(v)) return false; o.assets = v; }
-        else if (a == "--scene") { if (!next(o.firstScene)) return false; }
-        else if (a == "--fast") o.fast = true;
-        else if (a == "--no-shadows") o.shadows = false;
-        else if (a == "--shadows") o.shadows = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fresh")
+            o.fresh = true;
+        else if (a == "--scenario") {
+            if (!next(o.scenario)) return false;
+        } else if (a == "--screenshot") {
+            if (!next(o.screenshot)) return false;
+        } else if (a == "--data-dir") {
+            if (!next(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!next(v)) return false;
+            o.assets = v;
+        } else if (a == "--scene") {
+            if (!next(o.firstScene)) return false;
+        } else if (a == "--fast")
+            o.fast = true;
+        else if (a == "--no-shadows")
+            o.shadows = false;
+        else if (a == "--shadows")
+            o.shadows = true;
         else if (a == "--frames") {
             if (!next(v)) return false;
             if (!ParseCount(v, o.frames)) {
                 std::fprintf(stderr, "hoofline: --frames needs a whole number from 1, not '%s'\n", v.c_str());
                 return false;
             }
-        }
-        else if (a == "--size") {
+        } else if (a == "--size") {
             if (!next(v)) return false;
             if (!ParseSize(v, o.width, o.height)) {
-                std::fprintf(stderr, "hoofline: --size needs WIDTHxHEIGHT (each %d to %d), not '%s'\n", kMinSide,
-                             kMaxSide, v.c_str());
+                std::fprintf(stderr, "hoofline: --size needs WIDTHxHEIGHT (each %d to %d), not '%s'\n",
+                             kMinSide, kMaxSide, v.c_str());
                 return false;
             }
-        }
-        else if (a.rfind("hoofline://", 0) == 0) o.launchUrl = a;
-        else if (a == "--help" || a == "-h") { PrintUsage(); std::exit(0); }
-        else {
+        } else if (a.rfind("hoofline://", 0) == 0)
+            o.launchUrl = a;
+        else if (a == "--help" || a == "-h") {
+            PrintUsage();
+            std::exit(0);
+        } else {
             std::fprintf(stderr, "hoofline: unknown option '%s'\n", a.c_str());
             PrintUsage();
             return false;
         }
     }
     if (o.headless && o.frames > 0) {
-        std::fprintf(stderr, "hoofline: --frames is for window runs; headless runs use a scenario's frames command\n");
+        std::fprintf(
+            stderr, "hoofline: --frames is for window runs; headless runs use a scenario's frames command\n");
         return false;
     }
     return true;
@@ -113,7 +128,8 @@ bool WipeForFreshStart(const AppOptions& o) {
     std::error_code ec;
     std::filesystem::remove_all(o.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "hoofline: cannot empty %s: %s\n", o.dataDir.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "hoofline: cannot empty %s: %s\n", o.dataDir.string().c_str(),
+                     ec.message().c_str());
         return false;
     }
     return true;
@@ -126,13 +142,14 @@ int RunScenario(AppHost& host, const std::string& file) {
     game::RegisterScenarioCommands(runner, host);
     // A picture of the frame as it is now (mid-jump, the result screen). Headless runs draw
     // nothing, so there the command only says so: the same script runs both ways.
-    runner.Register("screenshot", 1, "screenshot FILE", [&runner, &host](const engine::ScenarioRunner::Args& a) {
-        if (host.options().headless) {
-            runner.Print("screenshot " + a[0] + " skipped: headless runs draw nothing");
-            return true;
-        }
-        return host.SaveScreenshot(a[0]) || runner.Fail("screenshot " + a[0] + " could not be written");
-    });
+    runner.Register(
+        "screenshot", 1, "screenshot FILE", [&runner, &host](const engine::ScenarioRunner::Args& a) {
+            if (host.options().headless) {
+                runner.Print("screenshot " + a[0] + " skipped: headless runs draw nothing");
+                return true;
+            }
+            return host.SaveScreenshot(a[0]) || runner.Fail("screenshot " + a[0] + " could not be written");
+        });
     return runner.RunFile(file);
 }
 
@@ -153,16 +170,19 @@ int main(int argc, char** argv) {
                      "hoofline: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                      "  Run a script headless:   hoofline --headless --scenario tests/scenarios/FILE.scn\n"
                      "  Or use a virtual screen: xvfb-run -a hoofline\n"
-                     "  Or draw without a display: SDL_VIDEODRIVER=offscreen hoofline --frames 60 --screenshot shot.png\n");
+                     "  Or draw without a display: SDL_VIDEODRIVER=offscreen hoofline --frames 60 "
+                     "--screenshot shot.png\n");
         return 1;
     }
 
     AppHost host(options);
     if (!host.Start()) {
         if (!options.headless)
-            std::fprintf(stderr, "hoofline: no window could be opened (see the log above).\n"
-                                 "  Run a script headless:   hoofline --headless --scenario tests/scenarios/FILE.scn\n"
-                                 "  Or without any display:  SDL_VIDEODRIVER=offscreen hoofline --frames 60 --screenshot shot.png\n");
+            std::fprintf(
+                stderr, "hoofline: no window could be opened (see the log above).\n"
+                        "  Run a script headless:   hoofline --headless --scenario tests/scenarios/FILE.scn\n"
+                        "  Or without any display:  SDL_VIDEODRIVER=offscreen hoofline --frames 60 "
+                        "--screenshot shot.png\n");
         return 1;
     }
     int status = 0;
@@ -170,11 +190,13 @@ int main(int argc, char** argv) {
         status = RunScenario(host, options.scenario);
     } else if (options.headless) {
         // Without a script, a headless run plays one second and stops (a smoke test).
-        for (int i = 0; i < 50; ++i) host.RunFrame(host.frameTime(), host.frameTime());
+        for (int i = 0; i < 50; ++i)
+            host.RunFrame(host.frameTime(), host.frameTime());
     } else {
         host.RunWindowLoop();
     }
-    if (!options.screenshot.empty() && host.running() && !host.SaveScreenshot(options.screenshot) && status == 0)
+    if (!options.screenshot.empty() && host.running() && !host.SaveScreenshot(options.screenshot) &&
+        status == 0)
         status = 1;
     host.Stop();
     return status;

@@ -17,8 +17,10 @@ static void CreateAndDestroyObjects(benchmark::State& state) {
     std::vector<GameObject*> objects;
     objects.reserve(static_cast<size_t>(n));
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) objects.push_back(&world.CreateObject("o"));
-        for (GameObject* go : objects) world.Destroy(*go);
+        for (int i = 0; i < n; ++i)
+            objects.push_back(&world.CreateObject("o"));
+        for (GameObject* go : objects)
+            world.Destroy(*go);
         objects.clear();
         world.RunFrame(0.0f);
     }
@@ -29,8 +31,10 @@ BENCHMARK(CreateAndDestroyObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void FrameOfIdleComponents(benchmark::State& state) {
     World world;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) world.CreateObject("o").AddComponent<Idle>();
+    for (int i = 0; i < n; ++i)
+        world.CreateObject("o").AddComponent<Idle>();
     world.RunFrame(0.02f);
-    for (auto _ : state) world.RunFrame(0.02f);
+    for (auto _ : state)
+        world.RunFrame(0.02f);
 }
 BENCHMARK(FrameOfIdleComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);

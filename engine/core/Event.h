@@ -25,7 +25,8 @@ struct EventCoreBase {
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventCoreBase> core, uint64_t id) : m_core(std::move(core)), m_id(id) {}
+    Subscription(std::weak_ptr<detail::EventCoreBase> core, uint64_t id)
+        : m_core(std::move(core)), m_id(id) {}
     Subscription(Subscription&& o) noexcept : m_core(std::move(o.m_core)), m_id(std::exchange(o.m_id, 0)) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
@@ -94,7 +95,8 @@ public:
 
     size_t subscriberCount() const { return m_core->entries.size(); }
     void Clear() {
-        for (auto& e : m_core->entries) e.second->alive = false;
+        for (auto& e : m_core->entries)
+            e.second->alive = false;
         m_core->entries.clear();
     }
 

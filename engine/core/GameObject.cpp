@@ -11,7 +11,8 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->m_transform.parent() ? &go->m_transform.parent()->gameObject() : nullptr) {
+    for (const GameObject* go = this; go;
+         go = go->m_transform.parent() ? &go->m_transform.parent()->gameObject() : nullptr) {
         if (!go->m_activeSelf || go->m_destroyed) return false;
         if (!go->m_transform.parent()) return go->m_scene && go->m_scene->isLive();
     }

@@ -71,7 +71,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitHierarchy(includeInactive, [&](const GameObject& go) {
-            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            for (T* t : go.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -112,7 +113,9 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }

@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -38,7 +41,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     // A sink may add or remove sinks while it runs, so walk a copy.
     const std::vector<SinkSlot> sinks = state.sinks;
-    for (const SinkSlot& slot : sinks) slot.sink(entry);
+    for (const SinkSlot& slot : sinks)
+        slot.sink(entry);
 }
 
 int Log::AddSink(Sink sink) {
@@ -62,7 +66,9 @@ LogCapture::LogCapture() {
     m_sink = Log::AddSink([this](const LogEntry& e) { m_entries.push_back(e); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const LogEntry& e : m_entries)
@@ -78,7 +84,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (const LogEntry& e : m_entries) n += e.level == level ? 1 : 0;
+    for (const LogEntry& e : m_entries)
+        n += e.level == level ? 1 : 0;
     return n;
 }
 

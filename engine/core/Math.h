@@ -23,7 +23,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat QuatIdentity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 // Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives identity).
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Z, then X, then Y (so yaw is applied last, in the parent frame).

@@ -35,7 +35,9 @@ Object::Object() {
     m_serial = t.nextSerial++;
 }
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+    Invalidate();
+}
 
 void Object::Invalidate() {
     if (m_handle.index == 0) return;

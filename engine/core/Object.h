@@ -64,8 +64,10 @@ public:
     T* get() const {
         Object* o = object();
         if (!o) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
-        else return dynamic_cast<T*>(o);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(o);
+        else
+            return dynamic_cast<T*>(o);
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -77,8 +79,10 @@ public:
 
 private:
     static Object* AsObject(T* t) {
-        if constexpr (std::is_base_of_v<Object, T>) return t;
-        else return dynamic_cast<Object*>(t);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return t;
+        else
+            return dynamic_cast<Object*>(t);
     }
 };
 

@@ -42,11 +42,21 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
     h.promise().wait = std::move(w);
 }
 
-detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame}}; }
-detail::WaitAwaiter WaitSeconds(float s) { return {{RoutineWait::Kind::GameSeconds, 0, s, {}, 0}}; }
-detail::WaitAwaiter WaitRealSeconds(float s) { return {{RoutineWait::Kind::RealSeconds, 0, s, {}, 0}}; }
-detail::WaitAwaiter EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame}}; }
-detail::WaitAwaiter WaitUntil(std::function<bool()> p) { return {{RoutineWait::Kind::Until, 0, 0.0, std::move(p), 0}}; }
+detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::Frame}};
+}
+detail::WaitAwaiter WaitSeconds(float s) {
+    return {{RoutineWait::Kind::GameSeconds, 0, s, {}, 0}};
+}
+detail::WaitAwaiter WaitRealSeconds(float s) {
+    return {{RoutineWait::Kind::RealSeconds, 0, s, {}, 0}};
+}
+detail::WaitAwaiter EndOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame}};
+}
+detail::WaitAwaiter WaitUntil(std::function<bool()> p) {
+    return {{RoutineWait::Kind::Until, 0, 0.0, std::move(p), 0}};
+}
 detail::WaitAwaiter WaitWhile(std::function<bool()> p) {
     return WaitUntil([p = std::move(p)] { return !p(); });
 }
@@ -145,12 +155,18 @@ bool RoutineScheduler::Ready(const Record& rec) const {
     const RoutineWait& w = rec.coro.promise().wait;
     const Time& t = m_world.time();
     switch (w.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::Frame: return t.frameCount() > w.frame;
-    case RoutineWait::Kind::GameSeconds: return t.time() >= w.until;
-    case RoutineWait::Kind::RealSeconds: return t.realtimeSinceStartup() >= w.until;
-    case RoutineWait::Kind::EndOfFrame: return true;
-    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case RoutineWait::Kind::None:
+        return true;
+    case RoutineWait::Kind::Frame:
+        return t.frameCount() > w.frame;
+    case RoutineWait::Kind::GameSeconds:
+        return t.time() >= w.until;
+    case RoutineWait::Kind::RealSeconds:
+        return t.realtimeSinceStartup() >= w.until;
+    case RoutineWait::Kind::EndOfFrame:
+        return true;
+    case RoutineWait::Kind::Until:
+        return !w.predicate || w.predicate();
     case RoutineWait::Kind::Child: {
         const Record* child = Find(w.child);
         return !child || child->stopped || child->coro.promise().finished;
@@ -175,8 +191,12 @@ void RoutineScheduler::ResumeWhere(bool endOfFrame) {
     Sweep();
 }
 
-void RoutineScheduler::ResumeFrame() { ResumeWhere(false); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumeWhere(true); }
+void RoutineScheduler::ResumeFrame() {
+    ResumeWhere(false);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeWhere(true);
+}
 
 void RoutineScheduler::Sweep() {
     // A stopped parent takes its children with it.

@@ -14,11 +14,14 @@ namespace {
 uint64_t g_stampCounter = 0;
 } // namespace
 
-void Transform::Touch() { m_stamp = ++g_stampCounter; }
+void Transform::Touch() {
+    m_stamp = ++g_stampCounter;
+}
 
 uint64_t Transform::changeStamp() const {
     uint64_t s = m_stamp;
-    for (const Transform* p = m_parent; p; p = p->m_parent) s = std::max(s, p->m_stamp);
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        s = std::max(s, p->m_stamp);
     return s;
 }
 
@@ -27,7 +30,9 @@ void Transform::AttachChild(Transform* child, int index) {
     m_children.insert(m_children.begin() + index, child);
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(m_children, child); }
+void Transform::DetachChild(Transform* child) {
+    std::erase(m_children, child);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject& go = m_owner;
@@ -61,7 +66,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Transform* t = stack.back();
         stack.pop_back();
         t->m_owner.m_scene = scene;
-        for (Transform* c : t->m_children) stack.push_back(c);
+        for (Transform* c : t->m_children)
+            stack.push_back(c);
     }
 
     if (worldPositionStays) {
@@ -101,11 +107,14 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -119,7 +128,8 @@ Transform* Transform::Find(std::string_view path) const {
     if (path.empty()) return const_cast<Transform*>(this);
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Transform* c : m_children) {
         if (c->m_owner.name() != head) continue;
         if (rest.empty()) return c;
@@ -147,7 +157,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return m_parent ? m_parent->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -158,7 +170,9 @@ void Transform::SetPosition(const Vec3& p) {
     Touch();
 }
 
-Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+Quat Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
 
 void Transform::SetRotation(const Quat& q) {
     m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
@@ -200,8 +214,10 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
     const Quat delta = QuatFromEuler(eulerDegrees);
-    if (worldSpace) SetRotation(delta * rotation());
-    else SetLocalRotation(m_localRotation * delta);
+    if (worldSpace)
+        SetRotation(delta * rotation());
+    else
+        SetLocalRotation(m_localRotation * delta);
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {

@@ -25,7 +25,9 @@ public:
     // With worldPositionStays the world pose is kept; otherwise the local pose is.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t childCount() const { return m_children.size(); }
-    Transform* GetChild(size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+    Transform* GetChild(size_t index) const {
+        return index < m_children.size() ? m_children[index] : nullptr;
+    }
     const std::vector<Transform*>& children() const { return m_children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -7,7 +7,8 @@
 namespace engine {
 
 namespace {
-bool RunsBefore(const Component* a, const Component* b, int orderA, int orderB, uint64_t seqA, uint64_t seqB) {
+bool RunsBefore(const Component* a, const Component* b, int orderA, int orderB, uint64_t seqA,
+                uint64_t seqB) {
     (void)a;
     (void)b;
     return orderA != orderB ? orderA < orderB : seqA < seqB;
@@ -30,7 +31,8 @@ World::World() : m_routines(*this) {
 World::~World() {
     // Everything goes with its hooks, game scenes first, then persistent objects and templates.
     for (auto& scene : m_scenes)
-        if (scene->kind() == Scene::Kind::Game || scene->kind() == Scene::Kind::Loading) UnloadSceneObjects(*scene);
+        if (scene->kind() == Scene::Kind::Game || scene->kind() == Scene::Kind::Loading)
+            UnloadSceneObjects(*scene);
     UnloadSceneObjects(*m_persistent);
     UnloadSceneObjects(*m_templates);
     ReleaseGraveyard();
@@ -51,7 +53,8 @@ GameObject& World::CreateObjectIn(Scene& scene, std::string name) {
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
-    GameObject& go = CreateObjectIn(parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_activeScene,
+    GameObject& go = CreateObjectIn(parent && parent->gameObject().scene() ? *parent->gameObject().scene()
+                                                                           : *m_activeScene,
                                     std::move(name));
     if (parent) go.transform().SetParent(parent, false);
     return go;
@@ -104,7 +107,8 @@ void World::DestroyNow(GameObject& root) {
         stack.pop_back();
         subtree.push_back(g);
         const auto& kids = g->m_transform.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
     for (GameObject* g : subtree)
         for (auto& c : g->m_components)
@@ -118,7 +122,8 @@ void World::DestroyNow(GameObject& root) {
                 c.OnDestroyed();
             }
         }
-    for (GameObject* g : subtree) Release(*g);
+    for (GameObject* g : subtree)
+        Release(*g);
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -140,7 +145,8 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::Release(GameObject& go) {
-    for (auto& c : go.m_components) c->Invalidate();
+    for (auto& c : go.m_components)
+        c->Invalidate();
     go.Invalidate();
     const size_t index = go.m_worldIndex;
     if (index >= m_objects.size() || m_objects[index].get() != &go) return;
@@ -154,7 +160,8 @@ void World::Release(GameObject& go) {
 
 void World::ReleaseGraveyard() {
     // No root list may keep a pointer to memory about to go.
-    for (auto& scene : m_scenes) scene->Compact();
+    for (auto& scene : m_scenes)
+        scene->Compact();
     m_graveyard.clear();
 }
 
@@ -166,15 +173,21 @@ void World::FlushDestroyQueue() {
         for (Handle h : queue) {
             Object* o = Object::Resolve(h);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
         }
     }
 }
 
-void World::DontDestroyOnLoad(GameObject& go) { MoveToScene(go.transform().root().gameObject(), *m_persistent); }
+void World::DontDestroyOnLoad(GameObject& go) {
+    MoveToScene(go.transform().root().gameObject(), *m_persistent);
+}
 
-void World::MoveToScene(GameObject& go, Scene& scene) { MoveToScene(std::vector<GameObject*>{&go}, scene); }
+void World::MoveToScene(GameObject& go, Scene& scene) {
+    MoveToScene(std::vector<GameObject*>{&go}, scene);
+}
 
 void World::MoveToScene(const std::vector<GameObject*>& objects, Scene& scene) {
     std::vector<std::pair<GameObject*, bool>> moved;
@@ -196,7 +209,8 @@ void World::MoveToScene(const std::vector<GameObject*>& objects, Scene& scene) {
 GameObject* World::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& scene : m_scenes) {
         if (!scene->isLive()) continue;
         for (GameObject* root : scene->roots()) {
@@ -272,14 +286,18 @@ void World::OnComponentAdded(Component& c) {
 
 void World::OnComponentEnabledChanged(Component& c) {
     if (!c.m_created || c.m_destroyed || !c.m_gameObject->activeInHierarchy()) return;
-    if (c.m_enabled && !c.m_live) GoLive(c);
-    else if (!c.m_enabled && c.m_live) GoDead(c);
+    if (c.m_enabled && !c.m_live)
+        GoLive(c);
+    else if (!c.m_enabled && c.m_live)
+        GoDead(c);
 }
 
 void World::OnActivityChanged(GameObject& root, bool wasActive) {
     const bool now = root.activeInHierarchy();
-    if (now && !wasActive) Activate(root);
-    else if (!now && wasActive) Deactivate(root);
+    if (now && !wasActive)
+        Activate(root);
+    else if (!now && wasActive)
+        Deactivate(root);
 }
 
 void World::CreateAndEnable(Component& c) {
@@ -325,9 +343,10 @@ void World::GoLive(Component& c) {
 
 void World::GoDead(Component& c) {
     c.m_live = false;
-    auto range = std::equal_range(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
-        return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
-    });
+    auto range =
+        std::equal_range(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
+            return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
+        });
     m_live.erase(std::remove(range.first, range.second, &c), range.second);
     m_routines.StopAll(c);
     c.OnDisabled();
@@ -360,12 +379,15 @@ template <class Fn> void World::ForEachLive(Fn&& fn) {
 
 void World::AddStage(FrameStage& stage) {
     if (std::find(m_stages.begin(), m_stages.end(), &stage) != m_stages.end()) return;
-    auto pos = std::upper_bound(m_stages.begin(), m_stages.end(), &stage,
-                                [](const FrameStage* a, const FrameStage* b) { return a->order() < b->order(); });
+    auto pos =
+        std::upper_bound(m_stages.begin(), m_stages.end(), &stage,
+                         [](const FrameStage* a, const FrameStage* b) { return a->order() < b->order(); });
     m_stages.insert(pos, &stage);
 }
 
-void World::RemoveStage(FrameStage& stage) { std::erase(m_stages, &stage); }
+void World::RemoveStage(FrameStage& stage) {
+    std::erase(m_stages, &stage);
+}
 
 void World::Post(std::function<void()> callback, int framesFromNow) {
     m_callbacks.push_back({m_time.m_frameCount + std::max(1, framesFromNow), std::move(callback)});
@@ -381,10 +403,13 @@ void World::DeliverCallbacks() {
             ++it;
         }
     }
-    for (auto& cb : due) cb.fn();
+    for (auto& cb : due)
+        cb.fn();
 }
 
-void World::RunFrame(float realDelta) { RunFrame(realDelta * m_time.m_timeScale, realDelta); }
+void World::RunFrame(float realDelta) {
+    RunFrame(realDelta * m_time.m_timeScale, realDelta);
+}
 
 void World::RunFrame(float gameDelta, float realDelta) {
     s_current = this;
@@ -398,7 +423,8 @@ void World::RunFrame(float gameDelta, float realDelta) {
 
     // 1-2: platform callbacks, input.
     DeliverCallbacks();
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->BeforeFrame(*this);
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+        s->BeforeFrame(*this);
     // 3: start hooks.
     RunStarts();
     // 4: fixed physics steps.
@@ -414,7 +440,8 @@ void World::RunFrame(float gameDelta, float realDelta) {
         t.m_fixedTime += t.m_fixedDeltaTime;
         t.m_inPhysicsStep = true;
         ForEachLive([](Component& c) { c.OnPhysicsStep(); });
-        for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->PhysicsStep(*this, t.m_fixedDeltaTime);
+        for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+            s->PhysicsStep(*this, t.m_fixedDeltaTime);
         t.m_inPhysicsStep = false;
         RunStarts();
     }
@@ -423,18 +450,21 @@ void World::RunFrame(float gameDelta, float realDelta) {
     // 6: timed routines.
     m_routines.ResumeFrame();
     // 7: animation.
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->Animate(*this, t.m_deltaTime);
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+        s->Animate(*this, t.m_deltaTime);
     // 8: after-frame hooks.
     ForEachLive([](Component& c) { c.OnAfterFrame(); });
     // 9: end-of-frame routines.
     m_routines.ResumeEndOfFrame();
     // 10: deferred destruction, then facilities' end of frame (scene activation).
     FlushDestroyQueue();
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->EndOfFrame(*this);
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+        s->EndOfFrame(*this);
     FlushDestroyQueue();
     ReleaseGraveyard();
     // 11: render and audio.
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages)) s->Render(*this);
+    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+        s->Render(*this);
 }
 
 void World::SetPaused(bool paused) {

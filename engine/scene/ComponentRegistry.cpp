@@ -22,6 +22,8 @@ std::string_view ComponentRegistry::NameOf(const Component& c) const {
     return it == m_names.end() ? std::string_view{} : std::string_view(it->second);
 }
 
-bool ComponentRegistry::Has(std::string_view name) const { return m_factories.count(std::string(name)) != 0; }
+bool ComponentRegistry::Has(std::string_view name) const {
+    return m_factories.count(std::string(name)) != 0;
+}
 
 } // namespace engine

@@ -11,13 +11,15 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name", "id", "active", "layer", "tag", "position", "rotation",
-                                              "scale", "components", "children", "template"};
+const std::vector<std::string> kObjectKeys = {"name",       "id",       "active",   "layer",
+                                              "tag",        "position", "rotation", "scale",
+                                              "components", "children", "template"};
 const std::vector<std::string> kComponentKeys = {"type", "enabled"};
 
 class IdResolver : public RefResolver {
 public:
-    IdResolver(World& world, const std::unordered_map<std::string, Handle>& ids) : m_world(world), m_ids(ids) {}
+    IdResolver(World& world, const std::unordered_map<std::string, Handle>& ids)
+        : m_world(world), m_ids(ids) {}
     Object* Resolve(const Json& token, bool& missing) override {
         missing = true;
         if (!token.is_string()) return nullptr;
@@ -60,8 +62,10 @@ bool ContentBuilder::Parse(const std::string& text) {
 }
 
 void ContentBuilder::SetContent(Json content) {
-    if (content.is_object() && content.contains("objects")) content = content["objects"];
-    else if (content.is_object()) content = Json::array({content});
+    if (content.is_object() && content.contains("objects"))
+        content = content["objects"];
+    else if (content.is_object())
+        content = Json::array({content});
     if (!content.is_array()) {
         Error("expected a list of objects");
         content = Json::array();
@@ -73,7 +77,8 @@ void ContentBuilder::SetContent(Json content) {
 bool ContentBuilder::BuildSome(size_t maxRoots) {
     for (size_t n = 0; n < maxRoots && m_next < m_objects.size(); ++n, ++m_next) {
         const Json& entry = m_objects[m_next];
-        if (GameObject* go = BuildObject(entry, nullptr, "objects[" + std::to_string(m_next) + "]")) m_roots.push_back(go);
+        if (GameObject* go = BuildObject(entry, nullptr, "objects[" + std::to_string(m_next) + "]"))
+            m_roots.push_back(go);
     }
     return m_next >= m_objects.size();
 }
@@ -89,7 +94,8 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
 
     if (entry.contains("template")) {
         const Json& t = entry["template"];
-        GameObject* original = t.is_string() && m_templates ? m_templates->Get(t.get<std::string>()) : nullptr;
+        GameObject* original =
+            t.is_string() && m_templates ? m_templates->Get(t.get<std::string>()) : nullptr;
         if (!original) {
             Error(label + ": template " + t.dump() + " not found");
             return nullptr;
@@ -162,7 +168,8 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
                 Error(cwhere + ": unknown component '" + type + "'");
                 continue;
             }
-            if (c.contains("enabled") && c["enabled"].is_boolean()) made->SetEnabled(c["enabled"].get<bool>());
+            if (c.contains("enabled") && c["enabled"].is_boolean())
+                made->SetEnabled(c["enabled"].get<bool>());
             Component& added = go->AddComponent(std::move(made));
             m_pending.push_back({added.handle(), c, m_file + ": " + cwhere + " " + type});
         }
@@ -213,8 +220,10 @@ GameObject* TemplateLibrary::Get(std::string_view path) {
     if (builder.Parse(*text)) {
         builder.BuildSome(static_cast<size_t>(-1));
         builder.ReadFields();
-        if (builder.roots().size() == 1) result = builder.roots().front();
-        else Log::Error("Content: templates/" + key + ": a template holds exactly one root object");
+        if (builder.roots().size() == 1)
+            result = builder.roots().front();
+        else
+            Log::Error("Content: templates/" + key + ": a template holds exactly one root object");
     }
     m_loading.pop_back();
     if (result) m_cache[key] = Ref<GameObject>(result);

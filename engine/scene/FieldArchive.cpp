@@ -40,10 +40,14 @@ bool ReadNumber(const Json& j, double& out) {
     }
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = std::numeric_limits<double>::quiet_NaN();
-        else if (s == "inf") out = std::numeric_limits<double>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<double>::infinity();
-        else return false;
+        if (s == "nan")
+            out = std::numeric_limits<double>::quiet_NaN();
+        else if (s == "inf")
+            out = std::numeric_limits<double>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<double>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -61,8 +65,10 @@ template <int N> bool ReadFloats(const Json& j, float (&out)[N]) {
 } // namespace
 
 void FieldArchive::ReadBasic(const Json& j, bool& v, const std::string& f) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else Error(f, "expected true or false");
+    if (j.is_boolean())
+        v = j.get<bool>();
+    else
+        Error(f, "expected true or false");
 }
 
 void FieldArchive::ReadBasic(const Json& j, int& v, const std::string& f) {
@@ -77,20 +83,25 @@ void FieldArchive::ReadBasic(const Json& j, int& v, const std::string& f) {
 }
 
 void FieldArchive::ReadBasic(const Json& j, int64_t& v, const std::string& f) {
-    if (j.is_number_integer()) v = j.get<int64_t>();
-    else Error(f, "expected a whole number");
+    if (j.is_number_integer())
+        v = j.get<int64_t>();
+    else
+        Error(f, "expected a whole number");
 }
 
 void FieldArchive::ReadBasic(const Json& j, uint32_t& v, const std::string& f) {
     if (j.is_number_unsigned() && j.get<uint64_t>() <= std::numeric_limits<uint32_t>::max())
         v = static_cast<uint32_t>(j.get<uint64_t>());
-    else Error(f, "expected a non-negative whole number");
+    else
+        Error(f, "expected a non-negative whole number");
 }
 
 void FieldArchive::ReadBasic(const Json& j, float& v, const std::string& f) {
     double d;
-    if (ReadNumber(j, d)) v = static_cast<float>(d);
-    else Error(f, "expected a number");
+    if (ReadNumber(j, d))
+        v = static_cast<float>(d);
+    else
+        Error(f, "expected a number");
 }
 
 void FieldArchive::ReadBasic(const Json& j, double& v, const std::string& f) {
@@ -98,34 +109,45 @@ void FieldArchive::ReadBasic(const Json& j, double& v, const std::string& f) {
 }
 
 void FieldArchive::ReadBasic(const Json& j, std::string& v, const std::string& f) {
-    if (j.is_string()) v = j.get<std::string>();
-    else Error(f, "expected text");
+    if (j.is_string())
+        v = j.get<std::string>();
+    else
+        Error(f, "expected text");
 }
 
 void FieldArchive::ReadBasic(const Json& j, Vec2& v, const std::string& f) {
     float a[2];
-    if (ReadFloats<2>(j, a)) v = {a[0], a[1]};
-    else Error(f, "expected [x, y]");
+    if (ReadFloats<2>(j, a))
+        v = {a[0], a[1]};
+    else
+        Error(f, "expected [x, y]");
 }
 
 void FieldArchive::ReadBasic(const Json& j, Vec3& v, const std::string& f) {
     float a[3];
-    if (ReadFloats<3>(j, a)) v = {a[0], a[1], a[2]};
-    else Error(f, "expected [x, y, z]");
+    if (ReadFloats<3>(j, a))
+        v = {a[0], a[1], a[2]};
+    else
+        Error(f, "expected [x, y, z]");
 }
 
 void FieldArchive::ReadBasic(const Json& j, Vec4& v, const std::string& f) {
     float a[4];
-    if (ReadFloats<4>(j, a)) v = {a[0], a[1], a[2], a[3]};
-    else Error(f, "expected [x, y, z, w]");
+    if (ReadFloats<4>(j, a))
+        v = {a[0], a[1], a[2], a[3]};
+    else
+        Error(f, "expected [x, y, z, w]");
 }
 
 void FieldArchive::ReadBasic(const Json& j, Quat& v, const std::string& f) {
     float a3[3];
     float a4[4];
-    if (ReadFloats<3>(j, a3)) v = QuatFromEuler({a3[0], a3[1], a3[2]});
-    else if (ReadFloats<4>(j, a4)) v = glm::normalize(Quat(a4[3], a4[0], a4[1], a4[2]));
-    else Error(f, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+    if (ReadFloats<3>(j, a3))
+        v = QuatFromEuler({a3[0], a3[1], a3[2]});
+    else if (ReadFloats<4>(j, a4))
+        v = glm::normalize(Quat(a4[3], a4[0], a4[1], a4[2]));
+    else
+        Error(f, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
 }
 
 void FieldArchive::ReadBasic(const Json& j, Color& v, const std::string& f) {
@@ -140,8 +162,11 @@ void FieldArchive::ReadBasic(const Json& j, Color& v, const std::string& f) {
         unsigned r = 0, g = 0, b = 0, al = 255;
         const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
                         (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &al) == 4);
-        if (ok) v = {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, static_cast<float>(al) / 255.0f};
-        else Error(f, "expected a colour like \"#ff8800\"");
+        if (ok)
+            v = {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                 static_cast<float>(b) / 255.0f, static_cast<float>(al) / 255.0f};
+        else
+            Error(f, "expected a colour like \"#ff8800\"");
     } else {
         Error(f, "expected a colour [r, g, b, a] or \"#rrggbb\"");
     }

@@ -38,10 +38,14 @@ public:
 class FieldArchive;
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldArchive& a) { t.VisitFields(a); };
+concept HasVisitFields = requires(T& t, FieldArchive& a) {
+    t.VisitFields(a);
+};
 
 template <class T>
-concept IsRef = std::is_base_of_v<RefBase, T> && requires { typename T::Target; };
+concept IsRef = std::is_base_of_v<RefBase, T> && requires {
+    typename T::Target;
+};
 
 template <class T> struct IsVector : std::false_type {};
 template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type {};
@@ -89,7 +93,8 @@ private:
             return m_refs ? m_refs->Encode(v.object()) : Json();
         } else if constexpr (IsVector<T>::value) {
             Json arr = Json::array();
-            for (const auto& e : v) arr.push_back(WriteValue(e));
+            for (const auto& e : v)
+                arr.push_back(WriteValue(e));
             return arr;
         } else if constexpr (HasVisitFields<T>) {
             Json obj = Json::object();
@@ -112,7 +117,8 @@ private:
             if (!j.is_array()) return Error(field, "expected a list");
             T out;
             out.resize(j.size());
-            for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], out[i], field + "[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < j.size(); ++i)
+                ReadValue(j[i], out[i], field + "[" + std::to_string(i) + "]");
             v = std::move(out);
         } else if constexpr (HasVisitFields<T>) {
             if (!j.is_object()) return Error(field, "expected an object");
@@ -123,7 +129,8 @@ private:
             m_errors += sub.m_errors;
         } else if constexpr (HasEnumNames<T>) {
             if (j.is_string()) {
-                if (!ParseEnumName(j.get<std::string>(), v)) Error(field, "unknown name '" + j.get<std::string>() + "'");
+                if (!ParseEnumName(j.get<std::string>(), v))
+                    Error(field, "unknown name '" + j.get<std::string>() + "'");
             } else if (j.is_number_integer()) {
                 v = static_cast<T>(j.get<int64_t>());
             } else {
@@ -151,8 +158,10 @@ private:
             return;
         }
         if constexpr (std::is_same_v<Target, GameObject>) {
-            if (auto* go = dynamic_cast<GameObject*>(o)) v = T(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) v = T(&c->gameObject());
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                v = T(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                v = T(&c->gameObject());
         } else {
             Target* found = dynamic_cast<Target*>(o);
             if (!found) {
@@ -161,7 +170,8 @@ private:
                     if (auto* c = dynamic_cast<Component*>(o)) go = &c->gameObject();
                 if (go) found = go->GetComponent<Target>();
             }
-            if (!found) Error(field, "referenced object " + j.dump() + " has no component of the wanted type");
+            if (!found)
+                Error(field, "referenced object " + j.dump() + " has no component of the wanted type");
             v = T(found);
         }
     }

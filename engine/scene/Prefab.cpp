@@ -49,7 +49,8 @@ void CopyTree(World& world, const GameObject& src, Transform* parent, std::vecto
     copy.transform().SetLocalScale(src.transform().localScale());
     resolver.remap[CopyResolver::Key(src.handle())] = &copy;
     pairs.push_back({&src, &copy});
-    for (Transform* child : src.transform().children()) CopyTree(world, child->gameObject(), &copy.transform(), pairs, resolver);
+    for (Transform* child : src.transform().children())
+        CopyTree(world, child->gameObject(), &copy.transform(), pairs, resolver);
 }
 
 } // namespace
@@ -73,7 +74,8 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
             std::string_view type = registry.NameOf(*c);
             std::unique_ptr<Component> made = type.empty() ? nullptr : registry.Create(type);
             if (!made) {
-                Log::Error("Instantiate: component of '" + p.source->name() + "' has no registered type; not copied");
+                Log::Error("Instantiate: component of '" + p.source->name() +
+                           "' has no registered type; not copied");
                 continue;
             }
             made->SetEnabled(c->enabled());
@@ -127,7 +129,8 @@ Json DumpObject(const GameObject& object) {
     }
     out["components"] = std::move(comps);
     Json kids = Json::array();
-    for (Transform* t : object.transform().children()) kids.push_back(DumpObject(t->gameObject()));
+    for (Transform* t : object.transform().children())
+        kids.push_back(DumpObject(t->gameObject()));
     if (!kids.empty()) out["children"] = std::move(kids);
     return out;
 }

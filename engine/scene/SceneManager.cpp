@@ -27,14 +27,18 @@ SceneManager::~SceneManager() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void SceneManager::RegisterBuilder(std::string name, Builder builder) { m_builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterBuilder(std::string name, Builder builder) {
+    m_builders[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::Exists(std::string_view name) const {
     if (m_builders.count(std::string(name))) return true;
     return m_source && m_source("scenes/" + std::string(name)).has_value();
 }
 
-const std::string& SceneManager::activeSceneName() const { return m_world.activeScene().name(); }
+const std::string& SceneManager::activeSceneName() const {
+    return m_world.activeScene().name();
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -87,7 +91,8 @@ void SceneManager::BeforeFrame(World&) {
     if (!p.built) {
         p.built = p.builder->BuildSome(m_rootsPerFrame);
         const size_t total = p.builder->rootCount();
-        const float share = total ? static_cast<float>(p.builder->builtCount()) / static_cast<float>(total) : 1.0f;
+        const float share =
+            total ? static_cast<float>(p.builder->builtCount()) / static_cast<float>(total) : 1.0f;
         p.op->m_progress = 0.1f + 0.8f * share;
         if (p.built) p.builder->ReadFields();
     } else {

@@ -31,14 +31,16 @@ bool Matches(const KeyValue& v, const std::string& expected) {
         char* end = nullptr;
         const float e = std::strtof(expected.c_str(), &end);
         if (end == expected.c_str() || *end != '\0') return false;
-        return *f == e || (std::isnan(*f) && std::isnan(e)) || std::fabs(*f - e) <= 1e-6f * std::fmax(1.0f, std::fabs(e));
+        return *f == e || (std::isnan(*f) && std::isnan(e)) ||
+               std::fabs(*f - e) <= 1e-6f * std::fmax(1.0f, std::fabs(e));
     }
     return std::get<std::string>(v) == expected;
 }
 
 std::string Join(const ScenarioRunner::Args& a, size_t from) {
     std::string s;
-    for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
+    for (size_t i = from; i < a.size(); ++i)
+        s += (i > from ? " " : "") + a[i];
     return s;
 }
 
@@ -47,7 +49,8 @@ void Advance(ScenarioHost& host, double seconds, bool gameTime) {
     double left = seconds;
     while (left > 1e-9) {
         const double dt = left < step ? left : step;
-        host.RunFrame(gameTime ? static_cast<float>(dt) * host.world().time().timeScale() : 0.0f, static_cast<float>(dt));
+        host.RunFrame(gameTime ? static_cast<float>(dt) * host.world().time().timeScale() : 0.0f,
+                      static_cast<float>(dt));
         left -= dt;
     }
 }
@@ -58,7 +61,8 @@ void RegisterEngineScenarioCommands(ScenarioRunner& r, ScenarioHost& host) {
     r.Register("frames", 1, "frames N", [&r, &host](const ScenarioRunner::Args& a) {
         long long n;
         if (!r.ParseInt(a[0], n) || n < 0) return n >= 0 ? false : r.Fail("frame count must not be negative");
-        for (long long i = 0; i < n; ++i) host.RunFrame(host.frameTime() * host.world().time().timeScale(), host.frameTime());
+        for (long long i = 0; i < n; ++i)
+            host.RunFrame(host.frameTime() * host.world().time().timeScale(), host.frameTime());
         return true;
     });
     r.Register("frame-time", 1, "frame-time SECONDS", [&r, &host](const ScenarioRunner::Args& a) {
@@ -119,28 +123,40 @@ void RegisterEngineScenarioCommands(ScenarioRunner& r, ScenarioHost& host) {
     r.Register("restart", 0, "restart", [&r, &host](const ScenarioRunner::Args&) {
         return host.Restart() ? true : r.Fail("the game did not start again");
     });
-    r.Register("expect-log", 1, "expect-log [info|warning|error] \"TEXT\"", [&r](const ScenarioRunner::Args& a) {
-        std::optional<LogLevel> level;
-        std::string text = a[0];
-        if (a.size() >= 2) {
-            if (a[0] == "info") level = LogLevel::Info;
-            else if (a[0] == "warning") level = LogLevel::Warning;
-            else if (a[0] == "error") level = LogLevel::Error;
-            else return r.Fail("log level must be info, warning or error, not '" + a[0] + "'");
-            text = Join(a, 1);
-        }
-        const auto& lines = r.LogSinceMark();
-        bool found = false;
-        for (const LogEntry& e : lines)
-            if ((!level || e.level == *level) && e.text.find(text) != std::string::npos) found = true;
-        std::string last = lines.empty() ? "no log lines" : std::to_string(lines.size()) + " lines, last: [" +
-                                                                  LogLevelName(lines.back().level) + "] " + lines.back().text;
-        r.MarkLog();
-        return r.Expect(found, std::string("a ") + (level ? LogLevelName(*level) : "") + " log line containing \"" + text + "\"", last);
-    });
+    r.Register("expect-log", 1, "expect-log [info|warning|error] \"TEXT\"",
+               [&r](const ScenarioRunner::Args& a) {
+                   std::optional<LogLevel> level;
+                   std::string text = a[0];
+                   if (a.size() >= 2) {
+                       if (a[0] == "info")
+                           level = LogLevel::Info;
+                       else if (a[0] == "warning")
+                           level = LogLevel::Warning;
+                       else if (a[0] == "error")
+                           level = LogLevel::Error;
+                       else
+                           return r.Fail("log level must be info, warning or error, not '" + a[0] + "'");
+                       text = Join(a, 1);
+                   }
+                   const auto& lines = r.LogSinceMark();
+                   bool found = false;
+                   for (const LogEntry& e : lines)
+                       if ((!level || e.level == *level) && e.text.find(text) != std::string::npos)
+                           found = true;
+                   std::string last = lines.empty()
+                                          ? "no log lines"
+                                          : std::to_string(lines.size()) + " lines, last: [" +
+                                                LogLevelName(lines.back().level) + "] " + lines.back().text;
+                   r.MarkLog();
+                   return r.Expect(found,
+                                   std::string("a ") + (level ? LogLevelName(*level) : "") +
+                                       " log line containing \"" + text + "\"",
+                                   last);
+               });
     r.Register("load-scene", 1, "load-scene NAME", [&r, &host](const ScenarioRunner::Args& a) {
         auto op = host.scenes().LoadSceneAsync(a[0]);
-        for (int i = 0; i < 600 && !op->isDone(); ++i) host.RunFrame(host.frameTime(), host.frameTime());
+        for (int i = 0; i < 600 && !op->isDone(); ++i)
+            host.RunFrame(host.frameTime(), host.frameTime());
         if (op->failed()) return r.Fail("scene " + a[0] + " did not load");
         return op->isDone() ? true : r.Fail("scene " + a[0] + " still loading after 600 frames");
     });
@@ -148,10 +164,13 @@ void RegisterEngineScenarioCommands(ScenarioRunner& r, ScenarioHost& host) {
         GameObject* go = host.world().Find(path);
         if (!go) return r.Expect(false, "object " + path, "nothing at that path");
         const bool active = go->activeInHierarchy();
-        return r.Expect(active == wantActive, path + (wantActive ? " active" : " inactive"), active ? "active" : "inactive");
+        return r.Expect(active == wantActive, path + (wantActive ? " active" : " inactive"),
+                        active ? "active" : "inactive");
     };
-    r.Register("expect-active", 1, "expect-active PATH", [activity](const ScenarioRunner::Args& a) { return activity(a[0], true); });
-    r.Register("expect-inactive", 1, "expect-inactive PATH", [activity](const ScenarioRunner::Args& a) { return activity(a[0], false); });
+    r.Register("expect-active", 1, "expect-active PATH",
+               [activity](const ScenarioRunner::Args& a) { return activity(a[0], true); });
+    r.Register("expect-inactive", 1, "expect-inactive PATH",
+               [activity](const ScenarioRunner::Args& a) { return activity(a[0], false); });
     r.Register("clock", 2, "clock YYYY-MM-DD HH:MM:SS", [&r, &host](const ScenarioRunner::Args& a) {
         const std::string text = a[0] + " " + a[1];
         const auto when = DateTime::ParseInvariant(text, host.world().wallClock().UtcOffsetMinutes());

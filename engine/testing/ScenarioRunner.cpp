@@ -10,7 +10,8 @@ namespace engine {
 ScenarioRunner::ScenarioRunner() : m_log(std::make_unique<LogCapture>()) {
     Register("echo", 0, "echo TEXT", [this](const Args& a) {
         std::string text;
-        for (size_t i = 0; i < a.size(); ++i) text += (i ? " " : "") + a[i];
+        for (size_t i = 0; i < a.size(); ++i)
+            text += (i ? " " : "") + a[i];
         Print(text);
         return true;
     });
@@ -50,14 +51,17 @@ const std::vector<LogEntry>& ScenarioRunner::LogSinceMark() const {
     return m_window;
 }
 
-void ScenarioRunner::MarkLog() { m_mark = m_log->entries().size(); }
+void ScenarioRunner::MarkLog() {
+    m_mark = m_log->entries().size();
+}
 
 std::vector<std::string> ScenarioRunner::Tokenize(std::string_view line, bool& ok) {
     std::vector<std::string> out;
     ok = true;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size()) break;
         std::string token;
         if (line[i] == '"') {
@@ -76,7 +80,8 @@ std::vector<std::string> ScenarioRunner::Tokenize(std::string_view line, bool& o
             }
             if (!closed) ok = false;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                token += line[i++];
         }
         out.push_back(std::move(token));
     }
@@ -85,7 +90,8 @@ std::vector<std::string> ScenarioRunner::Tokenize(std::string_view line, bool& o
 
 bool ScenarioRunner::ParseInt(const std::string& text, long long& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec != std::errc() || p != text.data() + text.size()) return Fail("'" + text + "' is not a whole number");
+    if (ec != std::errc() || p != text.data() + text.size())
+        return Fail("'" + text + "' is not a whole number");
     return true;
 }
 

@@ -30,8 +30,10 @@ Routine Parent(std::vector<std::string>& out) {
 }
 
 Routine Sleep(bool scaled, float seconds, bool& done) {
-    if (scaled) co_await WaitSeconds(seconds);
-    else co_await WaitRealSeconds(seconds);
+    if (scaled)
+        co_await WaitSeconds(seconds);
+    else
+        co_await WaitRealSeconds(seconds);
     done = true;
 }
 } // namespace
@@ -63,11 +65,13 @@ TEST(Routine, GameTimeWaitsStallAtTimeScaleZeroRealTimeOnesDoNot) {
     host.StartRoutine(Sleep(true, 1.0f, gameDone));
     host.StartRoutine(Sleep(false, 1.0f, realDone));
     world.time().SetTimeScale(0.0f);
-    for (int i = 0; i < 60; ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < 60; ++i)
+        world.RunFrame(0.02f);
     EXPECT_TRUE(realDone);
     EXPECT_FALSE(gameDone);
     world.time().SetTimeScale(1.0f);
-    for (int i = 0; i < 60; ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < 60; ++i)
+        world.RunFrame(0.02f);
     EXPECT_TRUE(gameDone);
 }
 
@@ -79,13 +83,15 @@ TEST(Routine, StopsWithDeactivationAndDestruction) {
     host.StartRoutine(Sleep(true, 0.1f, done));
     go.SetActive(false);
     go.SetActive(true);
-    for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < 20; ++i)
+        world.RunFrame(0.02f);
     EXPECT_FALSE(done);
     EXPECT_EQ(world.routines().count(), 0u);
 
     host.StartRoutine(Sleep(true, 0.1f, done));
     world.Destroy(go);
-    for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < 20; ++i)
+        world.RunFrame(0.02f);
     EXPECT_FALSE(done);
 }
 

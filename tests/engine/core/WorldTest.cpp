@@ -166,7 +166,8 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndDeltaReadsStepLength) {
     world.RunFrame(0.05f); // 2 steps, 0.01 carried over
     world.RunFrame(0.01f); // 1 more
     ASSERT_EQ(probe.deltas.size(), 3u);
-    for (float d : probe.deltas) EXPECT_FLOAT_EQ(d, 0.02f);
+    for (float d : probe.deltas)
+        EXPECT_FLOAT_EQ(d, 0.02f);
     world.time().SetTimeScale(0.0f);
     world.RunFrame(1.0f);
     EXPECT_EQ(probe.deltas.size(), 3u);

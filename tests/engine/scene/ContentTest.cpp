@@ -99,9 +99,12 @@ TEST(Content, ErrorsAreLoggedWithFileAndFieldAndNeverCrash) {
     };
     const Case cases[] = {
         {R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
-        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "sped": 2}]}]})", "field 'sped': unknown field"},
-        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "speed": "fast"}]}]})", "field 'speed': expected a number"},
-        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "target": "ghost"}]}]})", "reference to a missing object"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "sped": 2}]}]})",
+         "field 'sped': unknown field"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "speed": "fast"}]}]})",
+         "field 'speed': expected a number"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Follower", "target": "ghost"}]}]})",
+         "reference to a missing object"},
         {R"({"objects": [{"template": "Missing"}]})", "template \"Missing\" not found"},
         {R"({"objects": [ {"name": )", "not valid JSON"},
         {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "expected [x, y, z]"},
@@ -131,11 +134,13 @@ TEST(Content, MissingSceneIsReportedAndNothingChanges) {
 
 TEST(Content, TemplatesAreCopiedWithOverridesAndPersistentObjectsSurviveLoads) {
     World world;
-    SceneManager scenes(world, FromMap({
-        {"templates/Jump", R"({"name": "Jump", "components": [{"type": "Follower", "speed": 9}]})"},
-        {"scenes/One", R"({"objects": [{"template": "Jump", "name": "J1", "position": [5, 0, 0]}]})"},
-        {"scenes/Two", R"({"objects": [{"name": "Other"}]})"},
-    }));
+    SceneManager scenes(
+        world,
+        FromMap({
+            {"templates/Jump", R"({"name": "Jump", "components": [{"type": "Follower", "speed": 9}]})"},
+            {"scenes/One", R"({"objects": [{"template": "Jump", "name": "J1", "position": [5, 0, 0]}]})"},
+            {"scenes/Two", R"({"objects": [{"name": "Other"}]})"},
+        }));
     ASSERT_TRUE(scenes.LoadSceneNow("One"));
     GameObject* j = world.Find("J1");
     ASSERT_NE(j, nullptr);
