@@ -9,11 +9,13 @@ HOOFLINE_PACKAGES=(
     libpugixml-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     libcurl4-openssl-dev libpng-dev libstb-dev
     libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format ccache python3
 )
 
 HOOFLINE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 HOOFLINE_JOBS="$(nproc)"
+# ccache keys on paths relative to the clone, so two clones (or worktrees) share their cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$HOOFLINE_ROOT}"
 
 hoofline_say() {
     printf '%s\n' "$*" >&2

@@ -43,6 +43,20 @@ totalFailed=0
 counted=1
 failed=0
 
+# The style is the checked-in .clang-format; a file that drifts from it fails the run, like a
+# failed test, but the builds and tests still run so one run shows everything.
+header "format check"
+formatLog="$(mktemp)"
+if (cd "$HOOFLINE_ROOT" && git ls-files -z '*.cpp' '*.h' 2>/dev/null |
+    xargs -0 -r clang-format --dry-run --Werror) >"$formatLog" 2>&1; then
+    results+=("format: OK")
+else
+    grep -E '^[^ ]+:[0-9]+:[0-9]+: ' "$formatLog" | cut -d: -f1 | sort -u | sed 's/^/needs clang-format: /'
+    results+=("format: FAILED (clang-format -i the files above)")
+    failed=1
+fi
+rm -f "$formatLog"
+
 buildFailed=0
 for preset in "${presets[@]}"; do
     if ((buildFailed)); then
