@@ -1,7 +1,11 @@
 #include "game/GameSetup.h"
 
+#include "engine/core/World.h"
+#include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/PlayerStorage.h"
 #include "game/courses/CourseListSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
@@ -29,6 +33,12 @@ void InstallServices(engine::World& world) {
     // The text service first: the game state reads display names when it is created.
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
+    // The providers built so far; a Part that provides a service later installs it here (or, for
+    // a component, offers itself with ProvideLink while it lives).
+    if (const auto* folder = world.services().Get<engine::PlayerFolder>())
+        world.services().Provide<IPlayerStorage>(std::make_shared<PlayerStorage>(folder->root()));
+    // Everything else answers with its do-nothing default until its Part is built.
+    GameServices::InstallDefaults(world);
 }
 
 std::string FirstSceneName() {

@@ -5,8 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/economy/Inventory.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -159,7 +160,7 @@ void BoosterInventory::OnButton(const std::string& id) {
 }
 
 void BoosterInventory::OnBackButton() {
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (hooks().wheelOnBack)
         hooks().wheelOnBack();
     else

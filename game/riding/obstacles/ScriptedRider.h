@@ -64,8 +64,4 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
 // fills the result. False when no riding screen is there; the plain scripted ride runs then.
 inline std::function<bool(RideTiming timing, double maxSeconds, RideResult& result)> rideThroughScreen;
 
-// The folder name of a location id, from the content catalogue (the id itself capitalised when
-// the catalogue does not list it).
-std::string LocationFolder(std::string_view locationId);
-
 void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);

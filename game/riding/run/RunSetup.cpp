@@ -11,11 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/RunHooks.h"
 #include "game/riding/obstacles/ScriptedRider.h"
 #include "game/riding/run/BoosterIndicator.h"
 #include "game/riding/run/CourseEnd.h"
@@ -46,8 +47,6 @@ void RegisterRunComponents() {
     r.Register<RidingUI>("RidingUI");
     r.Register<IngameUI>("IngameUI");
     r.Register<IngameUIDisplay>("IngameUIDisplay");
-    // Faults reach the error counter of the riding screen (which asks the obstacle booster first).
-    RunHooks::obstaclePieceError = [] { CourseErrors::AddObstaclePieceError(); };
 }
 
 namespace {
@@ -131,7 +130,7 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     engine::GameObject& riderObject = host.world().CreateObject("ScriptedRider", &manager->transform());
     ScriptedRider& rider = riderObject.AddComponent<ScriptedRider>();
     rider.timing = timing;
-    const int32_t faultsBefore = RunHooks::faultsReported();
+    const int32_t faultsBefore = GameServices::Get<ICourseErrors>(host.world()).faultsReported();
     bool ended = false;
     double endedAt = 0.0;
     const double start = host.world().time().time();
@@ -151,7 +150,7 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
         result.jumped = manager->nextObstacleIndex;
         result.total = manager->obstacleCount();
     }
-    result.faults = RunHooks::faultsReported() - faultsBefore;
+    result.faults = GameServices::Get<ICourseErrors>(host.world()).faultsReported() - faultsBefore;
     result.finished = ended;
     result.seconds = ended ? Stopwatch::ElapsedTime() : host.world().time().time() - start;
     result.stars = ended && RidingUI::instance ? RidingUI::instance->lastStars() : -1;
