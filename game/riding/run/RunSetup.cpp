@@ -13,6 +13,7 @@
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/PlayerController.h"
@@ -24,6 +25,7 @@
 #include "game/riding/run/IngameUI.h"
 #include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RidingUI.h"
+
 #include "game/riding/run/StarsAnimation.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
@@ -31,6 +33,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStateButton.h"
 #include "game/ui/UiScenarioCommands.h"
+#include <algorithm>
 
 using UISystem::UIManager;
 using UISystem::UIStateID;
@@ -86,7 +89,8 @@ engine::Button* StartButton(BoosterSelection& screen) {
 }
 
 bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, RideTiming timing,
-                       double maxSeconds, RideResult& result) {
+                       const RideOptions& options, RideResult& result) {
+    const double maxSeconds = options.maxSeconds;
     RidingUI* screen = RidingUI::instance;
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
     if (!screen || !UIManager::instance() || !manager) return false;
@@ -141,11 +145,22 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     RunUntil(host, maxSeconds,
              [&] { return ended || ObstacleCourseManager::instance != manager || !screen->rideRunning(); });
     // The course-end sequence (braking, the animation) ends at the result screen.
-    if (ended)
-        RunUntil(host, 60.0, [] {
+    if (ended) {
+        if (options.tapAtEnd) {
+            Frame(host);
+            const engine::Vec2 centre(
+                static_cast<float>(engine::Input::Of(host.world()).screenWidth()) * 0.5f,
+                static_cast<float>(engine::Input::Of(host.world()).screenHeight()) * 0.5f);
+            engine::Input::Of(host.world()).QueueTouchDown(0, centre);
+            Frame(host);
+            engine::Input::Of(host.world()).QueueTouchUp(0, centre);
+        }
+        const bool shown = RunUntil(host, 60.0, [] {
             return UIManager::currentState() == UIStateID::courseResult ||
                    UIManager::currentState() == UIStateID::courseTimeRequest;
         });
+        if (shown) result.resultAfter = host.world().time().time() - endedAt;
+    }
     if (ObstacleCourseManager::instance == manager) {
         result.jumped = manager->nextObstacleIndex;
         result.total = manager->obstacleCount();
@@ -168,9 +183,22 @@ bool ParseKey(const std::string& token, const std::string& key, std::string& val
 
 void RegisterRunScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     engine::ScenarioRunner& r = runner;
-    rideThroughScreen = [&r, &host](RideTiming timing, double seconds, RideResult& result) {
-        return RideThroughScreen(r, host, timing, seconds, result);
+    rideThroughScreen = [&r, &host](RideTiming timing, const RideOptions& options, RideResult& result) {
+        return RideThroughScreen(r, host, timing, options, result);
     };
+
+    r.Register("expect-sound", 1, "expect-sound ID (played since the last expect-sound)",
+               [&r, &host](const engine::ScenarioRunner::Args& a) {
+                   auto* record = dynamic_cast<SoundRecord*>(&GameServices::Get<ISoundPlayer>(host.world()));
+                   if (!record) return r.Fail("expect-sound: the sound player keeps no record");
+                   const std::vector<std::string>& requested = record->requested();
+                   const bool played = std::find(requested.begin(), requested.end(), a[0]) != requested.end();
+                   std::string heard;
+                   for (const std::string& id : requested)
+                       heard += (heard.empty() ? "" : " ") + id;
+                   record->ClearRecord();
+                   return r.Expect(played, "sound " + a[0], heard.empty() ? std::string("no sound") : heard);
+               });
 
     r.Register("expect-result", 1, "expect-result [stars=S] [errors=E] [coins=C]",
                [&r](const engine::ScenarioRunner::Args& a) {
