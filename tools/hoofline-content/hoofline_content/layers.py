@@ -1,15 +1,22 @@
 """The physics layers, read once from content/physics_layers.json. Sources name layers; the build
 writes numbers (the engine reads numbers), and settings/physics.json is written from the same table."""
-from .common import load_json
+from .common import content_folder, load_json
 
-_TABLE = load_json("physics_layers.json")
-LAYERS = _TABLE["layers"]
+_tables = {}
+
+
+def _table():
+    folder = content_folder()
+    if folder not in _tables:
+        _tables[folder] = load_json("physics_layers.json")
+    return _tables[folder]
 
 
 def layer(name):
-    if name not in LAYERS:
+    layers = _table()["layers"]
+    if name not in layers:
         raise SystemExit("hoofline-content: unknown physics layer '%s' (content/physics_layers.json)" % name)
-    return LAYERS[name]
+    return layers[name]
 
 
 def resolve_names(entry):
@@ -28,7 +35,7 @@ def resolve_names(entry):
 def physics_settings():
     pairs = {}
     for key in ("ignoreCollision", "ignoreTrigger"):
-        pairs[key] = [[layer(a), layer(b)] for a, b in _TABLE[key]]
+        pairs[key] = [[layer(a), layer(b)] for a, b in _table()[key]]
     return pairs
 
 
