@@ -14,6 +14,10 @@ import random
 import struct
 import zlib
 
+# The loop each location's music plays (the loop player's ids).
+LOCATION_MUSIC = {"meadow": "parcourThemeStd", "lakeside": "parcourThemeLondon", "forest": "parcourThemeParis",
+                  "beach": "parcourThemeSydney"}
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -383,7 +387,7 @@ def scene(location_id):
              "publicCheeringAnimator": "crowd", "SceneObjectTemplate": "course/SceneObject",
              "assetDataMap": [{"path": "obstacles/" + n, "name": location_id + "_" + n} for n in names]},
             {"type": "SceneSpecificData", "courseID": location_id, "boosterDisabledIndeces": disabled,
-             "idMusic": "music_" + location_id, "idAtmo": "atmo_" + location_id, "idEditorAtmo": "atmo_" + location_id,
+             "idMusic": LOCATION_MUSIC[location_id], "idAtmo": "atmoParcour", "idEditorAtmo": "atmoPaddock",
              "idCheerSound1": "cheer1", "idCheerSound2": "cheer2"},
         ]},
         {"name": "Ground", "layer": LAYER_GROUND, "position": [0, -0.5, 0],
