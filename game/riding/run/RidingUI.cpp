@@ -268,9 +268,13 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
             if (time().realtimeSinceStartup() > until) break;
         }
         // Saved before the result screen is asked for, so it reads this run whatever the switch style.
-        CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(),
-                                            stars, errors ? static_cast<int32_t>(errors->TotalErrors()) : 0,
-                                            false);
+        // Part of a damaged course is not the course: no record may come of it.
+        if (course && course->Damaged())
+            engine::Log::Error("RidingUI: " + course->FilePath() + " is damaged; this ride is not recorded");
+        else
+            CourseSaveData::SaveCourseUserStats(
+                CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(), stars,
+                errors ? static_cast<int32_t>(errors->TotalErrors()) : 0, false);
         RunServices::onProgressChanged.Raise();
     }
     UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult,
