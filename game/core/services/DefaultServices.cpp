@@ -43,23 +43,13 @@ private:
     mutable bool m_said = false;
 };
 
-class DefaultSoundPlayer final : public ISoundPlayer, public SoundRecord, public MissingNote {
+class DefaultSoundPlayer final : public ISoundPlayer, public MissingNote {
 public:
     DefaultSoundPlayer()
         : MissingNote("SoundPlayer: no sound player in this build; effects are not played") {}
-    void Play(std::string_view id) override {
-        Say();
-        // Bounded: a long session must not grow the record without end.
-        if (m_requested.size() < kMaxRecord) m_requested.emplace_back(id);
-    }
-    const std::vector<std::string>& requested() const override { return m_requested; }
-    void ClearRecord() override { m_requested.clear(); }
+    void Play(std::string_view) override { Say(); }
     void PlayStoreSound(int32_t) override { Say(); }
     void PlayClipAt(std::string_view, const engine::GameObject&) override { Say(); }
-
-private:
-    static constexpr size_t kMaxRecord = 4096;
-    std::vector<std::string> m_requested;
 };
 
 class DefaultMusicPlayer final : public IMusicPlayer, public MissingNote {

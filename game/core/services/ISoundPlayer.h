@@ -3,9 +3,7 @@
 // screen's sound numbers and one-shot clips at a scene object (hoof beats, knocked bars). The
 // audio Part provides it; until then the world's default plays nothing.
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 class GameObject;
@@ -20,13 +18,4 @@ public:
     virtual void PlayStoreSound(int32_t storeSoundId) = 0;
     // A clip played once where the object is; callers ask the settings' sound switch first.
     virtual void PlayClipAt(std::string_view clip, const engine::GameObject& at) = 0;
-};
-
-// A sound player may also keep the ids it was asked to play, bounded, so a script can check
-// what a screen asked for (the default keeps them; scenario command expect-sound reads them).
-class SoundRecord {
-public:
-    virtual ~SoundRecord() = default;
-    virtual const std::vector<std::string>& requested() const = 0;
-    virtual void ClearRecord() = 0;
 };

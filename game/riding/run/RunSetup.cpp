@@ -13,7 +13,6 @@
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
-#include "game/core/services/ISoundPlayer.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/PlayerController.h"
@@ -186,19 +185,6 @@ void RegisterRunScenarioCommands(engine::ScenarioRunner& runner, engine::Scenari
     rideThroughScreen = [&r, &host](RideTiming timing, const RideOptions& options, RideResult& result) {
         return RideThroughScreen(r, host, timing, options, result);
     };
-
-    r.Register("expect-sound", 1, "expect-sound ID (played since the last expect-sound)",
-               [&r, &host](const engine::ScenarioRunner::Args& a) {
-                   auto* record = dynamic_cast<SoundRecord*>(&GameServices::Get<ISoundPlayer>(host.world()));
-                   if (!record) return r.Fail("expect-sound: the sound player keeps no record");
-                   const std::vector<std::string>& requested = record->requested();
-                   const bool played = std::find(requested.begin(), requested.end(), a[0]) != requested.end();
-                   std::string heard;
-                   for (const std::string& id : requested)
-                       heard += (heard.empty() ? "" : " ") + id;
-                   record->ClearRecord();
-                   return r.Expect(played, "sound " + a[0], heard.empty() ? std::string("no sound") : heard);
-               });
 
     r.Register("expect-result", 1, "expect-result [stars=S] [errors=E] [coins=C]",
                [&r](const engine::ScenarioRunner::Args& a) {
