@@ -2,7 +2,7 @@
 import os
 import sys
 
-from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery
+from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, start_ui
 from .common import Output, use_content_folder
 
 
@@ -17,6 +17,7 @@ def build_all(out, course_out):
     icons.write(out, every_location)
     course_list_ui.write(out)
     run_ui.write(out)
+    start_ui.write(out)
     horse_model.write(out)
 
 
