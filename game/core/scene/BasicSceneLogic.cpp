@@ -9,8 +9,6 @@
 
 #include "game/core/Game.h"
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/EditorObjectAsset.h"
-#include "game/core/scene/PackagedCourses.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
@@ -18,6 +16,8 @@
 #include "game/core/services/IScreens.h"
 #include "game/core/services/IUIStates.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/courses/EditorObjectAsset.h"
+#include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/PlayerSpawn.h"

@@ -9,7 +9,7 @@
 #include "game/core/Game.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/start/PermissionSetter.h"
-#include "game/courses/StartLocation.h"
+#include "game/courselist/StartLocation.h"
 #include "game/services/LocaManager.h"
 #include "game/services/audio/MusicPlayer.h"
 #include "game/services/audio/SoundPlayer.h"

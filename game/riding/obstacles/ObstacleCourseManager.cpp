@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"

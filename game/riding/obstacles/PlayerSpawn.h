@@ -2,7 +2,7 @@
 // PlayerSpawn: the start point placed in every course (record 0 of a course file). Makes the
 // ridden horse from its rig template when a run needs one. Lives inside its placed object; the
 // horse it made belongs to the course manager.
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 
 #include <string>
 

@@ -3,17 +3,17 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/EditorObjectAsset.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/scene/SceneTypeSetter.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/ObstacleWater.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
-#include "game/riding/obstacles/ScriptedRider.h"
+#include "game/scenario/ScriptedRider.h"
 
 void RegisterRidingComponents() {
     auto& r = engine::ComponentRegistry::Instance();

@@ -1,4 +1,4 @@
-#include "game/courses/WorldMap.h"
+#include "game/courselist/WorldMap.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,8 +1,8 @@
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "game/riding/obstacles/PhysicsBodies.h"
+#include "game/core/physics/PhysicsBodies.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 
 bool SceneEditorObject::isPlayerSpawn() const {
