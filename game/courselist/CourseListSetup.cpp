@@ -5,9 +5,9 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/StartLocation.h"
 #include "game/courselist/CourseSelection.h"
 #include "game/courselist/CourseSelectionEntry.h"
-#include "game/courselist/StartLocation.h"
 #include "game/courselist/WorldMap.h"
 #include "game/ui/UIManager.h"
 

@@ -122,7 +122,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    const double seconds = options.maxSeconds;
                    const float step = host.frameTime();
                    RideResult result;
-                   if (!rideThroughScreen || !rideThroughScreen(timing, options, result))
+                   if (!RideThroughScreen(r, host, timing, options, result))
                        result = RunScriptedRide(
                            host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
                    state->previousLine = state->hasRun ? state->last.Line() : std::string();

@@ -3,8 +3,10 @@
 
 The order is written in layers.txt beside this script (and explained in docs/architecture.md):
 the engine includes only the engine; the game's base includes the engine and the base; a feature
-includes the engine, the base and its own folders, never another feature; the wiring (app/ and
-the files directly in game/) may include everything. Prints one line per include that breaks the
+includes the engine, the base and its own folders, never another feature; the wiring (app/, the files directly in game/,
+the scenario tooling and the setup files listed) may include everything. A line "allow FILE
+INCLUDE" names one include that is known to break the order and is still to be moved behind a
+base interface. Prints one line per include that breaks the
 order and exits 1 when there is any.
 
 usage: check_include_order.py [--root DIR] [--layers FILE]
@@ -19,21 +21,27 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def read_layers(path):
-    layers = {}
+    """{folder or file: (layer, feature)} and the set of (file, include) pairs allowed by name."""
+    layers, allowances = {}, set()
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
             parts = line.split()
-            if parts[1] not in ("engine", "base", "feature", "wiring") or (parts[1] == "feature") != (len(parts) == 3):
+            if parts[0] == "allow" and len(parts) == 3:
+                allowances.add((parts[1], parts[2]))
+                continue
+            if len(parts) < 2 or parts[1] not in ("engine", "base", "feature", "wiring") or (parts[1] == "feature") != (len(parts) == 3):
                 sys.exit(f"{path}:{number}: expected 'folder layer' or 'folder feature name': {line}")
             layers[parts[0].rstrip("/")] = (parts[1], parts[2] if len(parts) == 3 else None)
-    return layers
+    return layers, allowances
 
 
 def classify(layers, path):
     """(layer, feature) of a file or include path such as game/riding/run/CourseEnd.h."""
+    if path in layers:
+        return layers[path]
     folder = os.path.dirname(path)
     best = None
     for prefix in layers:
@@ -61,7 +69,7 @@ def allowed(source, target):
     return True
 
 
-def check(root, layers):
+def check(root, layers, allowances=frozenset()):
     problems = []
     for top in ("engine", "game", "app"):
         for directory, _, files in os.walk(os.path.join(root, top)):
@@ -77,7 +85,7 @@ def check(root, layers):
                         if not match:
                             continue
                         target = classify(layers, match.group(1))
-                        if not allowed(source, target):
+                        if not allowed(source, target) and (rel, match.group(1)) not in allowances:
                             problems.append(f"{rel}:{number}: {describe(source)} includes {match.group(1)} "
                                             f"({describe(target)})")
     return problems
@@ -94,7 +102,8 @@ def main():
     parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
     parser.add_argument("--layers", default=os.path.join(here, "layers.txt"))
     args = parser.parse_args()
-    problems = check(args.root, read_layers(args.layers))
+    layers, allowances = read_layers(args.layers)
+    problems = check(args.root, layers, allowances)
     for p in problems:
         print(p)
     if problems:

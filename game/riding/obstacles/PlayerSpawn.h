@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::GameObject> player;
 
     void VisitFields(engine::FieldArchive& a) override;
+    bool isPlayerSpawn() const override { return true; }
 
     // Makes the horse under `parent` at this spawn's world position and rotation. Null (with an
     // error) when the template is missing or carries no PlayerController.

@@ -13,7 +13,6 @@
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/ObstacleWater.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
-#include "game/scenario/ScriptedRider.h"
 
 void RegisterRidingComponents() {
     auto& r = engine::ComponentRegistry::Instance();
@@ -32,8 +31,4 @@ void RegisterRidingComponents() {
     r.Register<PlayerSpawn>("PlayerSpawn");
     r.Register<JumpIndicator>("JumpIndicator");
     r.Register<ObstacleCourseManager>("ObstacleCourseManager");
-}
-
-void RegisterRidingScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
-    RegisterRideCommands(runner, host);
 }

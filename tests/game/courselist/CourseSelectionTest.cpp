@@ -13,9 +13,9 @@
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 #include "game/core/Game.h"
+#include "game/core/scene/StartLocation.h"
 #include "game/core/services/PlayerStorage.h"
 #include "game/courselist/CourseSelectionEntry.h"
-#include "game/courselist/StartLocation.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/ui/UiWidgetAccess.h"
 
