@@ -1,8 +1,14 @@
 #include "game/GameSetup.h"
 
+#include "engine/core/World.h"
+#include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/PlayerStorage.h"
+#include "game/core/start/StartSetup.h"
 #include "game/courses/CourseListSetup.h"
+#include "game/courses/StartLocation.h"
 #include "game/economy/EconomySetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
@@ -23,16 +29,30 @@ void RegisterComponents() {
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
     RegisterRunComponents();
+    RegisterStartComponents();
 }
 
 void InstallServices(engine::World& world) {
     // The text service first: the game state reads display names when it is created.
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
+    InstallStartServices(world);
+    // The providers built so far; a Part that provides a service later installs it here (or, for
+    // a component, offers itself with ProvideLink while it lives).
+    if (const auto* folder = world.services().Get<engine::PlayerFolder>())
+        world.services().Provide<IPlayerStorage>(std::make_shared<PlayerStorage>(folder->root()));
+    // Everything else answers with its do-nothing default until its Part is built.
+    GameServices::InstallDefaults(world);
+}
+
+void BeginScriptedRun() {
+    StartLocation::enabled = false;
 }
 
 std::string FirstSceneName() {
-    return "MainScene";
+    // A player's start goes through the start scene; scripts begin in the main scene until
+    // they ask for a player's start.
+    return StartLocation::enabled ? "StartScene" : "MainScene";
 }
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
@@ -44,6 +64,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
+    RegisterStartScenarioCommands(runner, host);
 }
 
 } // namespace game
