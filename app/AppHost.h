@@ -25,6 +25,8 @@ class SdlWindow;
 }
 } // namespace engine
 
+class FrameStats;
+
 struct AppOptions {
     bool headless = false;
     std::string scenario;
@@ -41,6 +43,7 @@ struct AppOptions {
     // The sun's shadow map: on by default with a GPU, off on software GL where it costs a third of
     // the frame; --shadows and --no-shadows decide for themselves.
     std::optional<bool> shadows;
+    bool stats = false; // print frame statistics (FrameStats)
 };
 
 class AppHost : public engine::ScenarioHost {
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<engine::NullRenderBackend> m_nullRender;
     std::unique_ptr<engine::RenderStage> m_render;
     std::unique_ptr<WindowEvents> m_events;
+    std::unique_ptr<FrameStats> m_stats;
     bool m_quitRequested = false;
     double m_lastPacedFrame = 0.0;
 };
