@@ -3,7 +3,7 @@ import os
 import sys
 
 from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery
-from .common import Output
+from .common import Output, use_content_folder
 
 
 def build_all(out, course_out):
@@ -21,11 +21,14 @@ def build_all(out, course_out):
 
 
 def usage():
-    sys.stderr.write("usage: hoofline-content build OUT SOURCES | list | check ASSETS\n")
+    sys.stderr.write("usage: hoofline-content [--content DIR] build OUT SOURCES | list | check ASSETS\n")
     return 1
 
 
 def main(args):
+    if len(args) >= 2 and args[0] == "--content":
+        use_content_folder(args[1])
+        args = args[2:]
     if len(args) == 3 and args[0] == "build":
         build_all(Output(args[1]), Output(args[2]))
         return 0

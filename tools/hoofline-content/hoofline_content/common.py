@@ -13,12 +13,21 @@ import zlib
 from .compact_json import dumps
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-CONTENT = os.path.join(ROOT, "content")
+_content = [os.path.join(ROOT, "content")]
+
+
+def content_folder():
+    return _content[0]
+
+
+def use_content_folder(folder):
+    """Reads the sources from another folder (the tool's tests use a changed copy)."""
+    _content[0] = folder
 
 
 def load_json(path):
     """A designer's source below content/ (or any path); errors name the file."""
-    full = path if os.path.isabs(path) else os.path.join(CONTENT, path)
+    full = path if os.path.isabs(path) else os.path.join(content_folder(), path)
     try:
         with open(full, encoding="utf-8") as f:
             return json.load(f)
@@ -27,7 +36,7 @@ def load_json(path):
 
 
 def read_text(path):
-    full = path if os.path.isabs(path) else os.path.join(CONTENT, path)
+    full = path if os.path.isabs(path) else os.path.join(content_folder(), path)
     with open(full, encoding="utf-8") as f:
         return f.read()
 
@@ -73,8 +82,12 @@ class Output:
         self._write_bytes(resource_file, text.encode())
 
     def png(self, resource_file, width, height, rows, alpha):
-        """rows: one bytes object per row, RGB or RGBA."""
-        raw = b"".join(b"\x00" + bytes(r) for r in rows)
+        """rows: one bytes object per row, RGB or RGBA, or a function making them (not called when
+        the files are only listed: drawing icons takes a while)."""
+        if self.dry_run:
+            self._path(resource_file)
+            return
+        raw = b"".join(b"\x00" + bytes(r) for r in (rows() if callable(rows) else rows))
 
         def chunk(tag, data):
             return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)

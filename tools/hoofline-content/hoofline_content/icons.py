@@ -205,6 +205,8 @@ ICONS = {
 
 def write(out, locations):
     for path, shapes in ICONS.items():
-        out.png(path, SIZE, SIZE, render(shapes()), alpha=True)
+        out.png(path, SIZE, SIZE, lambda shapes=shapes: render(shapes()), alpha=True)
     for loc in locations:
-        out.png(badge_path(loc) + ".png", SIZE, SIZE, render(location_badge(loc)), alpha=True)
+        # The badge's marks are read now, so a broken one is reported even when only listing.
+        marks = location_badge(loc)
+        out.png(badge_path(loc) + ".png", SIZE, SIZE, lambda marks=marks: render(marks), alpha=True)

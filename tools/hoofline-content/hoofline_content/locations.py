@@ -9,7 +9,7 @@ scene "Course_<id>".
 """
 import os
 
-from .common import CONTENT, load_json
+from .common import content_folder, load_json
 from .obstacles import KINDS
 
 REQUIRED = {"id": str, "order": int, "folder": str, "free": bool, "playPublicErrorSounds": bool,
@@ -49,7 +49,7 @@ def _check(path, loc):
 
 
 def load():
-    folder = os.path.join(CONTENT, "locations")
+    folder = os.path.join(content_folder(), "locations")
     found = []
     for name in sorted(os.listdir(folder)):
         if name.endswith(".json"):

@@ -156,7 +156,9 @@ def course_result():
     for i in range(3):
         stars.append({"name": "Star%d" % (i + 1), "id": "star%d" % i, "active": False,
                       "components": [rect((0.5, 0.5), ((i - 1) * 120, 0), (96, 96)),
-                                     {"type": "Image", "sprite": "star", "color": WHITE}]})
+                                     {"type": "Image", "sprite": "star", "color": WHITE},
+                                     # Each star rings as it appears, a little higher each time.
+                                     {"type": "PlaySoundOnEnable", "soundID": "star%d" % (i + 1)}]})
     rows = []
     for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
                                      ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
