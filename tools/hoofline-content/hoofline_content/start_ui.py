@@ -4,24 +4,13 @@ ParentalGate.json) and the sound players with their tables (templates/audio/Audi
 
 Layout is in reference pixels of the 1280 x 720 canvas; positions are anchored offsets.
 """
+from .ui_parts import full_rect, rect
 
 INK = "#3b2a1a"
 BUTTON = "#f6c453"
 PANEL = "#fff8e7"
 GREEN = "#7cc46a"
 WHITE = "#ffffff"
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def full_rect():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
 
 
 def text(name, pos, size, font=28, color=INK, loca=None, oid=None, value=None, anchor=(0.5, 0.5), full=False):
