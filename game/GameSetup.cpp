@@ -4,6 +4,7 @@
 #include "game/core/CoreSetup.h"
 #include "game/courses/CourseListSetup.h"
 #include "game/economy/EconomySetup.h"
+#include "game/horses/HorsesSetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
@@ -23,6 +24,7 @@ void RegisterComponents() {
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
     RegisterRunComponents();
+    RegisterStableComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -44,6 +46,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
+    RegisterStableScenarioCommands(runner, host);
 }
 
 } // namespace game
