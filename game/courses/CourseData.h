@@ -102,6 +102,7 @@ enum class CourseNameProblem {
     controlCharacter,
     tooLong, // more than 255 bytes of UTF-8
     invalidUtf8,
+    reserved, // the name of a file the game keeps in the folder for itself
 };
 
 // Whether a typed course name can be one file name inside a location folder. The name is never

@@ -24,7 +24,6 @@ void RegisterStableComponents() {
     r.Register<CameraTarget>("CameraTarget");
     r.Register<CamInterface>("CamInterface");
     r.Register<CamControl>("CamControl");
-    r.Register<IClickable>("IClickable");
     r.Register<IClickTarget>("IClickTarget");
     r.Register<ClickTarget>("ClickTarget");
     r.Register<UITarget>("UITarget");

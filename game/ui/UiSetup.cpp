@@ -16,6 +16,9 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStateButton.h"
 #include "game/ui/UiScenarioCommands.h"
+#include "game/ui/input/IClickable.h"
+#include "game/ui/input/InputListenersBehaviour.h"
+#include "game/ui/input/SceneInput.h"
 
 #include <cstdlib>
 
@@ -37,6 +40,9 @@ void RegisterUiComponents() {
     r.Register<LocaText>("LocaText");
     r.Register<IText>("IText");
     r.Register<VersionText>("VersionText");
+    r.Register<InputListenersBehaviour>("InputListenersBehaviour");
+    r.Register<SceneInput>("SceneInput");
+    r.Register<IClickable>("IClickable");
     UIAnimEvents::RegisterAll();
 }
 
