@@ -119,9 +119,10 @@ def horse_template(name):
     ]
     comps[2].pop("neck1RotationOffset")
     views = [
-        node("CareView", (0, 1.5, 0.2), id="careView", components=[care_options("careView", 3.6, 20, -35)]),
-        node("BrushView", (0, 1.3, -0.1), id="brushView", components=[care_options("brushView", 2.6, 10, -80)]),
-        node("StrokeView", (0, 1.75, 0.8), id="strokeView", components=[care_options("strokeView", 2.0, 10, -70)]),
+        # Seen from the horse's right, a little from the front (0 would look from behind).
+        node("CareView", (0, 1.4, 0.2), id="careView", components=[care_options("careView", 4.2, 14, -115)]),
+        node("BrushView", (0, 1.25, -0.1), id="brushView", components=[care_options("brushView", 3.0, 10, -95)]),
+        node("StrokeView", (0, 1.7, 0.7), id="strokeView", components=[care_options("strokeView", 2.6, 8, -125)]),
     ]
     body = node("Body", (0, 1.2, 0), children=[node("Pose", children=horse_parts())])
     return {"name": name, "layer": LAYER_CLICKABLE, "components": comps,
@@ -401,19 +402,18 @@ def care_station():
     x, z, yaw = CARE_STATION
     parts = [
         look("Platform", "Box", "#d9b77a", (0, 0.03, 0), (5.0, 0.06, 4.0)),
-        look("PostLeft", "Box", "#c9874a", (-2.3, 1.4, 1.8), (0.2, 2.8, 0.2)),
-        look("PostRight", "Box", "#c9874a", (2.3, 1.4, 1.8), (0.2, 2.8, 0.2)),
-        look("PostBackLeft", "Box", "#c9874a", (-2.3, 1.4, -1.8), (0.2, 2.8, 0.2)),
-        look("PostBackRight", "Box", "#c9874a", (2.3, 1.4, -1.8), (0.2, 2.8, 0.2)),
-        look("Roof", "Box", "#3c7be8", (0, 2.9, 0), (5.4, 0.16, 4.4), shadows=True),
-        look("Rail", "Box", "#c9874a", (0, 1.0, 1.8), (4.6, 0.1, 0.1)),
-        look("Bucket", "Cylinder", "#e8403a", (-1.8, 0.25, -1.2), (0.4, 0.25, 0.4)),
-        look("AppleBasket", "Cylinder", "#c9874a", (1.8, 0.2, -1.2), (0.5, 0.2, 0.5)),
-        look("Apples", "Sphere", "#e8403a", (1.8, 0.42, -1.2), (0.6, 0.2, 0.6)),
-        look("SignPost", "Box", "#c9874a", (-3.2, 0.9, -1.0), (0.12, 1.8, 0.12)),
-        look("Sign", "RoundedBox", "#ff8ac8", (-3.2, 1.8, -1.0), (1.0, 0.7, 0.08), rotation=(0, 90, 0)),
+        # Open towards the yard (local -x): posts, wall and rail stand at the back only.
+        look("PostLeft", "Box", "#c9874a", (2.3, 1.5, 1.9), (0.2, 3.0, 0.2)),
+        look("PostRight", "Box", "#c9874a", (2.3, 1.5, -1.9), (0.2, 3.0, 0.2)),
+        look("BackWall", "Box", "#f4f1e6", (2.45, 1.0, 0), (0.12, 2.0, 3.8)),
+        look("Roof", "Box", "#3c7be8", (1.4, 3.0, 0), (2.6, 0.16, 4.4), rotation=(0, 0, -14), shadows=True),
+        look("Rail", "Box", "#c9874a", (2.3, 1.0, 0), (0.1, 0.1, 3.8)),
+        look("Bucket", "Cylinder", "#e8403a", (1.6, 0.25, 1.5), (0.4, 0.25, 0.4)),
+        look("AppleBasket", "Cylinder", "#c9874a", (1.6, 0.2, -1.5), (0.5, 0.2, 0.5)),
+        look("Apples", "Sphere", "#e8403a", (1.6, 0.42, -1.5), (0.6, 0.2, 0.6)),
+        look("Sign", "RoundedBox", "#ff8ac8", (2.35, 2.4, 0), (0.08, 0.6, 1.4)),
     ]
-    horse = place_horse("StationHorse", "stationHorse", (0, 0, 0), 90)
+    horse = place_horse("StationHorse", "stationHorse", (0, 0, 0), 180)
     camera = {"template": "cameras/RidingCameraRig", "name": "CareCamera", "id": "careCamera", "active": False,
               "position": [0, 1.8, -4]}
     view = node("StationView", (-6.5, 4.5, 0), (25, 90, 0), id="stationView",
@@ -422,9 +422,55 @@ def care_station():
     return node("CareStation", (x, 0, z), (0, yaw, 0), id="careStation", children=[
         node("Look", layer=LAYER_SCENERY, children=parts),
         tap_area("Tap", (5.0, 3.0, 4.0), (0, 1.5, 0), "careStation"),
-        horse, camera, view,
-    ], components=[{"type": "CareStation", "horseTemplate": "stationHorse", "cam": "careCamera",
+        horse, camera, view, care_games(),
+    ], components=[{"type": "CareStation", "horseTemplate": "stationHorse", "cam": "careCamera", "input": "careInput",
                     "camTargetLeave": "startView", "camTargetMode": "fix"}])
+
+
+def sparkles(name, id, colour, burst, rate=0.0, loop=False, active=None):
+    return node(name, id=id, active=active, components=[{
+        "type": "ParticleSystem", "duration": 0.6, "loop": loop, "startLifetime": 0.8, "startSpeed": 1.2,
+        "startSize": 0.07, "startColor": colour, "endColor": colour[:7] + "00", "gravityModifier": 0.1,
+        "emissionRate": rate, "burstCount": burst, "shapeRadius": 0.08, "coneAngle": 60}])
+
+
+def care_games():
+    """The three care games below the station, their tools and effects, and the touch router that
+    feeds them (one game runs at a time; the others stay off and refuse touches)."""
+    brush = node("Brush", id="brushTool", active=False, children=[
+        look("Handle", "RoundedBox", "#c9874a", (0, 0.06, 0), (0.26, 0.06, 0.1)),
+        look("Strap", "Box", "#e8403a", (0, 0.1, 0), (0.2, 0.02, 0.08)),
+        look("Bristles", "Box", "#f2e6c8", (0, 0.0, 0), (0.24, 0.06, 0.09))])
+    hand = node("Hand", id="strokeHand", active=False, children=[
+        look("Palm", "Sphere", "#f2c8a0", (0, 0.03, 0), (0.14, 0.05, 0.16)),
+        look("Thumb", "Capsule", "#f2c8a0", (-0.08, 0.03, 0.02), (0.04, 0.06, 0.04), rotation=(0, 0, 60)),
+        sparkles("Hearts", None, "#ff8ac8ff", 0, rate=8, loop=True)])
+    apple = node("Apple", id="appleTreat", active=False, layer=LAYER_CLICKABLE,
+                 components=[{"type": "SphereCollider", "radius": 0.08}], children=[
+        look("Fruit", "Sphere", "#e8403a", (0, 0, 0), (0.11, 0.1, 0.11)),
+        look("Shine", "Sphere", "#ff9a8a", (-0.03, 0.025, -0.04), (0.03, 0.03, 0.03)),
+        look("Stem", "Cylinder", "#5a3a1c", (0, 0.06, 0), (0.012, 0.025, 0.012)),
+        look("Leaf", "Sphere", "#4fae4a", (0.025, 0.07, 0), (0.04, 0.012, 0.025))])
+    games = [
+        node("Brushing", id="brushCare", components=[
+            {"type": "BrushCare", "id": "brush", "OnCareCompleteCoinsAwarded": 5, "careIcon": "care_brush",
+             "helpIdleTime": 6, "brushObject": "brushTool", "BrushParticlesParent": "brushDust",
+             "brushCompleteDistance": 2000}],
+             children=[brush, sparkles("BrushDust", "brushDust", "#fff2c8ff", 0, rate=12, loop=True)]),
+        node("Stroking", id="strokeCare", components=[
+            {"type": "StrokeCare", "id": "stroke", "OnCareCompleteCoinsAwarded": 5, "careIcon": "care_hand",
+             "helpIdleTime": 6, "strokeParticlesParent": "strokeHand", "strokeCompleteDistance": 1500}],
+             children=[hand]),
+        node("Feeding", id="treatCare", components=[
+            {"type": "TreatCare", "id": "treat", "OnCareCompleteCoinsAwarded": 5, "careIcon": "care_apple",
+             "helpIdleTime": 6, "appleTreat": "appleTreat", "particlesParent": "treatSparkles",
+             "appleParticles": ["appleBurst"], "treatEatDepth": 0.07, "treatSpawnPosition": [0.78, 0.3, 0],
+             "appleDistanceFromCam": 1.2}],
+             children=[apple, sparkles("TreatSparkles", "treatSparkles", "#ffd23cff", 0, rate=6, loop=True),
+                       sparkles("AppleBurst", "appleBurst", "#ff8ac8ff", 40)]),
+    ]
+    return node("CareGames", id="careInput", components=[
+        {"type": "InputListenersBehaviour", "listeners": ["brushCare", "strokeCare", "treatCare"]}], children=games)
 
 
 def trailer():
@@ -520,10 +566,21 @@ def yard():
         care_station(),
         trailer(),
         editor_building(),
+        scene_view(),
     ] + views() + cam_area
 
 
-YARD_NAMES = {"Stable", "Ground", "Sun", "Scenery", "Paddock", "StableBuilding", "CareStation", "Trailer",
+def scene_view():
+    """The 3D view's touch surface: a full-screen hit area under every screen of the UI, so the
+    scene input hears only touches that no widget took."""
+    return {"name": "SceneView", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720], "sortingOrder": -100},
+        {"type": "HitArea", "raycastTarget": True},
+        {"type": "SceneInput", "zoomFactor": 2, "sceneCamera": "cameraControl"}]}
+
+
+YARD_NAMES = {"SceneView", "Stable", "Ground", "Sun", "Scenery", "Paddock", "StableBuilding", "CareStation", "Trailer",
               "EditorBuilding", "MenuView", "StartView", "CamArea", "CamFree", "CameraControl"}
 
 

@@ -47,10 +47,18 @@ void CamControl::OnEnabled() {
     m_gameState = Game::OnStateChance.Subscribe([this](GameState state) {
         if (state == GameState::paddock) ApplyDrag({0.0f, 0.0f});
     });
+    m_input += SceneInput::onZoom.Subscribe([this](float amount) { OnZoom(amount); });
+    m_input += SceneInput::onTap.Subscribe(
+        [this](const engine::PointerEventData&, engine::GameObject* object) { OnTap(object); });
+    m_input += SceneInput::onDrag.Subscribe(
+        [this](const engine::PointerEventData& data, IClickable*) { OnDrag(data.delta); });
+    m_input += SceneInput::onDragEnd.Subscribe(
+        [this](const engine::PointerEventData&, engine::GameObject*, IClickable*) { OnDragEnd(); });
 }
 
 void CamControl::OnDisabled() {
     m_gameState.Reset();
+    m_input.Clear();
 }
 
 const CameraTarget* CamControl::FindStandardTarget(CameraTargetType type) const {
@@ -185,8 +193,10 @@ void CamControl::Step(float dt) {
         const float len = glm::length(d);
         if (len > 0.0f) {
             const engine::Vec2 step = d / len * speed;
-            curPosition.pos.x = d.x > 0.0f ? std::min(from.x + step.x, to.x) : std::max(from.x + step.x, to.x);
-            curPosition.pos.z = d.y > 0.0f ? std::min(from.y + step.y, to.y) : std::max(from.y + step.y, to.y);
+            curPosition.pos.x =
+                d.x > 0.0f ? std::min(from.x + step.x, to.x) : std::max(from.x + step.x, to.x);
+            curPosition.pos.z =
+                d.y > 0.0f ? std::min(from.y + step.y, to.y) : std::max(from.y + step.y, to.y);
         }
     }
     if (calculated) {

@@ -8,6 +8,7 @@
 #include "game/cameras/CameraTarget.h"
 #include "game/cameras/MovePosition.h"
 #include "game/core/GameLinks.h"
+#include "game/ui/input/SceneInput.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -22,12 +23,13 @@ class IClickTarget;
 enum class CamMode : int32_t { none = 0, free = 1, fix = 2, orbit = 3, off = 4 };
 constexpr auto EnumNameTable(CamMode) {
     using enum CamMode;
-    return engine::EnumTable<CamMode>({{none, "none"}, {free, "free"}, {fix, "fix"}, {orbit, "orbit"}, {off, "off"}});
+    return engine::EnumTable<CamMode>(
+        {{none, "none"}, {free, "free"}, {fix, "fix"}, {orbit, "orbit"}, {off, "off"}});
 }
 bool ParseEnumName(std::string_view text, CamMode& out);
 std::string_view EnumToName(CamMode value);
 
-class CamControl : public engine::Component, public ISceneCamera {
+class CamControl : public engine::Component, public ISceneCamera, public ISceneCameraState {
 public:
     static constexpr float transitionStandardTime = 0.5f;
     static constexpr float kZoomEpsilon = 0.001f;
@@ -67,7 +69,7 @@ public:
                  float time = transitionStandardTime);
     void SetFreeMode(bool instant);
     void Apply(const MovePosition& pose, float zoom);
-    bool IsAtTarget() const { return transitionProgress >= 1.0f; }
+    bool IsAtTarget() const override { return transitionProgress >= 1.0f; }
     engine::Camera* GetCamera() const;
     void SetCurPosition(const MovePosition& pose) { curPosition = pose; }
     const CameraTarget* FindStandardTarget(CameraTargetType type) const;
@@ -99,4 +101,5 @@ private:
 
     static inline CamControl* s_instance = nullptr;
     engine::Subscription m_gameState;
+    engine::SubscriptionSet m_input;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/scene/Prefab.h"
+#include "game/cameras/CamControl.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/core/BaseContent.h"
 #include "game/core/Game.h"
@@ -16,6 +17,7 @@
 #include "game/horses/StableLinks.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/input/InputListenersBehaviour.h"
 
 using UISystem::OverlaySwitcher;
 
@@ -36,6 +38,11 @@ void CareStation::OnStarted() {
 
 void CareStation::CollectCareObjects() {
     careObjects.clear();
+    for (IHorseCare* care : gameObject().GetComponentsInChildren<IHorseCare>(true)) {
+        careObjects.emplace_back(care);
+        care->gameObject().SetActive(false);
+        care->Disable();
+    }
 }
 
 void CareStation::FadeIn(bool entering) {
@@ -51,6 +58,20 @@ void CareStation::FadeIn(bool entering) {
     OverlaySwitcher::FadeIn();
 }
 
+CameraTarget* CareStation::GetCamTarget() {
+    CamControl* control = CamControl::instance();
+    return control ? const_cast<CameraTarget*>(control->FindStandardTarget(CameraTargetType::care)) : nullptr;
+}
+
+void CareStation::FlyToStation() {
+    // While the screen covers, the yard camera flies to the station; leaving flies it back.
+    CamControl* control = CamControl::instance();
+    CameraTarget* view = GetCamTarget();
+    if (!control || !view) return;
+    prevcamMode = CamControl::mode;
+    control->SetMode(camTargetMode, *view, view->timeFadeTo);
+}
+
 bool CareStation::OnClick(IClickable* clickable) {
     if (entered) return true;
     entered = true;
@@ -59,6 +80,7 @@ bool CareStation::OnClick(IClickable* clickable) {
         StableLinks::PlaySound("buttonClick");
         StableLinks::GroupEvent("entered_care_station_by_scene", StableLinks::MainSceneButton::care);
     }
+    FlyToStation();
     FadeIn(true);
     return true;
 }
@@ -68,6 +90,7 @@ void CareStation::StartWithHorse(const HorseInfo& info) {
     horseInfoToSelect = &info;
     entered = true;
     StableLinks::GroupEvent("entered_care_station_by_horse");
+    FlyToStation();
     FadeIn(true);
 }
 
@@ -96,12 +119,23 @@ void CareStation::ShowStationHorse() {
     if (Paddock* paddock = Paddock::instance()) paddock->RemoveHorse(selected->id);
 }
 
-void CareStation::ApplyCareCamera() const {
-    Game* game = Game::instance();
-    engine::GameObject* rig = game ? game->GetCamObject(CamType::care) : nullptr;
+void CareStation::SetCamOptions(CameraOptions* options) const {
+    engine::GameObject* rig = cam.get();
+    if (!rig)
+        if (Game* game = Game::instance()) rig = game->GetCamObject(CamType::care);
     PlayerCamera* camera = rig ? rig->GetComponentInChildren<PlayerCamera>(true) : nullptr;
-    const Horse* horse = currentHorse.get();
-    if (camera && horse && horse->careCamOptions) camera->SetControlOptions(horse->careCamOptions.get(), nullptr);
+    if (camera && options) camera->SetControlOptions(options, nullptr);
+}
+
+void CareStation::ApplyCareCamera() const {
+    if (const Horse* horse = currentHorse.get()) SetCamOptions(horse->careCamOptions.get());
+}
+
+void CareStation::UseCareCamera(bool care) const {
+    // The station's own rig (the game state's rig references belong to the first main scene).
+    if (engine::GameObject* rig = cam.get()) rig->SetActive(care);
+    if (CamControl* control = CamControl::instance())
+        if (CamInterface* freeRig = control->cam.get()) freeRig->gameObject().SetActive(!care);
 }
 
 void CareStation::Enter() {
@@ -111,19 +145,35 @@ void CareStation::Enter() {
     horseInfoToSelect = nullptr;
     ShowStationHorse();
     if (game) game->SetCam(CamType::care);
+    UseCareCamera(true);
     ApplyCareCamera();
-    m_horseChanged =
-        Game::OnHorseSelected.Subscribe([this](const HorseInfo& info, bool instant) { OnHorseChanged(info, instant); });
+    m_horseChanged = Game::OnHorseSelected.Subscribe(
+        [this](const HorseInfo& info, bool instant) { OnHorseChanged(info, instant); });
 }
 
 IHorseCare* CareStation::StartCare(const std::string& id) {
-    engine::Log::Info("CareStation.StartCare: id unknown " + id);
-    return nullptr;
+    IHorseCare* found = nullptr;
+    for (auto& c : careObjects)
+        if (IHorseCare* care = c.get(); care && care->id == id) {
+            found = care;
+            break;
+        }
+    if (!found) {
+        engine::Log::Info("CareStation.StartCare: id unknown " + id);
+        return nullptr;
+    }
+    found->Enable(currentHorse.get());
+    currentCareObject = found;
+    m_careEnded = IHorseCare::OnHorseCareEnded.Subscribe([this] { OnCareFinished(); });
+    return found;
 }
 
 void CareStation::OnCareFinished() {
     m_careEnded.Reset();
-    currentCareObject = nullptr;
+    auto* dispatcher = dynamic_cast<InputListenersBehaviour*>(input.get());
+    if (dispatcher && currentCareObject && dispatcher->locker() == currentCareObject.get())
+        dispatcher->CancelLocker(currentCareObject.get());
+    currentCareObject = {};
 }
 
 void CareStation::OnLeave() {
@@ -138,6 +188,8 @@ void CareStation::OnFadeInLeave(bool) {
     entered = false;
     Game* game = Game::instance();
     if (game) game->SetCam(CamType::free);
+    UseCareCamera(false);
+    if (CamControl* control = CamControl::instance()) control->SetFreeMode(false);
     FacilityClickable::EnableAll(true);
     if (Paddock* paddock = Paddock::instance(); paddock && game && game->selectedHorse())
         if (!paddock->GetHorse(game->selectedHorse()->id)) paddock->AddHorse(*game->selectedHorse());

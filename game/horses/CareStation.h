@@ -5,6 +5,7 @@
 // the care menu; leaving puts everything back. It starts the care mini-games below it by id.
 // One per stable scene (`instance` while it lives).
 #include "game/cameras/IClickTarget.h"
+#include "game/horses/IHorseCare.h"
 #include "game/horses/IHorseOwner.h"
 
 #include "engine/core/Event.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CameraOptions;
 class Horse;
 class HorseInfo;
 class IHorseCare;
@@ -24,8 +26,8 @@ public:
     engine::Ref<engine::Component> input;
     engine::Ref<engine::GameObject> cam;
 
-    std::vector<IHorseCare*> careObjects;
-    IHorseCare* currentCareObject = nullptr;
+    std::vector<engine::Ref<IHorseCare>> careObjects;
+    engine::Ref<IHorseCare> currentCareObject;
     const HorseInfo* horseInfoToSelect = nullptr;
     engine::Ref<Horse> currentHorse;
     bool entered = false;
@@ -33,6 +35,7 @@ public:
     static CareStation* instance() { return s_instance; }
 
     bool OnClick(IClickable* clickable) override;
+    CameraTarget* GetCamTarget() override;
     void StartWithHorse(const HorseInfo& info);
     void OnFadeInEnter(bool covered);
     void Enter();
@@ -43,6 +46,8 @@ public:
     void OnFadeInLeave(bool covered);
     void OnHorseChanged(const HorseInfo& info, bool instant);
     Horse* GetHorse() const;
+    // The care camera looks at the station horse the way these options say.
+    void SetCamOptions(CameraOptions* options) const;
 
     void OnHorseClicked(const HorseInfo& info, IClickable* clickable) override;
     void VisitFields(engine::FieldArchive& a) override;
@@ -57,6 +62,8 @@ private:
     void ShowStationHorse();
     void FadeIn(bool entering);
     void ApplyCareCamera() const;
+    void UseCareCamera(bool care) const;
+    void FlyToStation();
 
     static inline CareStation* s_instance = nullptr;
     engine::Subscription m_fade;

@@ -4,6 +4,7 @@
 #include "game/cameras/CamControl.h"
 #include "game/cameras/CamInterface.h"
 #include "game/cameras/CameraTarget.h"
+#include "game/horses/BrushCare.h"
 #include "game/horses/CareStation.h"
 #include "game/horses/ClickTarget.h"
 #include "game/horses/DisableBySavegame.h"
@@ -12,10 +13,12 @@
 #include "game/horses/FacilityClickable.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorseAnimEvents.h"
+#include "game/horses/HorseCare.h"
 #include "game/horses/HorseCareAnimatorController.h"
 #include "game/horses/Paddock.h"
 #include "game/horses/PaddockHorse.h"
 #include "game/horses/Stable.h"
+#include "game/horses/TreatCare.h"
 #include "game/horses/UIPaddock.h"
 #include "game/ui/input/IClickable.h"
 
@@ -31,6 +34,10 @@ void RegisterStableComponents() {
     r.Register<Facility>("Facility");
     r.Register<Stable>("Stable");
     r.Register<CareStation>("CareStation");
+    r.Register<HorseCare>("HorseCare");
+    r.Register<BrushCare>("BrushCare");
+    r.Register<StrokeCare>("StrokeCare");
+    r.Register<TreatCare>("TreatCare");
     r.Register<EnableByProgress>("EnableByProgress");
     r.Register<EnableByState>("EnableByState");
     r.Register<EnableByGroup>("EnableByGroup");
