@@ -69,7 +69,10 @@ bool CourseData::LoadRawData(std::span<const uint8_t> bytes) {
     m_completionTimeTarget = read.completionTimeTarget;
     m_lastOrderedObstacleIndex = read.lastOrderedObstacleIndex;
     m_courseAssets = std::move(read.courseAssets);
+    m_damaged = !read.ok;
     if (!read.ok) engine::Log::Error("CourseData.LoadRawData: " + m_filePath + ": " + read.error);
+    if (!read.warning.empty())
+        engine::Log::Error("CourseData.LoadRawData: " + m_filePath + ": " + read.warning);
     return read.ok;
 }
 
