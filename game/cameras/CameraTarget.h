@@ -15,7 +15,8 @@ class Camera;
 enum class CameraTargetType : int32_t { undef = 0, menu = 1, start = 2, care = 3 };
 constexpr auto EnumNameTable(CameraTargetType) {
     using enum CameraTargetType;
-    return engine::EnumTable<CameraTargetType>({{undef, "undef"}, {menu, "menu"}, {start, "start"}, {care, "care"}});
+    return engine::EnumTable<CameraTargetType>(
+        {{undef, "undef"}, {menu, "menu"}, {start, "start"}, {care, "care"}});
 }
 bool ParseEnumName(std::string_view text, CameraTargetType& out);
 std::string_view EnumToName(CameraTargetType value);

@@ -9,7 +9,8 @@ bool IClickTarget::OnClick(IClickable* /*clickable*/) {
     SetSelected(this);
     OnEnter(false);
     prevcamMode = CamControl::mode;
-    if (CamControl* control = CamControl::instance()) control->SetMode(camTargetMode, *view, view->timeFadeTo);
+    if (CamControl* control = CamControl::instance())
+        control->SetMode(camTargetMode, *view, view->timeFadeTo);
     return true;
 }
 

@@ -10,7 +10,8 @@
 enum class ClickTargetType : int32_t { undef = 0, horse = 1, deco = 2, ui = 3 };
 constexpr auto EnumNameTable(ClickTargetType) {
     using enum ClickTargetType;
-    return engine::EnumTable<ClickTargetType>({{undef, "undef"}, {horse, "horse"}, {deco, "deco"}, {ui, "ui"}});
+    return engine::EnumTable<ClickTargetType>(
+        {{undef, "undef"}, {horse, "horse"}, {deco, "deco"}, {ui, "ui"}});
 }
 bool ParseEnumName(std::string_view text, ClickTargetType& out);
 std::string_view EnumToName(ClickTargetType value);

@@ -39,7 +39,8 @@ void DisableBySavegame::SetID(std::string_view key) {
     store->SetInt(key, 1);
     for (size_t i = s_list.size(); i-- > 0;) {
         DisableBySavegame* d = s_list[i].get();
-        if (!d || d->isDestroyed() || d->Check()) s_list.erase(s_list.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!d || d->isDestroyed() || d->Check())
+            s_list.erase(s_list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

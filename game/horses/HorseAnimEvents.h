@@ -16,8 +16,10 @@ namespace UISystem {
 enum class HorseAnimEventType : int32_t { leftDeco = 0, onIdle = 1, onPosingDone = 2, leaveDeco = 3 };
 constexpr auto EnumNameTable(HorseAnimEventType) {
     using enum HorseAnimEventType;
-    return engine::EnumTable<HorseAnimEventType>(
-        {{leftDeco, "leftDeco"}, {onIdle, "onIdle"}, {onPosingDone, "onPosingDone"}, {leaveDeco, "leaveDeco"}});
+    return engine::EnumTable<HorseAnimEventType>({{leftDeco, "leftDeco"},
+                                                  {onIdle, "onIdle"},
+                                                  {onPosingDone, "onPosingDone"},
+                                                  {leaveDeco, "leaveDeco"}});
 }
 
 class HorseAnimEvents : public engine::StateBehaviour {
@@ -29,8 +31,10 @@ public:
     // The decoration screen's notices (leftDeco, leaveDeco on entering; onPosingDone on leaving).
     static inline engine::Event<HorseAnimEventType> OnDecoEvent;
 
-    void OnStateEnter(engine::AnimatorRuntime& animator, const engine::AnimatorStateInfo& state, int layer) override;
-    void OnStateExit(engine::AnimatorRuntime& animator, const engine::AnimatorStateInfo& state, int layer) override;
+    void OnStateEnter(engine::AnimatorRuntime& animator, const engine::AnimatorStateInfo& state,
+                      int layer) override;
+    void OnStateExit(engine::AnimatorRuntime& animator, const engine::AnimatorStateInfo& state,
+                     int layer) override;
 
     // Registers the four names with the state behaviour registry.
     static void RegisterAll();

@@ -77,7 +77,8 @@ void HorseCareAnimatorController::OnFrame() {
     for (size_t i = 0; i < additionalIdleIntervals.size(); ++i) {
         const IdleAnimationInterval& it = additionalIdleIntervals[i];
         if (now - it.lastExecutionTime <= it.interval) continue;
-        if (pick < 0 || it.lastExecutionTime < additionalIdleIntervals[static_cast<size_t>(pick)].lastExecutionTime)
+        if (pick < 0 ||
+            it.lastExecutionTime < additionalIdleIntervals[static_cast<size_t>(pick)].lastExecutionTime)
             pick = static_cast<int>(i);
     }
     if (pick < 0) return;
@@ -88,8 +89,8 @@ void HorseCareAnimatorController::OnFrame() {
 
 void HorseCareAnimatorController::StepLookAtWeight(float dt) {
     const float gap = std::fabs(currentLookAtWeight - targetLookAtWeight);
-    currentLookAtWeight =
-        engine::MoveTowards(currentLookAtWeight, targetLookAtWeight, lookAtWeightAdaptationSpeed * dt * (gap + 0.01f));
+    currentLookAtWeight = engine::MoveTowards(currentLookAtWeight, targetLookAtWeight,
+                                              lookAtWeightAdaptationSpeed * dt * (gap + 0.01f));
 }
 
 void HorseCareAnimatorController::Look(engine::GameObject* bone, const engine::Vec3& offset, float weight) {
@@ -103,7 +104,8 @@ void HorseCareAnimatorController::Look(engine::GameObject* bone, const engine::V
 }
 
 void HorseCareAnimatorController::OnAfterFrame() {
-    if (engine::Animator* a = Anim(); a && a->hasController() && a->GetBool("AllowExtraIdle") != allowExtraIdle)
+    if (engine::Animator* a = Anim();
+        a && a->hasController() && a->GetBool("AllowExtraIdle") != allowExtraIdle)
         a->SetBool("AllowExtraIdle", allowExtraIdle);
     StepLookAtWeight(time().deltaTime());
     if (currentLookAtWeight <= 0.0f) return;

@@ -14,7 +14,8 @@ struct MoveData {
 
     MoveData() = default;
     explicit MoveData(const engine::Vec3& p) : pos(p) {}
-    MoveData(const engine::Vec3& p, float r, bool ignore = true) : pos(p), rot(r), ignoreOrientation(ignore) {}
+    MoveData(const engine::Vec3& p, float r, bool ignore = true)
+        : pos(p), rot(r), ignoreOrientation(ignore) {}
 
     // Into -180..180 by whole turns.
     static float LimitAngle(float angle);

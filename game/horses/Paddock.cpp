@@ -127,8 +127,8 @@ bool Paddock::PathInside(const engine::Vec3& from, const engine::Vec3& to) const
     return true;
 }
 
-engine::Vec3 Paddock::GetRandPosition(const engine::Vec3& origin, const Horse* ignoreHorse, bool ignoreAllHorses,
-                                      bool ignoreOrigin) {
+engine::Vec3 Paddock::GetRandPosition(const engine::Vec3& origin, const Horse* ignoreHorse,
+                                      bool ignoreAllHorses, bool ignoreOrigin) {
     ReadAreas();
     // No area at all: the agreed fallback point, the same as after every draw was rejected.
     if (areaData.empty()) return {0.0f, 0.0f, 0.0f};

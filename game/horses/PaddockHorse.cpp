@@ -61,7 +61,8 @@ float PaddockHorse::GetPowDistance(const engine::Vec3& p) const {
 
 float PaddockHorse::DistanceToOccupied(const engine::Vec3& p) const {
     float d = std::sqrt(GetPowDistance(p));
-    if (state == State::move) d = std::fmin(d, glm::length(engine::Vec2{p.x - targetData.pos.x, p.z - targetData.pos.z}));
+    if (state == State::move)
+        d = std::fmin(d, glm::length(engine::Vec2{p.x - targetData.pos.x, p.z - targetData.pos.z}));
     return d;
 }
 
@@ -103,7 +104,9 @@ void PaddockHorse::MoveTo(const engine::Vec3& target) {
     moveRot = MoveData::CalculateAngle(curData.pos, target);
     startData = curData;
     targetData = MoveData(target, moveRot, true);
-    rotationDuration = rotationInfoWalk.rotateSpeed > 0.0f ? curData.DiffAngle(moveRot) / rotationInfoWalk.rotateSpeed : 0.0f;
+    rotationDuration = rotationInfoWalk.rotateSpeed > 0.0f
+                           ? curData.DiffAngle(moveRot) / rotationInfoWalk.rotateSpeed
+                           : 0.0f;
     const float distance = glm::length(target - startData.pos);
     state = State::move;
     moveDuration = moveSpeed > 0.0f ? distance / moveSpeed : 0.0f;
@@ -121,8 +124,9 @@ void PaddockHorse::Rotate(float targetRot) {
     startData = curData;
     targetData = MoveData(curData.pos, targetRot, true);
     moveRot = targetRot;
-    rotationDuration =
-        rotationInfoStand.rotateSpeed > 0.0f ? startData.DiffAngle(targetRot) / rotationInfoStand.rotateSpeed : 0.0f;
+    rotationDuration = rotationInfoStand.rotateSpeed > 0.0f
+                           ? startData.DiffAngle(targetRot) / rotationInfoStand.rotateSpeed
+                           : 0.0f;
     state = State::targetRotation;
     moveDuration = moveDurationSmooth = rotationDuration;
     moveTime = rotateTime = 0.0f;
@@ -177,7 +181,8 @@ void PaddockHorse::Step(float dt) {
     case State::targetRotation:
         rotateTime += dt;
         if (rotateTime < rotationDuration) {
-            curData.rot = startData.rot + engine::Clamp01(rotateTime / rotationDuration) * (targetData.rot - startData.rot);
+            curData.rot = startData.rot +
+                          engine::Clamp01(rotateTime / rotationDuration) * (targetData.rot - startData.rot);
             ApplyTransform();
         } else {
             curData.rot = moveRot;
@@ -209,7 +214,8 @@ void PaddockHorse::Step(float dt) {
             curData.rot = moveRot;
             turnTargetValue = 0.0f;
         } else {
-            curData.rot = startData.rot + engine::Clamp01(moveTime / rotationDuration) * (moveRot - startData.rot);
+            curData.rot =
+                startData.rot + engine::Clamp01(moveTime / rotationDuration) * (moveRot - startData.rot);
         }
         if (paddock && paddock->CheckCollision(*this, GetDirection(), collisionRange)) break;
         ApplyTransform();

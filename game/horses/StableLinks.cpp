@@ -29,7 +29,8 @@ void SetHudReducedMode(bool reduced) {
 }
 
 void SwitchTestAreaOff() {
-    if (ObstacleCourseManager::instance) ObstacleCourseManager::instance->SetTestAreaType(TestAreaType::undef);
+    if (ObstacleCourseManager::instance)
+        ObstacleCourseManager::instance->SetTestAreaType(TestAreaType::undef);
 }
 
 void SetCourseCustomMode(bool editor) {
@@ -41,7 +42,8 @@ void GroupEvent(std::string_view event, MainSceneButton /*button*/) {
 }
 
 void GroupEvent(std::string_view event, std::string_view param, std::string_view value) {
-    engine::Log::Info("TestGroupLogic: " + std::string(event) + " " + std::string(param) + "=" + std::string(value));
+    engine::Log::Info("TestGroupLogic: " + std::string(event) + " " + std::string(param) + "=" +
+                      std::string(value));
 }
 
 void TrackEvent(std::string_view event) {

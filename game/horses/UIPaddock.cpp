@@ -4,15 +4,16 @@
 #include "game/horses/Facility.h"
 #include "game/horses/StableLinks.h"
 
-void UIPaddock::Show(bool show, UISystem::UIStateID, UISystem::UIStateID, bool, const std::vector<std::string>&) {
+void UIPaddock::Show(bool show, UISystem::UIStateID, UISystem::UIStateID, bool,
+                     const std::vector<std::string>&) {
     if (!show || uiShow) return;
     StableLinks::PlayLoop("atmoPaddock", true);
     StableLinks::PlayLoop("mainTheme", true);
     StableLinks::SetHudReducedMode(false);
 }
 
-void MainScreenButtons::Show(bool show, UISystem::UIStateID newState, UISystem::UIStateID lastState, bool instant,
-                             const std::vector<std::string>&) {
+void MainScreenButtons::Show(bool show, UISystem::UIStateID newState, UISystem::UIStateID lastState,
+                             bool instant, const std::vector<std::string>&) {
     UIGroup::Show(show, newState, lastState, instant, {});
 }
 
