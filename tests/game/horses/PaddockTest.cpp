@@ -1,7 +1,7 @@
+#include "game/horses/Paddock.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorsesSetup.h"
 #include "game/horses/MoveData.h"
-#include "game/horses/Paddock.h"
 #include "game/horses/PaddockHorse.h"
 
 #include "game/core/BaseContent.h"
@@ -40,7 +40,8 @@ protected:
             o.transform().SetLocalScale({a.w, 1.0f, a.h});
         }
         auto& tmpl = world.CreateObject("HorseTemplate", &root->transform());
-        tmpl.transform().SetPosition({areas.empty() ? 0.0f : areas[0].x, 0.0f, areas.empty() ? 0.0f : areas[0].z});
+        tmpl.transform().SetPosition(
+            {areas.empty() ? 0.0f : areas[0].x, 0.0f, areas.empty() ? 0.0f : areas[0].z});
         auto& horse = tmpl.AddComponent<Horse>();
         auto& ph = tmpl.AddComponent<PaddockHorse>();
         ph.horse = &horse;
@@ -195,8 +196,10 @@ TEST_F(PaddockTest, TenHorsesStayInsideAndApartForTenMinutes) {
         world.RunFrame(dt);
         for (size_t i = 0; i < horses.size(); ++i) {
             const Vec3 p = horses[i]->transform().position();
-            ASSERT_TRUE(paddock->IsInside(p, 0.01f)) << "horse " << i << " left the paddock at frame " << frame;
-            if (horses[i]->state == PaddockHorse::State::move && last[i] != PaddockHorse::State::move) ++walks;
+            ASSERT_TRUE(paddock->IsInside(p, 0.01f))
+                << "horse " << i << " left the paddock at frame " << frame;
+            if (horses[i]->state == PaddockHorse::State::move && last[i] != PaddockHorse::State::move)
+                ++walks;
             last[i] = horses[i]->state;
             for (size_t j = i + 1; j < horses.size(); ++j)
                 closest = std::fmin(closest, Ground(p, horses[j]->transform().position()));
