@@ -51,6 +51,8 @@ void BrushCare::Disable() {
 
 bool BrushCare::OnPressDown(const InputData& input) {
     if (!IHorseCare::OnPressDown(input)) return false;
+    engine::RaycastHit hit;
+    m_lastOnCoat = GetHorseHit(input, hit);
     StableLinks::PlayLoop("horseBrushReaction", true);
     return true;
 }
@@ -58,8 +60,6 @@ bool BrushCare::OnPressDown(const InputData& input) {
 bool BrushCare::OnPressed(const InputData& input) {
     if (!IHorseCare::OnPressed(input) || input.InputID() != 0) return false;
     if (currentValidInput() != 0) return true;
-    // The gesture's start: the press, or the first held position of a touch taken up late.
-    if (isNewInput()) ManagedSingleInput::OnPressed(input);
     const engine::Vec3 at = input.ScreenPosition();
     engine::RaycastHit hit;
     if (!GetHorseHit(input, hit)) {
@@ -67,13 +67,15 @@ bool BrushCare::OnPressed(const InputData& input) {
             screenWorldPosition = cam->ScreenToWorldPoint({at.x, at.y, lastHitDepth});
             MoveTo(brushObject, screenWorldPosition);
         }
-        // Off the coat nothing counts, not even on the way back onto it.
+        // Off the coat nothing counts, not even the way back onto it.
         previousPosition = at;
+        m_lastOnCoat = false;
         return true;
     }
     MoveTo(brushObject, hit.point);
     MoveTo(BrushParticlesParent, hit.point);
-    const float d = PixelDistance(at, previousPosition);
+    const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
+    m_lastOnCoat = true;
     if (d > 2.0f && !StableLinks::IsSoundPlaying("horseBrush")) StableLinks::PlaySound("horseBrush");
     distanceCompleted += d;
     previousPosition = at;
@@ -130,6 +132,8 @@ void StrokeCare::Disable() {
 
 bool StrokeCare::OnPressDown(const InputData& input) {
     if (!IHorseCare::OnPressDown(input)) return false;
+    engine::RaycastHit hit;
+    m_lastOnCoat = GetHorseHit(input, hit);
     StableLinks::PlayLoop("horseStrokeReaction", true);
     if (Horse* horse = curHorse.get())
         if (HorseCareAnimatorController* care = horse->careAnimator()) care->SetStrokeState();
@@ -139,16 +143,17 @@ bool StrokeCare::OnPressDown(const InputData& input) {
 bool StrokeCare::OnPressed(const InputData& input) {
     if (!IHorseCare::OnPressed(input) || input.InputID() != 0) return false;
     if (currentValidInput() != 0) return true;
-    if (isNewInput()) ManagedSingleInput::OnPressed(input);
     const engine::Vec3 at = input.ScreenPosition();
     engine::RaycastHit hit;
     if (!GetHorseHit(input, hit)) {
         previousPosition = at;
+        m_lastOnCoat = false;
         return true;
     }
     Show(strokeParticlesParent, true);
     MoveTo(strokeParticlesParent, hit.point);
-    const float d = PixelDistance(at, previousPosition);
+    const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
+    m_lastOnCoat = true;
     if (d > 2.0f && !StableLinks::IsSoundPlaying("horseStroke")) StableLinks::PlaySound("horseStroke");
     distanceCompleted += d;
     previousPosition = at;

@@ -30,6 +30,10 @@ public:
 
 protected:
     void OnFrame() override;
+
+private:
+    // Whether the last event of the touch was on the coat: only moves from coat to coat count.
+    bool m_lastOnCoat = false;
 };
 
 class StrokeCare : public IHorseCare {
@@ -50,6 +54,10 @@ public:
 
 protected:
     void OnFrame() override;
+
+private:
+    // Whether the last event of the touch was on the coat: only moves from coat to coat count.
+    bool m_lastOnCoat = false;
 };
 
 // Progress of a rubbing game: the rubbed distance over the game's distance. A game without a

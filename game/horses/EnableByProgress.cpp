@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/start/TestGroupLogic.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/ui/UIManager.h"
 
@@ -64,6 +65,11 @@ void EnableByState::VisitFields(engine::FieldArchive& a) {
     a("controlledObjects", controlledObjects);
     a("states", states);
     a("invertMode", invertMode);
+}
+
+std::string EnableByGroup::CurrentGroup() {
+    const TestGroupLogic* groups = TestGroupLogic::instance();
+    return groups ? groups->testGroup : std::string("B");
 }
 
 void EnableByGroup::OnStarted() {

@@ -57,8 +57,8 @@ public:
     std::vector<std::string> groups;
     bool invertMode = false;
 
-    // The player's test group: always "B" outside the authoring tools.
-    static std::string CurrentGroup() { return "B"; }
+    // The player's test group (the test-group service's, "B" without one).
+    static std::string CurrentGroup();
 
     void VisitFields(engine::FieldArchive& a) override;
 

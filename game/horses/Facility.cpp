@@ -1,6 +1,7 @@
 #include "game/horses/Facility.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/BaseContent.h"
 #include "game/core/Game.h"
@@ -29,7 +30,14 @@ bool IsOrParentOf(const engine::GameObject* facility, const engine::GameObject& 
 
 void Facility::OnCreated() {
     s_instance = this;
-    if (Game* game = Game::instance()) game->SetState(GameState::paddock);
+    // A yard placed as a template comes alive while its scene is still being built, possibly
+    // before the scene's game state: then the yard is filled when it starts.
+    Game* game = Game::instance();
+    if (!game) {
+        m_initPending = true;
+        return;
+    }
+    game->SetState(GameState::paddock);
     Init();
 }
 
@@ -51,6 +59,11 @@ void Facility::Init() {
 }
 
 void Facility::OnStarted() {
+    if (m_initPending) {
+        m_initPending = false;
+        if (Game* game = Game::instance()) game->SetState(GameState::paddock);
+        Init();
+    }
     StableLinks::SwitchTestAreaOff();
     m_purchase = Game::OnPurchase.Subscribe([this](const BaseContent& content, ContentType type) {
         if (type != ContentType::horse) return;

@@ -40,4 +40,5 @@ protected:
 private:
     static inline Facility* s_instance = nullptr;
     engine::Subscription m_purchase;
+    bool m_initPending = false;
 };

@@ -1,27 +1,36 @@
 #include "game/horses/StableLinks.h"
 
 #include "engine/core/Log.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/start/TestGroupLogic.h"
 #include "game/courses/CourseSelection.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/IngameUI.h"
+#include "game/services/audio/MusicPlayer.h"
+#include "game/services/audio/SoundPlayer.h"
 
 namespace StableLinks {
 
 void PlaySound(std::string_view soundId) {
-    if (SceneHooks::playSound) SceneHooks::playSound(soundId);
+    if (auto id = engine::ParseEnum<SoundID>(soundId))
+        SoundPlayer::PlayStatic(*id);
+    else
+        engine::Log::Error("StableLinks: unknown sound " + std::string(soundId));
 }
 
 void PlayLoop(std::string_view loopId, bool fade) {
-    if (SceneHooks::playLoop) SceneHooks::playLoop(loopId, true, fade);
+    if (auto id = engine::ParseEnum<LoopSoundID>(loopId))
+        MusicPlayer::Play(*id, fade);
+    else
+        engine::Log::Error("StableLinks: unknown loop " + std::string(loopId));
 }
 
 void StopLoop(std::string_view loopId, bool fade) {
-    if (SceneHooks::playLoop) SceneHooks::playLoop(loopId, false, fade);
+    if (auto id = engine::ParseEnum<LoopSoundID>(loopId)) MusicPlayer::Stop(*id, fade);
 }
 
-bool IsSoundPlaying(std::string_view /*soundId*/) {
-    return false;
+bool IsSoundPlaying(std::string_view soundId) {
+    auto id = engine::ParseEnum<SoundID>(soundId);
+    return id && SoundPlayer::instance() && SoundPlayer::instance()->IsPlaying(*id);
 }
 
 void SetHudReducedMode(bool reduced) {
