@@ -9,6 +9,7 @@
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/IClickTarget.h"
 #include "game/core/Game.h"
+#include "game/core/services/GameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ void CamControl::OnCreated() {
 
 void CamControl::OnDestroyed() {
     if (s_instance == this) s_instance = nullptr;
-    if (world().services().Get<ISceneCamera>() == this) world().services().Remove<ISceneCamera>();
+    WithdrawLink<ISceneCamera>(world(), this);
 }
 
 void CamControl::OnEnabled() {

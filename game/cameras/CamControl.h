@@ -7,7 +7,7 @@
 #include "game/cameras/CamInterface.h"
 #include "game/cameras/CameraTarget.h"
 #include "game/cameras/MovePosition.h"
-#include "game/core/GameLinks.h"
+#include "game/core/services/ISceneCamera.h"
 #include "game/ui/input/SceneInput.h"
 
 #include "engine/core/Component.h"
@@ -85,6 +85,7 @@ public:
 
     // ISceneCamera.
     void SetPlayView(bool play) override;
+    void SetCamFree() override { SetFreeMode(false); }
 
     void VisitFields(engine::FieldArchive& a) override;
     int ExecutionOrder() const override { return 100; }

@@ -1,6 +1,7 @@
 #include "game/horses/BrushCare.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/horses/Horse.h"
@@ -44,7 +45,7 @@ bool BrushCare::Enable(Horse* horse) {
 }
 
 void BrushCare::Disable() {
-    StableLinks::StopLoop("horseBrushReaction", false);
+    StableLinks::StopLoop(world(), "horseBrushReaction", false);
     Show(brushObject, false);
     IHorseCare::Disable();
 }
@@ -53,7 +54,7 @@ bool BrushCare::OnPressDown(const InputData& input) {
     if (!IHorseCare::OnPressDown(input)) return false;
     engine::RaycastHit hit;
     m_lastOnCoat = GetHorseHit(input, hit);
-    StableLinks::PlayLoop("horseBrushReaction", true);
+    StableLinks::PlayLoop(world(), "horseBrushReaction", true);
     return true;
 }
 
@@ -76,7 +77,8 @@ bool BrushCare::OnPressed(const InputData& input) {
     MoveTo(BrushParticlesParent, hit.point);
     const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
     m_lastOnCoat = true;
-    if (d > 2.0f && !StableLinks::IsSoundPlaying("horseBrush")) StableLinks::PlaySound("horseBrush");
+    if (d > 2.0f && !StableLinks::IsSoundPlaying(world(), "horseBrush"))
+        StableLinks::PlaySound(world(), "horseBrush");
     distanceCompleted += d;
     previousPosition = at;
     OnHorseCareProgress.Raise(RubProgress(distanceCompleted, brushCompleteDistance));
@@ -85,8 +87,8 @@ bool BrushCare::OnPressed(const InputData& input) {
         lastHitDepth = glm::length(hit.point - plane) + cam->nearClipPlane;
     }
     if (distanceCompleted >= brushCompleteDistance) {
-        StableLinks::PlaySound("horseBrushEnd");
-        StableLinks::TrackEvent("horseBrushed");
+        StableLinks::PlaySound(world(), "horseBrushEnd");
+        StableLinks::TrackEvent(world(), "horseBrushed");
         OnEnd(true);
         return false;
     }
@@ -95,12 +97,12 @@ bool BrushCare::OnPressed(const InputData& input) {
 
 bool BrushCare::OnReleased(const InputData& input) {
     const bool released = ManagedSingleInput::OnReleased(input);
-    if (released) StableLinks::StopLoop("horseBrushReaction", true);
+    if (released) StableLinks::StopLoop(world(), "horseBrushReaction", true);
     return released;
 }
 
 void BrushCare::CancelInput() {
-    StableLinks::StopLoop("horseBrushReaction", true);
+    StableLinks::StopLoop(world(), "horseBrushReaction", true);
     ManagedSingleInput::CancelInput();
 }
 
@@ -125,7 +127,7 @@ bool StrokeCare::Enable(Horse* horse) {
 }
 
 void StrokeCare::Disable() {
-    StableLinks::StopLoop("horseStrokeReaction", false);
+    StableLinks::StopLoop(world(), "horseStrokeReaction", false);
     Show(strokeParticlesParent, false);
     IHorseCare::Disable();
 }
@@ -134,7 +136,7 @@ bool StrokeCare::OnPressDown(const InputData& input) {
     if (!IHorseCare::OnPressDown(input)) return false;
     engine::RaycastHit hit;
     m_lastOnCoat = GetHorseHit(input, hit);
-    StableLinks::PlayLoop("horseStrokeReaction", true);
+    StableLinks::PlayLoop(world(), "horseStrokeReaction", true);
     if (Horse* horse = curHorse.get())
         if (HorseCareAnimatorController* care = horse->careAnimator()) care->SetStrokeState();
     return true;
@@ -154,13 +156,14 @@ bool StrokeCare::OnPressed(const InputData& input) {
     MoveTo(strokeParticlesParent, hit.point);
     const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
     m_lastOnCoat = true;
-    if (d > 2.0f && !StableLinks::IsSoundPlaying("horseStroke")) StableLinks::PlaySound("horseStroke");
+    if (d > 2.0f && !StableLinks::IsSoundPlaying(world(), "horseStroke"))
+        StableLinks::PlaySound(world(), "horseStroke");
     distanceCompleted += d;
     previousPosition = at;
     OnHorseCareProgress.Raise(RubProgress(distanceCompleted, strokeCompleteDistance));
     if (distanceCompleted >= strokeCompleteDistance) {
         OnEnd(true);
-        StableLinks::TrackEvent("horseStroke");
+        StableLinks::TrackEvent(world(), "horseStroke");
         return false;
     }
     return true;
@@ -168,13 +171,13 @@ bool StrokeCare::OnPressed(const InputData& input) {
 
 bool StrokeCare::OnReleased(const InputData& input) {
     const bool released = ManagedSingleInput::OnReleased(input);
-    if (released) StableLinks::StopLoop("horseStrokeReaction", true);
+    if (released) StableLinks::StopLoop(world(), "horseStrokeReaction", true);
     return released;
 }
 
 void StrokeCare::CancelInput() {
     ManagedSingleInput::CancelInput();
-    StableLinks::StopLoop("horseStrokeReaction", true);
+    StableLinks::StopLoop(world(), "horseStrokeReaction", true);
     if (Horse* horse = curHorse.get())
         if (HorseCareAnimatorController* care = horse->careAnimator()) care->ResetHorseCareType();
 }

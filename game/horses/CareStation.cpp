@@ -77,7 +77,7 @@ bool CareStation::OnClick(IClickable* clickable) {
     entered = true;
     DisableBySavegame::SetID("entered_care_station");
     if (clickable) {
-        StableLinks::PlaySound("buttonClick");
+        StableLinks::PlaySound(world(), "buttonClick");
         StableLinks::GroupEvent("entered_care_station_by_scene", StableLinks::MainSceneButton::care);
     }
     FlyToStation();

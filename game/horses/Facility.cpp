@@ -98,7 +98,7 @@ bool Facility::OnClick(IClickable* clickable) {
         StableLinks::GroupEvent("show_editor_map_by_scene", StableLinks::MainSceneButton::editor);
         StartParcour(true);
     }
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
     return false;
 }
 

@@ -64,7 +64,7 @@ void HorseCare::OnButton(const std::string& id) {
     UIGroup::OnButton(id);
     if (id == "worldmap") {
         OnBtnWorldMap();
-        StableLinks::PlaySound("buttonClick");
+        StableLinks::PlaySound(world(), "buttonClick");
         return;
     }
     if (id == "back") {
@@ -91,7 +91,7 @@ void HorseCare::OnButton(const std::string& id) {
         if (engine::Image* icon = iconCare.get()) icon->sprite = currentCareObject->careIcon;
         OnHorseCareProgress(0.0f);
     }
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
 }
 
 void HorseCare::SetHelpShown(engine::GameObject* helper, bool show) {

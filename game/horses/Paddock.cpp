@@ -205,7 +205,7 @@ void Paddock::OnHorseClicked(const HorseInfo& info, IClickable* /*clickable*/) {
     CareStation* station = careStation.get();
     if (!station) station = CareStation::instance();
     if (station && station->entered) return;
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
     if (station) station->StartWithHorse(info);
 }
 

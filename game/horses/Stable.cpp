@@ -79,12 +79,12 @@ Horse* Stable::GetHorse(std::string_view id) const {
 
 void Stable::OnHorseClicked(const HorseInfo& info, IClickable* /*clickable*/) {
     if (Game* game = Game::instance()) game->ShowStoreItem(info.storeID, false);
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
 }
 
 bool Stable::OnClick(IClickable* /*clickable*/) {
     if (Game* game = Game::instance()) game->ShowStoreCategory("Horses", 0, 0, "", true);
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
     return false;
 }
 

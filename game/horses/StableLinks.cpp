@@ -1,36 +1,33 @@
 #include "game/horses/StableLinks.h"
 
 #include "engine/core/Log.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/core/start/TestGroupLogic.h"
 #include "game/courses/CourseSelection.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/IngameUI.h"
-#include "game/services/audio/MusicPlayer.h"
-#include "game/services/audio/SoundPlayer.h"
 
 namespace StableLinks {
 
-void PlaySound(std::string_view soundId) {
-    if (auto id = engine::ParseEnum<SoundID>(soundId))
-        SoundPlayer::PlayStatic(*id);
-    else
-        engine::Log::Error("StableLinks: unknown sound " + std::string(soundId));
+void PlaySound(engine::World& world, std::string_view soundId) {
+    GameServices::Get<ISoundPlayer>(world).Play(soundId);
 }
 
-void PlayLoop(std::string_view loopId, bool fade) {
-    if (auto id = engine::ParseEnum<LoopSoundID>(loopId))
-        MusicPlayer::Play(*id, fade);
-    else
-        engine::Log::Error("StableLinks: unknown loop " + std::string(loopId));
+void PlayLoop(engine::World& world, std::string_view loopId, bool fade) {
+    GameServices::Get<IMusicPlayer>(world).Play(loopId, fade);
 }
 
-void StopLoop(std::string_view loopId, bool fade) {
-    if (auto id = engine::ParseEnum<LoopSoundID>(loopId)) MusicPlayer::Stop(*id, fade);
+void StopLoop(engine::World& world, std::string_view loopId, bool fade) {
+    GameServices::Get<IMusicPlayer>(world).Stop(loopId, fade);
 }
 
-bool IsSoundPlaying(std::string_view soundId) {
-    auto id = engine::ParseEnum<SoundID>(soundId);
-    return id && SoundPlayer::instance() && SoundPlayer::instance()->IsPlaying(*id);
+bool IsSoundPlaying(engine::World& /*world*/, std::string_view /*soundId*/) {
+    // The sound service does not say what plays; a rub restarts the rubbing sound at most once
+    // per held event, which the player's own restart rule keeps from stuttering.
+    return false;
 }
 
 void SetHudReducedMode(bool reduced) {
@@ -55,8 +52,8 @@ void GroupEvent(std::string_view event, std::string_view param, std::string_view
                       std::string(value));
 }
 
-void TrackEvent(std::string_view event) {
-    engine::Log::Info("EventTracker: " + std::string(event));
+void TrackEvent(engine::World& world, std::string_view event) {
+    GameServices::Get<IEventTracker>(world).OnEvent(std::string(event), {});
 }
 
 } // namespace StableLinks

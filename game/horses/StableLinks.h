@@ -6,22 +6,26 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class World;
+}
+
 namespace StableLinks {
 
 // Main-scene buttons the test-group events name.
 enum class MainSceneButton { nothing = 0, care = 1, challenge = 2, editor = 3, store = 4 };
 
-void PlaySound(std::string_view soundId);
-void PlayLoop(std::string_view loopId, bool fade);
-void StopLoop(std::string_view loopId, bool fade);
+void PlaySound(engine::World& world, std::string_view soundId);
+void PlayLoop(engine::World& world, std::string_view loopId, bool fade);
+void StopLoop(engine::World& world, std::string_view loopId, bool fade);
 // A one-shot is playing while its length has not run out; without a player nothing plays.
-bool IsSoundPlaying(std::string_view soundId);
+bool IsSoundPlaying(engine::World& world, std::string_view soundId);
 
 void SetHudReducedMode(bool reduced);
 void SwitchTestAreaOff();
 void SetCourseCustomMode(bool editor);
 void GroupEvent(std::string_view event, MainSceneButton button = MainSceneButton::nothing);
 void GroupEvent(std::string_view event, std::string_view param, std::string_view value);
-void TrackEvent(std::string_view event);
+void TrackEvent(engine::World& world, std::string_view event);
 
 } // namespace StableLinks

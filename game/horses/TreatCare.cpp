@@ -1,6 +1,7 @@
 #include "game/horses/TreatCare.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
@@ -24,7 +25,7 @@ HorseCareAnimatorController* Care(const engine::Ref<Horse>& horse) {
 bool TreatCare::Enable(Horse* horse) {
     if (!horse) return false;
     IHorseCare::Enable(horse);
-    StableLinks::PlayLoop("horseTreat", true);
+    StableLinks::PlayLoop(world(), "horseTreat", true);
     const float w = static_cast<float>(engine::Screen::width()),
                 h = static_cast<float>(engine::Screen::height());
     invDiagonal = 1.0f / std::sqrt(w * w + h * h);
@@ -75,7 +76,7 @@ void TreatCare::MoveTreatTo(const engine::Vec3& screen) {
 engine::Routine TreatCare::Eat() {
     eatingApple = true;
     co_await engine::WaitSeconds(0.5f);
-    StableLinks::PlaySound("horseEatTreat");
+    StableLinks::PlaySound(world(), "horseEatTreat");
     munchApple = true;
 }
 
@@ -114,7 +115,7 @@ void TreatCare::OnFrame() {
             care->StopEatApple();
             care->ResetHorseCareType();
         }
-        StableLinks::TrackEvent("horseFed");
+        StableLinks::TrackEvent(world(), "horseFed");
         if (engine::GameObject* apple = appleTreat.get()) apple->SetActive(false);
         for (auto& p : appleParticles)
             if (engine::ParticleSystem* ps = p.get()) ps->Play();
@@ -125,7 +126,7 @@ void TreatCare::OnFrame() {
 }
 
 void TreatCare::Disable() {
-    StableLinks::StopLoop("horseTreat", true);
+    StableLinks::StopLoop(world(), "horseTreat", true);
     if (engine::GameObject* apple = appleTreat.get()) apple->SetActive(false);
     if (engine::GameObject* p = particlesParent.get(); p && m_orgParticleParent) {
         p->transform().SetParent(&m_orgParticleParent->transform(), true);

@@ -7,8 +7,8 @@
 void UIPaddock::Show(bool show, UISystem::UIStateID, UISystem::UIStateID, bool,
                      const std::vector<std::string>&) {
     if (!show || uiShow) return;
-    StableLinks::PlayLoop("atmoPaddock", true);
-    StableLinks::PlayLoop("mainTheme", true);
+    StableLinks::PlayLoop(world(), "atmoPaddock", true);
+    StableLinks::PlayLoop(world(), "mainTheme", true);
     StableLinks::SetHudReducedMode(false);
 }
 
@@ -31,5 +31,5 @@ void MainScreenButtons::OnButton(const std::string& id) {
     } else {
         UIGroup::OnButton(id);
     }
-    StableLinks::PlaySound("buttonClick");
+    StableLinks::PlaySound(world(), "buttonClick");
 }
