@@ -73,13 +73,13 @@ void WorldMapLocation::Refresh(bool firstStart) {
         for (LocaText* label : lock->GetComponentsInChildren<LocaText>(true)) {
             if (state == State::notPurchased) {
                 const IStoreLink* store = world().services().Get<IStoreLink>();
-                const std::optional<StoreItemFacts> item = store ? store->FindItem(storeID()) : std::nullopt;
+                const int32_t price =
+                    store ? store->FindItem(storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
                 label->SetEnabled(false);
                 if (auto* text = label->GetComponent<engine::Text>())
-                    text->SetText(item && item->priceCoins > 0
-                                      ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
-                                                   std::to_string(item->priceCoins))
-                                      : LocaManager::GetString("COURSE_LOCKED"));
+                    text->SetText(price > 0 ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
+                                                         std::to_string(price))
+                                            : LocaManager::GetString("COURSE_LOCKED"));
             } else {
                 label->SetEnabled(true);
                 const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
@@ -172,8 +172,8 @@ void WorldMap::OnLocation(WorldMapLocation& location) {
 void WorldMap::OfferLocation(WorldMapLocation& location) {
     // Until the store's screens exist the map sells the place itself, for coins, after a yes.
     IStoreLink* store = world().services().Get<IStoreLink>();
-    const std::optional<StoreItemFacts> item = store ? store->FindItem(location.storeID()) : std::nullopt;
-    const int32_t price = item ? item->priceCoins : 0;
+    const int32_t price =
+        store ? store->FindItem(location.storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
     if (!store || price <= 0) {
         UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString("WORLDMAP_NOT_FOR_SALE"),
                              {});
