@@ -93,15 +93,27 @@ void StartMenu::OnAnimEvent(UIAnimEventType type, bool instant) {
 void StartMenu::CheckPermissions() {
     permissionsToGrant = PermissionSetter::Missing(engine::OperatingSystem::Of(world()), permissions);
     if (permissionsToGrant.empty())
-        EnableStart(true);
+        Ready();
     else
         ShowPopup(PermissionRequestMode::request);
+}
+
+void StartMenu::Ready() {
+    EnableStart(true);
+    // A link the app was opened with (or that came while the start scene loaded) waits for the
+    // menu: it opens its screen once nothing stands in the way of play. Once per run.
+    engine::Input& input = engine::Input::Of(world());
+    const std::string link = input.launchUrl();
+    if (link.empty() || m_linkTaken) return;
+    m_linkTaken = true;
+    engine::Log::Info("StartMenu: opening the launch link");
+    UIManager::OnDeepLinkActivated(link);
 }
 
 void StartMenu::ShowPopup(PermissionRequestMode mode) {
     popupMode = mode;
     if (mode == PermissionRequestMode::off) {
-        EnableStart(true);
+        Ready();
         return;
     }
     if (mode == PermissionRequestMode::request) engine::Log::Warning("Showing Popup");

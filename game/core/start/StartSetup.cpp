@@ -19,6 +19,7 @@
 #include "game/services/audio/MusicPlayer.h"
 #include "game/services/audio/SoundPlayer.h"
 #include "game/services/components/SmallComponents.h"
+#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiScenarioCommands.h"
 #include "game/ui/UiWidgetAccess.h"
@@ -43,6 +44,9 @@ void RegisterStartComponents() {
 
 void InstallStartServices(engine::World& world) {
     InstallAudioServices(world);
+    // The launch link waits for the start menu (see StartMenu::Ready) instead of opening its
+    // screen as soon as the UI starts.
+    UISystem::UIHooks::Get().launchUrl = [] { return std::string(); };
 }
 
 namespace {
@@ -170,6 +174,16 @@ void RegisterStartScenarioCommands(engine::ScenarioRunner& runner, engine::Scena
             ok = ok || engine::ToString(id) == a[0];
         }
         return r.Expect(ok, "loop " + a[0] + " playing", found.empty() ? "no loop" : found);
+    });
+
+    r.Register("os-level", 1, "os-level N", [&r, &host](const Args& a) {
+        auto* os =
+            dynamic_cast<engine::SimulatedOperatingSystem*>(&engine::OperatingSystem::Of(host.world()));
+        if (!os) return r.Fail("the platform level is not scripted in this run");
+        long long level = 0;
+        if (!r.ParseInt(a[0], level)) return false;
+        os->platformLevel = static_cast<int>(level);
+        return true;
     });
 
     r.Register(
