@@ -19,7 +19,6 @@
 #include "game/services/audio/MusicPlayer.h"
 #include "game/services/audio/SoundPlayer.h"
 #include "game/services/components/SmallComponents.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiScenarioCommands.h"
 #include "game/ui/UiWidgetAccess.h"
@@ -44,9 +43,6 @@ void RegisterStartComponents() {
 
 void InstallStartServices(engine::World& world) {
     InstallAudioServices(world);
-    // The launch link waits for the start menu (see StartMenu::Ready) instead of opening its
-    // screen as soon as the UI starts.
-    UISystem::UIHooks::Get().launchUrl = [] { return std::string(); };
 }
 
 namespace {
