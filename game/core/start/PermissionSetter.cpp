@@ -8,6 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Slider.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IOperatingSystem.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -88,7 +90,7 @@ void PermissionSetter::OnPopup(bool ok) {
 
 void PermissionSetter::Quit() {
     engine::Log::Info("PermissionSetter: the player declined the storage permission; quitting");
-    world().Quit();
+    GameServices::Get<IOperatingSystem>(world()).QuitApp();
 }
 
 void PermissionSetter::Ask() {

@@ -8,6 +8,8 @@
 #include "engine/services/OperatingSystem.h"
 #include "game/core/Game.h"
 #include "game/core/scene/SceneLoader.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IOperatingSystem.h"
 #include "game/core/start/PermissionSetter.h"
 #include "game/courses/StartLocation.h"
 #include "game/services/LocaManager.h"
@@ -136,7 +138,7 @@ void StartMenu::OnPopupAnswer(bool yes) {
         ShowPopup(PermissionRequestMode::warning);
     } else {
         engine::Log::Info("StartMenu: the player declined the storage permission; quitting");
-        world().Quit();
+        GameServices::Get<IOperatingSystem>(world()).QuitApp();
     }
 }
 

@@ -1,6 +1,7 @@
 // The small scene helpers: template copies in place, one copy per name across scenes, a pinned
 // follower, and objects that show only while offline.
 #include "game/services/components/SmallComponents.h"
+#include "game/core/services/IOnlineTester.h"
 #include "game/services/components/Instantiater.h"
 
 #include "engine/core/GameObject.h"
@@ -94,10 +95,10 @@ TEST_F(SmallComponentsTest, OfflineObjectsShowFromTheFirstFrameWithoutANetwork) 
     EXPECT_FALSE(banner.activeSelf());
     EXPECT_TRUE(offlineNote.activeSelf());
 
-    struct Net : IConnectivity {
+    struct Net : IOnlineTester {
         bool online() const override { return true; }
     };
-    world->services().Provide<IConnectivity>(std::make_shared<Net>());
+    world->services().Provide<IOnlineTester>(std::make_shared<Net>());
     Frames(1);
     EXPECT_TRUE(banner.activeSelf());
     EXPECT_FALSE(offlineNote.activeSelf());
