@@ -26,7 +26,8 @@ void PrintUsage() {
         "  --fast                  do not pace a scenario in a window to real time\n"
         "  --shadows, --no-shadows draw with or without the sun's shadows (default: with a GPU only)\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
-        "  --fresh                 start with an empty player folder (headless runs with --data-dir only)\n"
+        "  --fresh                 start with an empty player folder (headless runs with --data-dir only;\n"
+        "                          only a folder the game made, and only the game's own files in it)\n"
         "  --assets DIR            packaged content folder\n"
         "  --scene NAME            first scene\n"
         "  hoofline://...          open a deep link at start\n");
