@@ -10,6 +10,7 @@
 #include "game/courses/CourseListSetup.h"
 #include "game/courses/StartLocation.h"
 #include "game/economy/EconomySetup.h"
+#include "game/horses/HorsesSetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
@@ -30,6 +31,7 @@ void RegisterComponents() {
     RegisterCourseListComponents();
     RegisterRunComponents();
     RegisterStartComponents();
+    RegisterStableComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -65,6 +67,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
     RegisterStartScenarioCommands(runner, host);
+    RegisterStableScenarioCommands(runner, host);
 }
 
 } // namespace game
