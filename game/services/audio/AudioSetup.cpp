@@ -93,6 +93,7 @@ public:
     }
     bool ready() const override { return MusicPlayer::instance() != nullptr; }
     bool soundsEnabled() const override { return Settings::soundsEnabled; }
+    bool tutorialsEnabled() const override { return Settings::tutorialsEnabled; }
     engine::Event<bool>& SoundsEnabledEvent() override { return Settings::OnSoundsEnabled; }
 
 private:
