@@ -155,9 +155,14 @@ void WorldMap::OnLocation(WorldMapLocation& location) {
     }
     switch (location.state) {
     case WorldMapLocation::State::locked:
-        UIManager::ShowPopup(UISystem::PopupType::simpleText,
-                             LocaManager::GetString("TUTORIAL_SYSTEMCOURSES_SELECT"), {});
-        break;
+        // The first-start lock on the selected location says "Start here!": it must open, or a
+        // child who comes from the stable on a first start finds every place shut.
+        if (!selected || selected->id != location.id) {
+            UIManager::ShowPopup(UISystem::PopupType::simpleText,
+                                 LocaManager::GetString("TUTORIAL_SYSTEMCOURSES_SELECT"), {});
+            break;
+        }
+        [[fallthrough]];
     case WorldMapLocation::State::available:
         game->SelectParcour(location.id);
         game->SetCam(CamType::free);

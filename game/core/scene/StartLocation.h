@@ -1,8 +1,8 @@
 #pragma once
 // StartLocation: whether a start of the app is a player's: through the start scene and the start
-// menu, whose start button opens the selected location's course list (on a first start, the
-// first free location). Scripts switch it off for the process so that they start in the main
-// scene as before. The component on the game state's object only removes itself now.
+// menu, whose start button leads into the stable. Scripts switch it off for the process so that
+// they start in the main scene as before. The component on the game state's object only removes
+// itself now.
 #include "engine/core/Component.h"
 
 class StartLocation : public engine::Component {

@@ -8,11 +8,10 @@
 #include "engine/services/OperatingSystem.h"
 #include "game/core/Game.h"
 #include "game/core/scene/SceneLoader.h"
-#include "game/core/scene/StartLocation.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IMusicPlayer.h"
-#include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IOperatingSystem.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/core/start/PermissionSetter.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/PopupManager.h"
@@ -176,15 +175,10 @@ void StartMenu::OnButton(const std::string& id) {
             engine::Log::Error("StartMenu: no game state to start");
             return;
         }
-        // The game state asks the UI states service for the in-game screen.
+        // The game state shows the in-game screen and flies the camera to the paddock: the stable
+        // is the player's home, and its trailer leads on to the world map and the courses.
         game->Play(true);
-        // A player's play begins at the selected location's course list until the stable is the
-        // home; scripts that started in the main scene stay there.
-        const ParcourInfo* location = game->selectedParcours();
-        if (StartLocation::enabled && location && !location->id.empty()) {
-            engine::Log::Info("StartMenu: opening the course list of " + location->id);
-            SceneLoader::LoadScene("Course_" + location->id, "courseSelection");
-        }
+        engine::Log::Info("StartMenu: entering the stable");
     } else if (id == "options") {
         PopupManager::Show(PopupType::options, {}, {}, nullptr);
     } else if (id == "crosspromo") {
