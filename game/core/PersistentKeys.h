@@ -107,10 +107,6 @@ inline constexpr KeyPattern<int32_t> vote{"vote_", "", 0, Kind::Flag};
 inline constexpr Key<std::string_view> ingameStore3{"IngameStore3", "", Kind::Text};
 inline constexpr Key<std::string_view> itemStoreNew{"ItemStoreNew", "", Kind::Text}; // read only
 inline constexpr Key<std::string_view> firstStart{"FirstStart", "", Kind::DateTime};
-// Transactions the store still has to finish, and a save it refused to read, kept aside (+ n).
-inline constexpr Key<std::string_view> ingameStoreTransactions{"IngameStoreTransactions", "", Kind::Text};
-inline constexpr KeyPattern<std::string_view> ingameStoreRejected{"IngameStore3.rejected", "", "",
-                                                                  Kind::Text};
 // Transaction ids of money purchases already credited, each followed by "|" (the newest 500).
 inline constexpr Key<std::string_view> ingameStoreTransactions{"IngameStoreTransactions", "", Kind::Text};
 // A store state that could not be read, kept aside as it was (then ".rejected2" and so on).

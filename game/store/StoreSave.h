@@ -20,7 +20,7 @@ struct SaveKeys {
     static constexpr std::string_view savekeyTransactions = PersistentKeys::ingameStoreTransactions.name;
     // A saved state that could not be read is copied here (then ".rejected2" and so on) before
     // anything new is saved, so the player's old balance is never lost to a new one.
-    static constexpr std::string_view savekeyRejected = PersistentKeys::ingameStoreRejected.prefix;
+    static constexpr std::string_view savekeyRejected = PersistentKeys::ingameStore3Rejected.name;
 };
 
 // The newest ids are kept; a service redelivers only purchases it has not yet closed.
