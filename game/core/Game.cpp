@@ -1,5 +1,4 @@
 #include "game/core/Game.h"
-#include "game/ui/rewards/UIRewards.h"
 
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"
@@ -76,8 +75,6 @@ void Game::OnCreated() {
     }
     s_instance = this;
     world().DontDestroyOnLoad(gameObject());
-    // Rewards fly to their counters; a scene that brings its own display keeps it.
-    if (GameServices::IsDefault<IRewardDisplay>(world())) gameObject().AddComponent<UISystem::UIRewards>();
 
     m_store = world().services().Get<engine::KeyValueStore>();
     if (!m_store) {
