@@ -129,6 +129,10 @@ public:
         const engine::KeyValueStore* store = m_world.services().Get<engine::KeyValueStore>();
         return !store || PersistentKeys::IsSet(*store, PersistentKeys::sound);
     }
+    bool tutorialsEnabled() const override {
+        const engine::KeyValueStore* store = m_world.services().Get<engine::KeyValueStore>();
+        return !store || PersistentKeys::IsSet(*store, PersistentKeys::tutorialActive);
+    }
     engine::Event<bool>& SoundsEnabledEvent() override { return m_changed; }
 
 private:

@@ -9,6 +9,7 @@
 #include "game/core/settings/ParentalGateScreen.h"
 #include "game/services/LocaManager.h"
 #include "game/services/audio/SoundPlayer.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
 using namespace UISystem;
@@ -116,6 +117,8 @@ void Settings::SetTutorials(bool enabled) {
     tutorialsEnabled = enabled;
     ShowButton(tutorialButtonImage.get(), enabled, tutorialOnSprite, tutorialOffSprite);
     if (engine::KeyValueStore* store = Store()) store->SetInt(kKeyTutorial, enabled ? 1 : 0);
+    if (!enabled)
+        if (auto* tutorial = UISystem::TutorialManager::Of(world())) tutorial->CloseTutorial();
 }
 
 void Settings::UpdateSoundSettings() {

@@ -86,6 +86,7 @@ public:
         PlayLoopByName(m_world, loopId, false, fadeOut);
     }
     bool soundsEnabled() const override { return Settings::soundsEnabled; }
+    bool tutorialsEnabled() const override { return Settings::tutorialsEnabled; }
     engine::Event<bool>& SoundsEnabledEvent() override { return Settings::OnSoundsEnabled; }
 
 private:
