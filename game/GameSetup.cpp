@@ -3,6 +3,7 @@
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
 #include "game/courses/CourseListSetup.h"
+#include "game/courses/editor/EditorSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
@@ -23,6 +24,7 @@ void RegisterComponents() {
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
     RegisterRunComponents();
+    RegisterEditorComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -44,6 +46,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
+    RegisterEditorScenarioCommands(runner, host);
 }
 
 } // namespace game
