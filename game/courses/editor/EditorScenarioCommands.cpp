@@ -219,6 +219,29 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         return true;
     });
 
+    // Stands in for pressing the list entry of NAME: the next finger that comes down drags one in
+    // (for scripts that drive the mouse themselves with touch and drag).
+    r.Register("editor-list", 1, "editor-list NAME", [&r](const Args& a) {
+        if (!EditorOpen(r)) return false;
+        EditorObjectAsset* asset = EditorSession::FindAsset(a[0]);
+        if (!asset) return r.Fail("editor-list: this location has no obstacle " + a[0]);
+        EditorPlacementDrag* drag = EditorSession::instance->placement.get();
+        if (!drag || !drag->isActiveAndEnabled())
+            return r.Fail("editor-list: the list drag is off (ordering mode?)");
+        drag->Arm(asset);
+        return true;
+    });
+
+    // Prints the screen point over a ground point (for writing scripts that touch the screen).
+    r.Register("editor-screen-point", 2, "editor-screen-point X Z", [&r](const Args& a) {
+        std::vector<float> v;
+        engine::Vec2 at;
+        if (!ParseFloats(r, a, 0, 2, v) || !GroundToScreen(r, v[0], v[1], at)) return false;
+        r.Print("ground " + a[0] + "," + a[1] + " is at screen " + std::to_string(std::lround(at.x)) + " " +
+                std::to_string(std::lround(at.y)));
+        return true;
+    });
+
     r.Register("editor-tap", 2, "editor-tap X Z", [&r, &host](const Args& a) {
         if (!EditorOpen(r)) return false;
         std::vector<float> v;
@@ -399,6 +422,28 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
             ok = SameName(obj, a[i].substr(0, at)) && std::lround(p.x) == x && std::lround(p.z) == z;
         }
         return r.Expect(ok, "order " + want, OrderText());
+    });
+
+    // One placed object (ordered or not) at a place, optionally with a heading in whole degrees.
+    r.Register("expect-object", 1, "expect-object NAME@X,Z [TURN]", [&r](const Args& a) {
+        const size_t at = a[0].find('@');
+        const size_t comma = a[0].find(',', at == std::string::npos ? 0 : at);
+        if (at == std::string::npos || comma == std::string::npos)
+            return r.Fail("expect-object: NAME@X,Z, not " + a[0]);
+        long long x = 0, z = 0, turn = -1;
+        if (!r.ParseInt(a[0].substr(at + 1, comma - at - 1), x) || !r.ParseInt(a[0].substr(comma + 1), z))
+            return false;
+        if (a.size() > 1 && !r.ParseInt(a[1], turn)) return false;
+        std::string found;
+        for (SceneEditorObject* obj : SceneObjectsTools::PlacedObjects()) {
+            const engine::Vec3 p = obj->transform().position();
+            const long long heading = (std::lround(obj->transform().eulerAngles().y) % 360 + 360) % 360;
+            found += (found.empty() ? "" : " ") + Describe(*obj) + "/" + std::to_string(heading);
+            if (SameName(*obj, a[0].substr(0, at)) && std::lround(p.x) == x && std::lround(p.z) == z &&
+                (turn < 0 || heading == (turn % 360 + 360) % 360))
+                return r.Expect(true, a[0], Describe(*obj));
+        }
+        return r.Expect(false, a[0] + (a.size() > 1 ? " turned " + a[1] : std::string()), found);
     });
 
     r.Register("expect-overlaps", 1, "expect-overlaps N", [&r](const Args& a) {

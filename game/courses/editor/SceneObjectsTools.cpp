@@ -465,11 +465,17 @@ void SceneObjectsTools::Step(float dt) {
 
 SceneEditorObject* SceneObjectsTools::PickAt(const InputData& input) const {
     if (input.IsOnUI()) return nullptr;
+    SceneEditorObject* nearest = nullptr;
     for (const engine::RaycastHit& hit : input.SceneHits()) {
         if (!hit.collider || hit.collider->layer() != sceneObjectsLayer) continue;
-        if (auto* obj = hit.collider->gameObject().GetComponent<SceneEditorObject>()) return obj;
+        auto* obj = hit.collider->gameObject().GetComponent<SceneEditorObject>();
+        if (!obj) continue;
+        // Where footprints overlap, the finger takes the selected obstacle: otherwise one that was
+        // dropped onto another could never be dragged off it again.
+        if (obj == CurrentSelected()) return obj;
+        if (!nearest) nearest = obj;
     }
-    return nullptr;
+    return nearest;
 }
 
 bool SceneObjectsTools::OnPressDown(const InputData& input) {
