@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopInput.h"
@@ -141,10 +142,20 @@ bool AppHost::Start() {
     if (!m_options.assets.empty()) Resources::SetRoot(m_options.assets);
     std::optional<PlayerFolder> folder = PlayerFolder::Open(m_options.dataDir);
     if (!folder) {
-        Log::Error("App: no player folder; the game cannot keep progress");
-        return false;
+        // A folder that cannot be made (no permission, a full disk) is no reason not to play:
+        // the store then runs in memory, and the player is told that progress is not saved.
+        const auto root = PlayerFolder::ResolveRoot(m_options.dataDir);
+        if (!root) {
+            Log::Error("App: no player folder; the game cannot keep progress");
+            return false;
+        }
+        Log::Error("App: player folder " + root->string() + " cannot be used; progress will not be saved");
+        folder.emplace(*root);
     }
     m_folder = folder->root();
+    if (const int stale = PlayerFolder::RemoveStaleTemporaries(m_folder); stale > 0)
+        Log::Info("Player folder: removed " + std::to_string(stale) +
+                  " temporary file(s) of interrupted saves");
     m_store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenSqlite(folder->PathOf(kStoreFile)));
 
     if (!m_options.headless && !m_window && !OpenWindow()) return false;
@@ -162,6 +173,9 @@ bool AppHost::Start() {
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
+    m_notices = std::make_shared<PlayerNotices>();
+    m_world->services().Provide<PlayerNotices>(m_notices);
+    TellWhenProgressCannotBeSaved();
     m_scenes = std::make_unique<SceneManager>(
         *m_world, [](std::string_view path) { return Resources::LoadText(path); });
     game::InstallServices(*m_world);
@@ -187,6 +201,10 @@ void AppHost::Stop() {
     if (m_store) m_store->Flush();
     m_scenes.reset();
     m_world.reset();
+    m_notices.reset();
+    // Components still write while they are destroyed (a result screen pays the coins it was
+    // showing); that must reach the disk too.
+    if (m_store) m_store->Flush();
     m_store.reset();
 }
 
@@ -208,4 +226,9 @@ void AppHost::RunFrame(float gameDelta, float realDelta) {
     }
     if (m_world->wallClock().IsVirtual()) m_world->wallClock().AdvanceSeconds(realDelta);
     m_world->RunFrame(gameDelta, realDelta);
+    TellWhenProgressCannotBeSaved();
+}
+
+void AppHost::TellWhenProgressCannotBeSaved() {
+    if (m_store && m_notices && !m_store->canSave()) m_notices->Post(kProgressNotSavedText);
 }

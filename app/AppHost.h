@@ -11,6 +11,7 @@
 
 namespace engine {
 class KeyValueStore;
+class PlayerNotices;
 class NullRenderBackend;
 class PlatformEventSink;
 class RenderBackend;
@@ -77,10 +78,15 @@ private:
     class WindowEvents;
     bool OpenWindow();
     void PumpWindow();
+    // Once per run, as soon as the store finds it cannot write (at start or at a failed flush).
+    void TellWhenProgressCannotBeSaved();
+
+    static constexpr const char* kProgressNotSavedText = "SAVE_UNAVAILABLE";
 
     AppOptions m_options;
     std::filesystem::path m_folder;
     std::shared_ptr<engine::KeyValueStore> m_store;
+    std::shared_ptr<engine::PlayerNotices> m_notices;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::SceneManager> m_scenes;
     float m_frameTime = 0.02f;

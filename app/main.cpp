@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -74,9 +75,20 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             if (!next(o.screenshot)) return false;
         } else if (a == "--data-dir") {
             if (!next(v)) return false;
+            // An empty value would quietly fall back to the player's real folder.
+            if (v.empty()) {
+                std::fprintf(stderr, "hoofline: --data-dir needs a folder, not an empty text\n");
+                return false;
+            }
             o.dataDir = v;
         } else if (a == "--assets") {
             if (!next(v)) return false;
+            std::error_code ec;
+            if (v.empty() || !std::filesystem::is_directory(v, ec)) {
+                std::fprintf(stderr, "hoofline: --assets %s: no such folder\n",
+                             v.empty() ? "\"\"" : v.c_str());
+                return false;
+            }
             o.assets = v;
         } else if (a == "--scene") {
             if (!next(o.firstScene)) return false;
@@ -118,18 +130,20 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
     return true;
 }
 
-// Only a scripted run in a folder named on the command line may be wiped: never a player's own.
+// What the game itself keeps in a player folder; a fresh start removes these and nothing else.
+constexpr std::string_view kOwnFiles[] = {"keyvalues.db", "courses", "store_simulator"};
+
+// Only a scripted run in a folder named on the command line may be wiped: never a player's own,
+// and never a folder the game did not make.
 bool WipeForFreshStart(const AppOptions& o) {
     if (!o.fresh) return true;
     if (!o.headless || o.dataDir.empty()) {
         std::fprintf(stderr, "hoofline: --fresh needs --headless and --data-dir\n");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(o.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "hoofline: cannot empty %s: %s\n", o.dataDir.string().c_str(),
-                     ec.message().c_str());
+    std::string why;
+    if (!engine::PlayerFolder::WipeForFreshStart(o.dataDir, kOwnFiles, why)) {
+        std::fprintf(stderr, "hoofline: --fresh refused: %s\n", why.c_str());
         return false;
     }
     return true;

@@ -55,6 +55,13 @@ def outlined(o, width=2):
     return o
 
 
+def bold(o):
+    for c in o["components"]:
+        if c["type"] == "Text":
+            c["font"] = "fonts/DejaVuSans-Bold.ttf"
+    return o
+
+
 def label(loca, font=28, color=INK):
     return text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
 
@@ -129,11 +136,13 @@ def riding_ui():
         {"name": "Errors", "id": "errors",
          "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
          "children": [text("ErrorsCounter", (0.5, 0.5), (0, 0), (160, 60), 44, "#ff5a4a", None, "errorsText")]},
+        # "3, 2, 1, Go!" and the words at the finish: big, bold and outlined, readable over any sky.
         {"name": "Countdown", "id": "countdown",
-         "components": [rect((0.5, 0.5), (0, 60), (300, 200)),
+         "components": [rect((0.5, 0.5), (0, 60), (760, 240)),
                         {"type": "UICountdown", "countdownText": "countdownText", "startScale": 3, "endScale": 1,
                          "scaleInAnimationDuration": 0.4, "alphaOutAnimationDuration": 0.3}],
-         "children": [text("Number", (0.5, 0.5), (0, 0), (300, 200), 120, WHITE, None, "countdownText")]},
+         "children": [bold(outlined(text("Number", (0.5, 0.5), (0, 0), (760, 240), 150, WHITE, None,
+                                         "countdownText"), 4))]},
         hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120)),
         hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120)),
         hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
@@ -143,7 +152,7 @@ def riding_ui():
         children.append(booster_indicator(name, oid, kind, pos, delay, sounds, icon))
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
-             "secondsBeforeGameStart": 1, "countDownSeconds": 1, "courseRecordText": "record",
+             "secondsBeforeGameStart": 1, "countDownSeconds": 3, "courseRecordText": "record",
              "courseRecordLabel": "recordLabel"}
     return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
                  controller="animation/ui/RidingFade")

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorControllerLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -523,24 +524,18 @@ AnimatorControllerLoadResult AnimatorControllerLoader::LoadFromString(std::strin
 }
 
 AnimatorControllerLoadResult AnimatorControllerLoader::LoadFromFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    // Bounded by what was read, not by a size asked beforehand: the file may grow meanwhile.
+    FileResult read;
+    const std::optional<std::string> text = PlayerFolder::ReadAllText(path, kMaxFileBytes, &read);
+    if (!text) {
         AnimatorControllerLoadResult result;
         Reader r(path.string(), result);
-        r.Error("", ec ? "cannot be read" : "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        r.Error("", read.error == std::errc::file_too_large
+                        ? "is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                        : "cannot be read");
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open() && size > 0) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-        AnimatorControllerLoadResult result;
-        Reader r(path.string(), result);
-        r.Error("", "cannot be read");
-        return result;
-    }
-    return LoadFromString(text.str(), path.string());
+    return LoadFromString(*text, path.string());
 }
 
 } // namespace engine

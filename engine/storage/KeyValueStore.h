@@ -33,6 +33,9 @@ public:
     // Commits every pending change; returns false (and logs) when the commit failed.
     virtual bool Flush() = 0;
     virtual int flushCount() const = 0;
+    // False while changes cannot reach the disk (the file could not be opened for writing, or
+    // the last flush failed); the game then tells the player that progress is not being saved.
+    virtual bool canSave() const { return true; }
 
     // A store on SQLite in WAL mode at `file`. A damaged file is moved aside with an error log
     // and a fresh store is started.

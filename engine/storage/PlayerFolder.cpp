@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <map>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,9 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, std::error_code& ec) {
 FileResult WriteReplacing(const fs::path& file, std::span<const uint8_t> bytes) {
     static std::atomic<unsigned> sequence{0};
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp =
-        dir / ("." + file.filename().string() + std::string(PlayerFolder::kTemporaryMarker) +
-               std::to_string(getpid()) + "-" + std::to_string(sequence++));
+    // No part of the target's name: a name near the file system's limit must still save.
+    const fs::path temp = dir / (std::string(PlayerFolder::kTemporaryMarker) + std::to_string(getpid()) +
+                                 "-" + std::to_string(sequence++));
     FileResult result;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {LastError()};
@@ -136,6 +137,20 @@ bool IsHelperFile(const std::string& name) {
            name.find(PlayerFolder::kTemporaryMarker) != std::string::npos;
 }
 
+// ".NAME.PID.N.tmp": what course saves of earlier builds left when they were interrupted.
+bool IsOldCourseTemporary(const std::string& name) {
+    if (name.size() < 10 || name[0] != '.' || !name.ends_with(".tmp")) return false;
+    const std::string_view stem(name.data(), name.size() - 4);
+    const size_t lastDot = stem.rfind('.');
+    if (lastDot == std::string_view::npos || lastDot == 0) return false;
+    const size_t pidDot = stem.rfind('.', lastDot - 1);
+    if (pidDot == std::string_view::npos || pidDot == 0) return false;
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(stem.substr(lastDot + 1)) && digits(stem.substr(pidDot + 1, lastDot - pidDot - 1));
+}
+
 } // namespace
 
 std::optional<fs::path> PlayerFolder::ResolveRoot(const fs::path& overrideDir) {
@@ -152,11 +167,103 @@ std::optional<PlayerFolder> PlayerFolder::Open(const fs::path& overrideDir) {
         Log::Error("Player folder: no location (neither XDG_DATA_HOME nor HOME is set)");
         return std::nullopt;
     }
+    std::error_code ec;
+    const bool existed = fs::exists(*root, ec);
     if (const FileResult made = CreateDirectories(*root); !made) {
         Log::Error("Player folder: cannot create " + root->string() + ": " + made.message());
         return std::nullopt;
     }
+    // Only a folder the game made (or found empty) is marked as its own; a folder that already
+    // held other things stays unmarked, so a fresh start will not touch it.
+    const fs::path marker = *root / kMarkerName;
+    if (!fs::exists(marker, ec) && (!existed || fs::is_empty(*root, ec))) {
+        static constexpr std::string_view kText = "Hoofline player folder\n";
+        if (!WriteReplacing(marker, {reinterpret_cast<const uint8_t*>(kText.data()), kText.size()}))
+            Log::Warning("Player folder: cannot mark " + root->string() + " as the game's own");
+    }
     return PlayerFolder(*root);
+}
+
+bool PlayerFolder::WipeForFreshStart(const fs::path& dir, std::span<const std::string_view> ownPrefixes,
+                                     std::string& why) {
+    if (dir.empty()) {
+        why = "no folder given";
+        return false;
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(dir, ec);
+    if (ec || status.type() == fs::file_type::not_found) return true;
+    if (!fs::is_directory(dir, ec)) {
+        why = dir.string() + " is not a folder";
+        return false;
+    }
+    auto isOwn = [&](const std::string& name) {
+        if (name.starts_with(".hoofline-")) return true;
+        return std::any_of(ownPrefixes.begin(), ownPrefixes.end(),
+                           [&](std::string_view prefix) { return name.starts_with(prefix); });
+    };
+    std::vector<fs::path> own;
+    std::vector<std::string> foreign;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        why = "cannot read " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            why = "cannot read " + dir.string() + ": " + ec.message();
+            return false;
+        }
+        const std::string name = it->path().filename().string();
+        if (isOwn(name))
+            own.push_back(it->path());
+        else
+            foreign.push_back(name);
+    }
+    const bool marked = fs::exists(dir / kMarkerName, ec);
+    // Without the marker only a folder holding nothing but the game's files is taken as one
+    // (player folders from before the marker existed).
+    if (!marked && !foreign.empty()) {
+        why = dir.string() + " is not a Hoofline player folder (it holds '" + foreign.front() +
+              "' and no marker); nothing was removed";
+        return false;
+    }
+    for (const fs::path& p : own) {
+        if (p.filename() == kMarkerName) continue;
+        fs::remove_all(p, ec);
+        if (ec) {
+            why = "cannot remove " + p.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (!foreign.empty())
+        Log::Info("Player folder: fresh start kept " + std::to_string(foreign.size()) +
+                  " file(s) that are not the game's in " + dir.string());
+    return true;
+}
+
+int PlayerFolder::RemoveStaleTemporaries(const fs::path& dir) {
+    constexpr int kMaxDepth = 3;
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        const std::string name = it->path().filename().string();
+        const size_t at = name.find(kTemporaryMarker);
+        if (at == std::string::npos) {
+            if (IsOldCourseTemporary(name) && fs::remove(it->path(), entryError)) ++removed;
+            continue;
+        }
+        // "<marker><pid>-<n>": a writer that is still running may be about to rename it.
+        const std::string rest = name.substr(at + kTemporaryMarker.size());
+        const long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid > 0 && (pid == getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0)) continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    return removed;
 }
 
 bool PlayerFolder::FileExists(const fs::path& file) {

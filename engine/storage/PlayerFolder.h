@@ -72,6 +72,19 @@ public:
     // Names the helpers keep in a folder for themselves; ListFiles never shows them.
     static constexpr std::string_view kCreationRecordName = ".hoofline-created";
     static constexpr std::string_view kTemporaryMarker = ".hoofline-tmp-";
+    // Left in a player folder by Open(), so a fresh start knows the folder is the game's own.
+    static constexpr std::string_view kMarkerName = ".hoofline-player-folder";
+
+    // Empties `dir` for a fresh start, removing only entries whose name begins with one of
+    // `ownPrefixes` (and the helpers' own files). Refused, with `why` filled and nothing
+    // removed, when `dir` is empty text, is not a folder, or is a folder without the marker that
+    // holds anything else: a mistyped path must never cost somebody's files. A missing folder is
+    // already empty.
+    static bool WipeForFreshStart(const std::filesystem::path& dir,
+                                  std::span<const std::string_view> ownPrefixes, std::string& why);
+    // Removes temporary files that interrupted writes left below `dir` (a few levels deep), unless
+    // the process that wrote them is still running. Returns how many went.
+    static int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
 private:
     std::filesystem::path m_root;

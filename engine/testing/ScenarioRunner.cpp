@@ -1,5 +1,7 @@
 #include "engine/testing/ScenarioRunner.h"
 
+#include "engine/storage/PlayerFolder.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -102,15 +104,17 @@ bool ScenarioRunner::ParseDouble(const std::string& text, double& out) {
 }
 
 int ScenarioRunner::RunFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Print("cannot read scenario " + path);
+    // A mistyped path (a folder, a device, nothing at all) must fail the run, never pass it empty.
+    FileResult result;
+    const std::optional<std::string> text = PlayerFolder::ReadAllText(path, kMaxScenarioBytes, &result);
+    if (!text) {
+        Print("cannot read scenario " + path + ": " +
+              (result.error == std::errc::invalid_argument ? std::string("not a regular file")
+                                                           : result.message()));
         Print("0 passed, 1 failed");
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return RunText(ss.str(), path);
+    return RunText(*text, path);
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& name) {

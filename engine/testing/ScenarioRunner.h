@@ -29,7 +29,11 @@ public:
     void Register(std::string name, size_t minArgs, std::string usage, Handler handler);
     bool Has(std::string_view name) const { return m_commands.count(std::string(name)) != 0; }
 
-    // Runs a whole script; returns the process exit status (0 all passed, 1 a failure).
+    // Far above any script; a path to a device or a huge file fails instead of filling memory.
+    static constexpr size_t kMaxScenarioBytes = size_t{4} << 20;
+
+    // Runs a whole script; returns the process exit status (0 all passed, 1 a failure). A file
+    // that cannot be read (missing, a folder, a device, too large) is a failure.
     int RunFile(const std::string& path);
     int RunText(const std::string& text, const std::string& name);
 

@@ -39,10 +39,10 @@ void Text::SetLineSpacing(float spacing) {
     m_wrapped.valid = m_unbounded.valid = false;
 }
 
-TextLayoutSettings Text::Settings(float maxWidth) const {
+TextLayoutSettings Text::Settings(float maxWidth, int fontSize) const {
     TextLayoutSettings s;
     s.font = m_font;
-    s.fontSize = m_fontSize;
+    s.fontSize = fontSize;
     s.richText = m_richText;
     s.wrap = maxWidth > 0.0f;
     s.maxWidth = maxWidth;
@@ -50,11 +50,27 @@ TextLayoutSettings Text::Settings(float maxWidth) const {
     return s;
 }
 
-const TextLayoutResult& Text::Cached(float maxWidth, bool wrap) const {
+const TextLayoutResult& Text::Cached(float maxWidth, float maxHeight, bool wrap) const {
     Cache& c = wrap ? m_wrapped : m_unbounded;
-    if (!c.valid || c.maxWidth != maxWidth) {
-        c.result = LayoutText(m_text, Settings(wrap ? std::max(maxWidth, 0.001f) : 0.0f));
+    if (!c.valid || c.maxWidth != maxWidth || c.maxHeight != maxHeight) {
+        const float width = wrap ? std::max(maxWidth, 0.001f) : 0.0f;
+        int size = m_fontSize;
+        c.result = LayoutText(m_text, Settings(width, size));
+        if (wrap) {
+            // A label too narrow for one of its words, or wrapped taller than its box, gets a
+            // smaller font rather than a word cut in two or lines drawn outside the box.
+            const int smallest = std::max(8, m_fontSize / 2);
+            auto tooBig = [&](const TextLayoutResult& r) {
+                return r.splitWord || (maxHeight > 0.0f && r.lines.size() > 1 && r.height > maxHeight + 0.5f);
+            };
+            while (tooBig(c.result) && size > smallest) {
+                size = std::max(smallest, size - std::max(1, size / 16));
+                c.result = LayoutText(m_text, Settings(width, size));
+            }
+        }
+        c.fontSize = size;
         c.maxWidth = maxWidth;
+        c.maxHeight = maxHeight;
         c.wrap = wrap;
         c.valid = true;
     }
@@ -62,12 +78,19 @@ const TextLayoutResult& Text::Cached(float maxWidth, bool wrap) const {
 }
 
 const TextLayoutResult& Text::layout() const {
-    if (horizontalOverflow == TextOverflow::Overflow) return Cached(0.0f, false);
-    return Cached(rectTransform().rect().width, true);
+    if (horizontalOverflow == TextOverflow::Overflow) return Cached(0.0f, 0.0f, false);
+    const UiRect r = rectTransform().rect();
+    return Cached(r.width, r.height, true);
+}
+
+int Text::drawnFontSize() const {
+    const bool wrap = horizontalOverflow != TextOverflow::Overflow;
+    layout();
+    return (wrap ? m_wrapped : m_unbounded).fontSize;
 }
 
 float Text::preferredWidth() const {
-    return Cached(0.0f, false).width;
+    return Cached(0.0f, 0.0f, false).width;
 }
 float Text::preferredHeight() const {
     return layout().height;
@@ -85,7 +108,7 @@ void Text::Populate(UiDrawList& list, const UiDrawContext& context) const {
     else if (row == 2)
         top = r.y + lay.height;
     const Mat4 m = transform().localToWorldMatrix();
-    const float pixelSize = static_cast<float>(m_fontSize) * std::fabs(transform().lossyScale().y);
+    const float pixelSize = static_cast<float>(drawnFontSize()) * std::fabs(transform().lossyScale().y);
     auto screen = [&](float x, float y) {
         const Vec4 p = m * Vec4(x, y, 0.0f, 1.0f);
         return Vec2(p.x, p.y);

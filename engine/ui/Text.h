@@ -66,13 +66,16 @@ public:
     float preferredHeight() const override;
     // The laid-out lines at the current rectangle width.
     const TextLayoutResult& layout() const;
+    // The font size the layout uses: the set size, or a smaller one that keeps every word whole
+    // and the wrapped lines inside the rectangle.
+    int drawnFontSize() const;
 
     void Populate(UiDrawList& list, const UiDrawContext& context) const override;
     void VisitFields(FieldArchive& a) override;
 
 private:
-    TextLayoutSettings Settings(float maxWidth) const;
-    const TextLayoutResult& Cached(float maxWidth, bool wrap) const;
+    TextLayoutSettings Settings(float maxWidth, int fontSize) const;
+    const TextLayoutResult& Cached(float maxWidth, float maxHeight, bool wrap) const;
 
     std::string m_text;
     std::string m_font{"fonts/DejaVuSans.ttf"};
@@ -83,6 +86,8 @@ private:
     struct Cache {
         bool valid = false;
         float maxWidth = 0.0f;
+        float maxHeight = 0.0f;
+        int fontSize = 0;
         bool wrap = false;
         TextLayoutResult result;
     };

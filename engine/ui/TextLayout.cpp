@@ -245,6 +245,7 @@ private:
 
     // A word wider than a whole line is broken between characters.
     void SplitLongWord(const std::vector<Segment>& word) {
+        m_out.splitWord = true;
         FlushSpaces();
         for (const Segment& s : word) {
             size_t i = 0;

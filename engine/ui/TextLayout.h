@@ -59,6 +59,7 @@ struct TextLayoutResult {
     float lineHeight = 0.0f; // one line, spacing applied
     float ascent = 0.0f;
     float descent = 0.0f;
+    bool splitWord = false; // a word wider than maxWidth was broken between characters
 };
 
 TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& settings);

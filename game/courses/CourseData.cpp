@@ -1,6 +1,7 @@
 #include "game/courses/CourseData.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerFolder.h"
 #include "game/courses/AtomicFile.h"
 
 #include <array>
@@ -68,32 +69,24 @@ bool CourseData::LoadRawData(std::span<const uint8_t> bytes) {
     m_completionTimeTarget = read.completionTimeTarget;
     m_lastOrderedObstacleIndex = read.lastOrderedObstacleIndex;
     m_courseAssets = std::move(read.courseAssets);
+    m_damaged = !read.ok;
     if (!read.ok) engine::Log::Error("CourseData.LoadRawData: " + m_filePath + ": " + read.error);
+    if (!read.warning.empty())
+        engine::Log::Error("CourseData.LoadRawData: " + m_filePath + ": " + read.warning);
     return read.ok;
 }
 
 bool CourseData::LoadRawDataFromFile() {
-    std::error_code ec;
-    const std::filesystem::path path(m_filePath);
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-    if (!regular || ec) {
-        engine::Log::Error("CourseData.LoadRawData: cannot open " + m_filePath);
+    engine::FileResult read;
+    const auto bytes = engine::PlayerFolder::ReadAllBytes(m_filePath, kMaxFileBytes, &read);
+    if (!bytes) {
+        if (read.error == std::errc::file_too_large)
+            engine::Log::Error("CourseData.LoadRawData: " + m_filePath + " is too large for a course");
+        else
+            engine::Log::Error("CourseData.LoadRawData: cannot open " + m_filePath);
         return false;
     }
-    if (size > kMaxFileBytes) {
-        engine::Log::Error("CourseData.LoadRawData: " + m_filePath + " is too large for a course (" +
-                           std::to_string(size) + " bytes)");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in && !bytes.empty()) {
-        engine::Log::Error("CourseData.LoadRawData: cannot read " + m_filePath);
-        return false;
-    }
-    return LoadRawData(bytes);
+    return LoadRawData(*bytes);
 }
 
 bool CourseData::LoadRawData(bool customMode, const PackagedResourceReader& readResource) {
@@ -189,7 +182,12 @@ CourseNameProblem CheckUserCourseName(std::string_view name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) return CourseNameProblem::controlCharacter;
     }
+    // The file system's limit for one name; saving writes a temporary of its own, shorter name.
     if (name.size() > 255) return CourseNameProblem::tooLong;
+    // The folder's own helper files are never listed, so a course of such a name would vanish.
+    if (name.starts_with(".hoofline-") ||
+        name.find(engine::PlayerFolder::kTemporaryMarker) != std::string_view::npos)
+        return CourseNameProblem::reserved;
     return CourseNameProblem::none;
 }
 
@@ -209,6 +207,8 @@ const char* CourseNameProblemName(CourseNameProblem problem) {
         return "tooLong";
     case CourseNameProblem::invalidUtf8:
         return "invalidUtf8";
+    case CourseNameProblem::reserved:
+        return "reserved";
     }
     return "undefined";
 }

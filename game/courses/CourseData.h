@@ -65,6 +65,9 @@ public:
     bool LoadRawData(bool customMode, const PackagedResourceReader& readResource = {});
     bool LoadRawDataFromFile();
     bool LoadRawData(std::span<const uint8_t> bytes);
+    // The last load found the file broken (cut inside a record, a bad count or name): what it
+    // holds is not the whole course, so it must not be ridden or earn records as if it were.
+    bool Damaged() const { return m_damaged; }
 
     // Checks the placed objects and writes the file at FilePath. The file is replaced only
     // once the new one is complete; its temporary copy lives in the folder above the location
@@ -86,6 +89,7 @@ private:
     std::optional<std::vector<ObstacleData>> m_courseAssets;
     int32_t m_completionTimeTarget = -1;
     int32_t m_lastOrderedObstacleIndex = 0;
+    bool m_damaged = false;
 };
 
 // Course paths. Folders are joined with exactly one "/", so the path a save builds and the path
@@ -102,6 +106,7 @@ enum class CourseNameProblem {
     controlCharacter,
     tooLong, // more than 255 bytes of UTF-8
     invalidUtf8,
+    reserved, // the name of a file the game keeps in the folder for itself
 };
 
 // Whether a typed course name can be one file name inside a location folder. The name is never

@@ -189,8 +189,13 @@ CourseFileReadResult ReadCourseFile(std::span<const uint8_t> bytes) {
         assets.push_back(std::move(record));
     }
     // Files written before the last-ordered index existed end here; they read as "unknown".
+    // One to three bytes are neither: the file was cut inside the index.
+    const std::size_t trailing = reader.Remaining();
     int32_t lastOrdered = -1;
     result.lastOrderedObstacleIndex = reader.ReadInt32(lastOrdered) ? lastOrdered : -1;
+    if (trailing > 0 && trailing < 4)
+        result.warning =
+            "file ends inside its last-ordered index (" + std::to_string(trailing) + " of 4 bytes)";
     result.ok = true;
     return result;
 }

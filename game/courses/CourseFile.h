@@ -40,6 +40,8 @@ struct CourseFileReadResult {
     bool ok = false;
     // Why reading stopped; empty when ok.
     std::string error;
+    // Set while ok when the records are whole but the file was cut inside its trailing index.
+    std::string warning;
     int32_t completionTimeTarget = -1;
     int32_t lastOrderedObstacleIndex = -1;
     // Absent when the header could not be read or announced an impossible count; otherwise the

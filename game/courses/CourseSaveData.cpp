@@ -32,16 +32,54 @@ void WriteStats(engine::KeyValueStore& store, std::string_view course, const Cou
     store.SetInt(Key(course, CourseSaveData::errorCountKey), s.lastErrorPoints);
 }
 
+constexpr std::array<std::string_view, 6> kStatSuffixes = {
+    CourseSaveData::recordTimeKey, CourseSaveData::recordStarCountKey,  CourseSaveData::starCountKey,
+    CourseSaveData::errorCountKey, CourseSaveData::recordErrorCountKey, CourseSaveData::completionTimeKey};
+
+// Moves what an earlier build stored under the absolute path to the folder-relative key. Values
+// already under the new key win: they were written later.
+void CarryOverAbsoluteKey(engine::KeyValueStore& store, std::string_view course, const std::string& key) {
+    if (key == course) return;
+    bool moved = false;
+    for (std::string_view suffix : kStatSuffixes) {
+        const std::string old = Key(course, suffix);
+        const std::optional<engine::KeyValue> value = store.Get(old);
+        if (!value) continue;
+        const std::string now = Key(key, suffix);
+        if (!store.HasKey(now)) {
+            if (const auto* i = std::get_if<int32_t>(&*value))
+                store.SetInt(now, *i);
+            else if (const auto* f = std::get_if<float>(&*value))
+                store.SetFloat(now, *f);
+            else
+                store.SetString(now, std::get<std::string>(*value));
+        }
+        store.DeleteKey(old);
+        moved = true;
+    }
+    if (moved) {
+        engine::Log::Info("CourseSaveData: records of " + key + " carried over from the folder's old place");
+        store.Flush();
+    }
+}
+
 void DeleteStats(engine::KeyValueStore& store, std::string_view course) {
-    constexpr std::array<std::string_view, 6> kSuffixes = {
-        CourseSaveData::recordTimeKey,       CourseSaveData::recordStarCountKey,
-        CourseSaveData::starCountKey,        CourseSaveData::errorCountKey,
-        CourseSaveData::recordErrorCountKey, CourseSaveData::completionTimeKey};
-    for (std::string_view suffix : kSuffixes)
+    for (std::string_view suffix : kStatSuffixes)
         store.DeleteKey(Key(course, suffix));
 }
 
 } // namespace
+
+std::string CourseSaveData::StatsKey(std::string_view course) {
+    if (course.empty() || course.front() != '/') return std::string(course);
+    size_t start = course.size();
+    for (int part = 0; part < 3; ++part) {
+        const size_t slash = start == 0 ? std::string_view::npos : course.rfind('/', start - 1);
+        if (slash == std::string_view::npos || slash == 0) return std::string(course);
+        start = slash;
+    }
+    return std::string(course.substr(start + 1));
+}
 
 engine::KeyValueStore* CourseSaveData::StoreOrLog(const char* operation) {
     if (!s_store) engine::Log::Error(std::string("CourseSaveData.") + operation + ": no key-value store");
@@ -54,10 +92,12 @@ void CourseSaveData::ClearSelection() {
     SavedUserFileName.clear();
 }
 
-void CourseSaveData::SaveCourseUserStats(std::string_view course, float completionTime, int32_t starCount,
+void CourseSaveData::SaveCourseUserStats(std::string_view coursePath, float completionTime, int32_t starCount,
                                          int32_t errorPoints, bool isUser) {
     engine::KeyValueStore* store = StoreOrLog("SaveCourseUserStats");
     if (!store) return;
+    const std::string course = StatsKey(coursePath);
+    CarryOverAbsoluteKey(*store, coursePath, course);
     const float recordTime = store->GetFloat(Key(course, recordTimeKey), -1.0f);
     const int32_t recordStars = store->GetInt(Key(course, recordStarCountKey), -1);
     int32_t recordErrors = store->GetInt(Key(course, recordErrorCountKey), kNoRecordErrors);
@@ -81,13 +121,15 @@ void CourseSaveData::SaveCourseUserStats(std::string_view course, float completi
     store->Flush();
 }
 
-CourseUserStats CourseSaveData::GetCourseUserStats(std::string_view savekey, std::string_view wrongSavekey) {
+CourseUserStats CourseSaveData::GetCourseUserStats(std::string_view savePath, std::string_view wrongSavekey) {
     engine::KeyValueStore* store = StoreOrLog("GetCourseUserStats");
     if (!store) return {};
+    const std::string savekey = StatsKey(savePath);
+    CarryOverAbsoluteKey(*store, savePath, savekey);
     const CourseUserStats current = ReadStats(*store, savekey);
     // With an empty legacy key the bare suffixes would be read; with the same key the carry-over
     // would delete what it had just written.
-    if (wrongSavekey.empty() || wrongSavekey == savekey) return current;
+    if (wrongSavekey.empty() || wrongSavekey == savekey || wrongSavekey == savePath) return current;
 
     const float legacyRecordTime = store->GetFloat(Key(wrongSavekey, recordTimeKey), -1.0f);
     if (!(legacyRecordTime > 0.0f)) return current;
@@ -108,6 +150,7 @@ CourseUserStats CourseSaveData::GetCourseUserStats(std::string_view savekey, std
 void CourseSaveData::DeleteCourseStats(std::string_view course) {
     engine::KeyValueStore* store = StoreOrLog("DeleteCourseStats");
     if (!store) return;
+    DeleteStats(*store, StatsKey(course));
     DeleteStats(*store, course);
     store->Flush();
 }

@@ -52,6 +52,12 @@ public:
     }
     static void ClearSelection();
 
+    // The key a course's statistics are stored under. A packaged course keeps its resource path;
+    // a user course (an absolute file path) is keyed by its path inside the player folder, the
+    // last three parts "courses/LOCATION/NAME", so moving the folder keeps every record. Records
+    // that earlier builds stored under the absolute path are carried over once when met.
+    static std::string StatsKey(std::string_view course);
+
     static void SaveCourseUserStats(std::string_view course, float completionTime, int32_t starCount,
                                     int32_t errorPoints, bool isUser);
     // Carries better statistics over from the legacy key first (once; the legacy keys are then

@@ -92,8 +92,10 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
     const bool read = courseData->LoadRawData(user, [](std::string_view p) { return ReadPackagedCourse(p); });
     if (!read) engine::Log::Warning("CourseSelectionEntry.Initialize: could not read " + FilePath);
     const int32_t target = courseData->CompletionTimeTarget();
-    SetText(completionTimeTargetText, read && target > 0 ? Seconds(static_cast<float>(target))
-                                                         : LocaManager::GetString("TIME_NOT_SET"));
+    // A damaged file says so where the target time would stand; riding it is refused.
+    SetText(completionTimeTargetText, courseData->Damaged() ? LocaManager::GetString("COURSE_DAMAGED_SHORT")
+                                      : read && target > 0  ? Seconds(static_cast<float>(target))
+                                                            : LocaManager::GetString("TIME_NOT_SET"));
 
     const CourseUserStats stats = CourseSaveData::GetCourseUserStats(FilePath, wrongResultsSavegameKey);
     completionTime = stats.completionTime;
@@ -183,6 +185,7 @@ void CourseSelectionEntry::OnButton(const std::string& id) {
         owner->DeleteCourse(*this);
     } else if (id == "launch") {
         if (!IsPlayable) return ShowText("TUTORIAL_COURSESELECTION");
+        if (courseData->Damaged()) return ShowText("COURSE_DAMAGED");
         if (courseData->CompletionTimeTarget() < 0) return ShowText("TARGET_TIME_MISSING");
         if (Game* game = Game::instance()) game->SelectCourse(courseData);
         owner->LoadCourse(*this, false);

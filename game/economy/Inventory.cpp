@@ -184,7 +184,11 @@ int32_t Inventory::GetBonus(Item::Category category) {
 void Inventory::UseSelected() {
     // A copy: a handler of the events below may change the selection.
     const std::vector<Item::Type> selection = s_selectedForUse;
-    for (Item::Type type : selection) {
+    UseBoosters(selection);
+}
+
+void Inventory::UseBoosters(const std::vector<Item::Type>& types) {
+    for (Item::Type type : types) {
         if (!s_instance || !InTable(type) || !GetItem(type).Use()) continue;
         s_onTrackingEvent.Raise("BoosterUsed",
                                 TrackingParameters{{"booster", std::string(engine::ToName(type))}});

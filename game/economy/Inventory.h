@@ -69,6 +69,8 @@ public:
     // Consumes one of each selected kind that has stock ("BoosterUsed" for each); the selection
     // stays as it is.
     static void UseSelected();
+    // Consumes one of each of these kinds that has stock, as UseSelected does.
+    static void UseBoosters(const std::vector<Item::Type>& types);
 
     static void Load();
     static void Save();

@@ -1,6 +1,7 @@
 #include "game/services/LocaManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerFolder.h"
 #include "game/services/FontManager.h"
 #include "game/services/LocaFormat.h"
 #include "game/services/kestrin/LanguageTable.h"
@@ -179,15 +180,10 @@ LocaManager::ResourceReader LocaManager::AssetFolderReader(std::filesystem::path
         }
         if (relative.is_absolute()) return std::nullopt;
         const std::filesystem::path file = root / relative;
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        if (ec) return std::nullopt;
-        if (size > KestrinTools::kMaxLanguageTableBytes) {
+        engine::FileResult read;
+        auto text = engine::PlayerFolder::ReadAllText(file, KestrinTools::kMaxLanguageTableBytes, &read);
+        if (!text && read.error == std::errc::file_too_large)
             engine::Log::Error("LocaManager: " + file.string() + " is too large for a language table");
-            return std::nullopt;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return text;
     };
 }

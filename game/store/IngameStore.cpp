@@ -1,7 +1,9 @@
 #include "game/store/IngameStore.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Resources.h"
@@ -190,8 +192,18 @@ void IngameStore::Load() {
 
     const std::string saveKey(SaveKeys::savekey);
     const std::string oldKey(SaveKeys::savekeyOld);
+    m_processedTransactions.clear();
+    for (auto& id :
+         engine::Split(kv->GetString(SaveKeys::savekeyTransactions), '|', engine::SplitMode::KeepEmpty))
+        if (!id.empty()) m_processedTransactions.push_back(std::move(id));
+
     if (kv->HasKey(saveKey)) {
-        const StoreSaveParse parsed = ParseStoreSave(kv->GetString(saveKey));
+        // A value of another type reads as empty text, as the store's own reads do.
+        const std::optional<engine::KeyValue> raw = kv->Get(saveKey);
+        const std::string* text = raw ? std::get_if<std::string>(&*raw) : nullptr;
+        const StoreSaveParse parsed = ParseStoreSave(text ? *text : std::string());
+        if (parsed.status != StoreSaveStatus::ok && raw && (!text || !text->empty()))
+            KeepRejectedSaveAside(*kv, *raw);
         switch (parsed.status) {
         case StoreSaveStatus::empty:
             Log::Info("IngameStore.Load: data empty");
@@ -237,6 +249,34 @@ void IngameStore::LoadLegacy(const std::string& text) {
     }
     // The new save now exists, so the old value is never read again.
     Save();
+}
+
+void IngameStore::KeepRejectedSaveAside(engine::KeyValueStore& kv, const engine::KeyValue& value) {
+    std::string aside(SaveKeys::savekeyRejected);
+    for (int n = 2; kv.HasKey(aside) && n < 100; ++n)
+        aside = std::string(SaveKeys::savekeyRejected) + std::to_string(n);
+    if (const auto* i = std::get_if<int32_t>(&value))
+        kv.SetInt(aside, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        kv.SetFloat(aside, *f);
+    else
+        kv.SetString(aside, std::get<std::string>(value));
+    kv.Flush();
+    Log::Error("IngameStore.Load: the saved coins, diamonds and items could not be read; kept aside as " +
+               aside + " and never overwritten, starting from 0");
+    if (auto* notices = world().services().Get<engine::PlayerNotices>())
+        notices->Post("STORE_SAVE_KEPT_ASIDE");
+}
+
+void IngameStore::RememberTransaction(const std::string& transactionId) {
+    m_processedTransactions.push_back(transactionId);
+    if (m_processedTransactions.size() > kMaxRememberedTransactions)
+        m_processedTransactions.erase(m_processedTransactions.begin(),
+                                      m_processedTransactions.end() - kMaxRememberedTransactions);
+    std::string text;
+    for (const std::string& id : m_processedTransactions)
+        if (IsStorableId(id)) text += id + "|";
+    if (engine::KeyValueStore* kv = keyValueStore()) kv->SetString(SaveKeys::savekeyTransactions, text);
 }
 
 void IngameStore::Save() {
@@ -345,6 +385,23 @@ void IngameStore::OnInitializeFailed(engine::InitializationFailureReason reason)
 
 engine::PurchaseProcessingResult IngameStore::ProcessPurchase(const engine::Product& product) {
     Log::Info("IngameStore: Purchase OK: " + LogSafe(product.id()));
+    const std::string& transaction = product.transactionId;
+    if (!transaction.empty() && Contains(m_processedTransactions, transaction)) {
+        // Credited before, but the service did not hear "complete" (the game was killed in
+        // between): close it without paying again. Only ownership may still be missing, after a
+        // save was lost.
+        Log::Warning("IngameStore: transaction " + LogSafe(transaction) + " of " + LogSafe(product.id()) +
+                     " was already credited; not paid again");
+        if (const IapItem* item = GetItem(product.id(), true);
+            item && !item->consumable && !WasPurchased(item->id))
+            AddPurchasedProductID(item->id);
+        Save();
+        m_busy = false;
+        if (engine::KeyValueStore* kv = keyValueStore()) kv->Flush();
+        return engine::PurchaseProcessingResult::Complete;
+    }
+    // The id goes in first, so whatever flush carries the credit carries the id with it.
+    if (!transaction.empty() && IsStorableId(transaction)) RememberTransaction(transaction);
     PurchaseProduct(product.id(), true);
     // The store forgets a completed consumable: what it granted must be on disk before we say so.
     if (engine::KeyValueStore* kv = keyValueStore()) kv->Flush();

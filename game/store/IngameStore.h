@@ -15,6 +15,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/services/PurchaseService.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/store/IapCategory.h"
 #include "game/store/IapItem.h"
 #include "game/store/PurchaseData.h"
@@ -194,6 +195,8 @@ private:
     void VisitCatalogue(engine::FieldArchive& a);
     void Load();
     void LoadLegacy(const std::string& text);
+    void KeepRejectedSaveAside(engine::KeyValueStore& kv, const engine::KeyValue& value);
+    void RememberTransaction(const std::string& transactionId);
     void RegisterProducts(std::vector<engine::ProductDefinition>& products);
     void OnQueryInventorySucceededEvent(const std::vector<SkuDetails>& details);
     std::vector<SkuDetails> BuildSkuDetails(const std::vector<engine::Product>& products) const;
@@ -214,6 +217,7 @@ private:
     std::vector<std::string> m_knownIDs;
     std::vector<std::string> m_unlockedIDs;
     std::vector<std::string> m_purchasedProducts;
+    std::vector<std::string> m_processedTransactions;
     std::vector<IapItem*> m_temporaryOfferedItems;
     std::vector<SkuDetails> m_skuDetails;
     IapItem* m_pendingItem = nullptr;

@@ -14,7 +14,16 @@ struct SaveKeys {
     static constexpr std::string_view savekey = "IngameStore3";
     static constexpr std::string_view savekeyOld = "ItemStoreNew";
     static constexpr std::string_view savekeyFirstStart = "FirstStart";
+    // Transaction ids of money purchases already credited, each followed by "|", written in the
+    // same flush as the credit: a purchase the service delivers again is never paid twice.
+    static constexpr std::string_view savekeyTransactions = "IngameStoreTransactions";
+    // A saved state that could not be read is copied here (then ".rejected2" and so on) before
+    // anything new is saved, so the player's old balance is never lost to a new one.
+    static constexpr std::string_view savekeyRejected = "IngameStore3.rejected";
 };
+
+// The newest ids are kept; a service redelivers only purchases it has not yet closed.
+inline constexpr size_t kMaxRememberedTransactions = 500;
 
 struct StoreSaveData {
     int coins = 0;

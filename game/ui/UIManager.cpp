@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/LocaManager.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIGroup.h"
@@ -320,6 +322,11 @@ void UIManager::Back() {
 
 void UIManager::OnFrame() {
     if (m_duplicate) return;
+    // Problems found below the screens (a save kept aside, progress that cannot be saved): the
+    // player hears of each once, in a popup that waits its turn behind others.
+    if (auto* notices = world().services().Get<engine::PlayerNotices>())
+        for (const std::string& textId : notices->TakeNew())
+            ShowPopup(PopupType::simpleText, LocaManager::GetString(textId), {});
     if (engine::Input::Of(world()).backPressed()) Back();
     if (m_timerPerformanceChange > 0.0f) {
         m_timerPerformanceChange -= time().frameDeltaTime();

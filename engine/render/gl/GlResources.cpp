@@ -1,11 +1,11 @@
 #include "engine/render/gl/GlResources.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/storage/Resources.h"
 
 #include <epoxy/gl.h>
 #include <optional>
-#include <stb_image.h>
 #include <vector>
 
 namespace engine::gl {
@@ -181,24 +181,22 @@ const GlTextureCache::Entry& GlTextureCache::Load(const std::string& name) {
     } else if (bytes->size() > static_cast<size_t>(INT32_MAX)) {
         Log::Warning("Render: texture '" + name + "' is too large");
     } else {
-        int w = 0, h = 0, channels = 0;
-        stbi_set_flip_vertically_on_load(1); // GL's rows run bottom-up, like our uv v
-        unsigned char* pixels =
-            stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-        if (!pixels) {
-            Log::Warning("Render: texture '" + name + "' cannot be read: " + stbi_failure_reason());
+        std::string why;
+        const std::optional<DecodedImage> image = DecodeImage(*bytes, &why);
+        if (!image) {
+            Log::Warning("Render: texture '" + name + "' cannot be read: " + why);
         } else {
             glGenTextures(1, &entry.texture);
             glBindTexture(GL_TEXTURE_2D, entry.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image->pixels.data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            entry.size = Vec2(static_cast<float>(w), static_cast<float>(h));
-            stbi_image_free(pixels);
+            entry.size = Vec2(static_cast<float>(image->width), static_cast<float>(image->height));
         }
     }
     return m_textures.emplace(name, entry).first->second;

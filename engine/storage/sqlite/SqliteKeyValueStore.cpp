@@ -217,6 +217,35 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// Reads the values of a file that cannot be opened for writing. The plain read-only open sees the
+// write-ahead log too; the immutable one, for a folder where even the log's index cannot be made,
+// sees only what was checkpointed. Nothing is ever written either way.
+bool ReadOnlySnapshot(const fs::path& file, MemoryKeyValueStore::ValueMap& values, int& skipped) {
+    const std::string uris[] = {"file:" + file.string(), "file:" + file.string() + "?immutable=1"};
+    for (const std::string& uri : uris) {
+        Opening open;
+        if (sqlite3_open_v2(uri.c_str(), &open.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            continue;
+        MemoryKeyValueStore::ValueMap read;
+        int bad = 0;
+        const int rc = open.Run("SELECT key, type, value FROM kv", [&](sqlite3_stmt* s) {
+            std::optional<KeyValue> value = DecodeValue(s);
+            if (!value) {
+                ++bad;
+                return;
+            }
+            read.insert_or_assign(ColumnText(s, 0), std::move(*value));
+        });
+        if (rc != SQLITE_OK) continue;
+        values = std::move(read);
+        skipped = bad;
+        return true;
+    }
+    return false;
+}
+
 bool Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -229,6 +258,11 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
                                                                const SqliteStoreOptions& options) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // SQLite takes an empty file for a new database without a word; say what happened.
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec)
+        Log::Warning("Key-value store: " + file.string() +
+                     " is empty (0 bytes: the game was cut off before its first save reached the disk, or "
+                     "the file was emptied); starting with an empty store");
 
     fs::path movedAside;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -267,6 +301,20 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
             Log::Error("Key-value store: " + file.string() + " is damaged (" + result.reason +
                        "); moved to " + movedAside.string() + ", starting with an empty store");
             continue;
+        }
+        // Unavailable for writing: the file itself may be perfectly good, so play on with what it
+        // holds rather than with a new player's empty store.
+        ValueMap readable;
+        int skipped = 0;
+        if (fs::exists(file, ec) && ReadOnlySnapshot(file, readable, skipped)) {
+            Log::Error("Key-value store: cannot write " + file.string() + " (" + result.reason + "); read " +
+                       std::to_string(readable.size()) +
+                       " value(s) from it, nothing in it is lost, but changes will not be saved");
+            if (skipped > 0)
+                Log::Warning("Key-value store: " + std::to_string(skipped) + " unreadable value(s) in " +
+                             file.string() + " ignored");
+            return std::unique_ptr<SqliteKeyValueStore>(
+                new SqliteKeyValueStore(file, nullptr, Statements{}, std::move(readable), movedAside));
         }
         Log::Error("Key-value store: cannot use " + file.string() + " (" + result.reason +
                    "); changes will not be saved");
@@ -320,6 +368,12 @@ bool SqliteKeyValueStore::WriteChange(const std::string& key, const ValueMap& va
 }
 
 bool SqliteKeyValueStore::CommitPending(const PendingChanges& changes) {
+    const bool ok = TryCommit(changes);
+    m_lastFlushFailed = !ok;
+    return ok;
+}
+
+bool SqliteKeyValueStore::TryCommit(const PendingChanges& changes) {
     if (!m_db) {
         if (!m_reportedMemoryOnly)
             Log::Error("Key-value store: " + m_file.string() + " is not open; nothing is saved");

@@ -28,7 +28,8 @@ struct SqliteStoreOptions {
 class SqliteKeyValueStore final : public MemoryKeyValueStore {
 public:
     // Never fails: when the file cannot be used at all, the store runs in memory only, says so
-    // with an error log, and every Flush() returns false.
+    // with an error log, and every Flush() returns false. A file that can be read but not written
+    // (a read-only or full folder, no permission) still gives the values it holds.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
                                                      const SqliteStoreOptions& options = {});
     ~SqliteKeyValueStore() override;
@@ -38,6 +39,7 @@ public:
     const std::filesystem::path& file() const { return m_file; }
     // False when the store could not open its file and keeps everything in memory.
     bool persistent() const { return m_db != nullptr; }
+    bool canSave() const override { return m_db != nullptr && !m_lastFlushFailed; }
     // Where a damaged file was moved at open, empty when nothing was moved.
     const std::filesystem::path& movedAsideTo() const { return m_movedAside; }
 
@@ -56,6 +58,7 @@ private:
 
     SqliteKeyValueStore(std::filesystem::path file, sqlite3* db, Statements statements, ValueMap values,
                         std::filesystem::path movedAside);
+    bool TryCommit(const PendingChanges& changes);
     bool WriteChange(const std::string& key, const ValueMap& values);
     void LogFailure(const char* step);
 
@@ -64,6 +67,7 @@ private:
     Statements m_statements;
     std::filesystem::path m_movedAside;
     bool m_reportedMemoryOnly = false;
+    bool m_lastFlushFailed = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Scenario commands that choose a course and ride it: select-course, save-course, ride,
 // expect-run.
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -134,16 +135,22 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
         return r.Expect(result == SaveResult::SUCCESS, "course saved as " + a[0], SaveResultName(result));
     });
 
-    r.Register("ride", 1, "ride good|early|late|none [SECONDS]",
+    r.Register("ride", 1, "ride good|early|late|none [SECONDS] [tap]",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {
                    RideTiming timing;
                    if (!ParseRideTiming(a[0], timing))
                        return r.Fail("ride: good, early, late or none, not " + a[0]);
-                   double seconds = 180.0;
-                   if (a.size() > 1 && !r.ParseDouble(a[1], seconds)) return false;
+                   RideOptions options;
+                   for (size_t i = 1; i < a.size(); ++i) {
+                       if (a[i] == "tap")
+                           options.tapAtEnd = true;
+                       else if (!r.ParseDouble(a[i], options.maxSeconds))
+                           return false;
+                   }
+                   const double seconds = options.maxSeconds;
                    const float step = host.frameTime();
                    RideResult result;
-                   if (!rideThroughScreen || !rideThroughScreen(timing, seconds, result))
+                   if (!rideThroughScreen || !rideThroughScreen(timing, options, result))
                        result = RunScriptedRide(
                            host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
                    state->previousLine = state->hasRun ? state->last.Line() : std::string();
@@ -154,7 +161,8 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                });
 
     r.Register(
-        "expect-run", 1, "expect-run [jumped=J|all] [faults=F|faults>F] [in-target] [same-as-before]",
+        "expect-run", 1,
+        "expect-run [jumped=J|all] [faults=F|faults>F] [in-target] [same-as-before] [result-within=S]",
         [&r, state](const engine::ScenarioRunner::Args& a) {
             if (!state->hasRun) return r.Fail("expect-run: no ride yet");
             const RideResult& run = state->last;
@@ -175,6 +183,14 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                 } else if (ParseExpectation(token, "faults=", value)) {
                     if (!r.ParseInt(value, n)) return false;
                     ok = r.Expect(run.faults == n, token, run.Line()) && ok;
+                } else if (ParseExpectation(token, "result-within=", value)) {
+                    double limit = 0.0;
+                    if (!r.ParseDouble(value, limit)) return false;
+                    ok = r.Expect(run.resultAfter >= 0.0 && run.resultAfter <= limit,
+                                  "the result screen within " + value + " s of the course end",
+                                  run.resultAfter < 0.0 ? std::string("no result screen")
+                                                        : engine::FormatF(run.resultAfter, 2) + " s") &&
+                         ok;
                 } else if (token == "same-as-before") {
                     ok = r.Expect(run.Line() == state->previousLine, state->previousLine, run.Line()) && ok;
                 } else if (token == "in-target") {

@@ -25,9 +25,10 @@ struct RideResult {
     int32_t total = 0;
     int32_t faults = 0;
     double seconds = 0.0;
-    bool finished = false;   // the course end was raised
-    int32_t targetTime = -1; // the course's target time in seconds (-1 none)
-    int32_t stars = -1;      // the stars the riding screen gave (-1 without the screen)
+    bool finished = false;     // the course end was raised
+    int32_t targetTime = -1;   // the course's target time in seconds (-1 none)
+    int32_t stars = -1;        // the stars the riding screen gave (-1 without the screen)
+    double resultAfter = -1.0; // seconds from the course end to the result screen (-1: none)
     // "run: jumped=J of N, faults=F, time=T" and ", stars=S" when the riding screen scored it
     std::string Line() const;
 };
@@ -62,7 +63,13 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
 
 // The riding screen's ride, installed by the run screens: rides through the screen's flow and
 // fills the result. False when no riding screen is there; the plain scripted ride runs then.
-inline std::function<bool(RideTiming timing, double maxSeconds, RideResult& result)> rideThroughScreen;
+// With `tapAtEnd` the rider taps the screen right after the course end, as an impatient child.
+struct RideOptions {
+    double maxSeconds = 180.0;
+    bool tapAtEnd = false;
+};
+inline std::function<bool(RideTiming timing, const RideOptions& options, RideResult& result)>
+    rideThroughScreen;
 
 // The folder name of a location id, from the content catalogue (the id itself capitalised when
 // the catalogue does not list it).

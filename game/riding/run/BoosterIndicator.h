@@ -46,6 +46,8 @@ public:
     void Deplete();
     void OnRidingStart();
     bool depleted() const { return m_depleted; }
+    // The number on the badge (the time booster's frozen seconds count down on it).
+    void SetCount(int32_t value);
 
     // The order the delayed sounds play in (indices into `delayedSounds`): rising delays, the
     // lowest index among equal ones, later entries of an already played delay skipped.
@@ -53,7 +55,6 @@ public:
 
 private:
     void PlayAfter(const std::string& sound, float delay);
-    void SetCount(int32_t value);
     engine::Routine PlayDelayed(std::vector<size_t> order);
 
     bool m_depleted = false;

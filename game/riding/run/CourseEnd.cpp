@@ -17,9 +17,11 @@
 #include "game/riding/run/RunServices.h"
 #include "game/riding/run/StarsAnimation.h"
 #include "game/services/LocaManager.h"
+#include "game/services/LocaText.h"
 #include "game/store/IngameStore.h"
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <limits>
 
 using UISystem::UIManager;
@@ -95,6 +97,18 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     if (!show || !wasHidden) return;
     if (StarsAnimation* stars = starsAnimation.get()) stars->ResetStars();
     showStarsOnVisible = -1;
+    // The first result marks the first ride as done (the world map opens with it). Written as the
+    // screen comes, not when its fade ends: a quick Continue must not skip it.
+    engine::KeyValueStore* store =
+        Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
+    m_showVideoHint = false;
+    if (store && !store->HasKey(kRewardedVideoHintKey)) {
+        // A build without any rewarded video would promise a child a video that never comes; the
+        // hint still counts as given, so everything that waits for it goes on as after a first ride.
+        m_showVideoHint = RunServices::rewardedVideo != nullptr;
+        store->SetInt(kRewardedVideoHintKey, 1);
+        store->Flush();
+    }
     SceneSpecificData::PlayMusic(true, true);
     const CourseUserStats stats = CourseSaveData::GetCourseUserStats(CourseSaveData::SelectedCourseFilePath,
                                                                      CourseSaveData::SelectedWrongSaveKey);
@@ -120,25 +134,21 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     if (engine::Text* t = coinsText.get()) t->SetColor(kCoinsWhite);
     showStarsOnVisible = stars;
     m_shownStars = stars;
+    // The title says what the stars mean: no "Well done!" over a single star.
+    for (LocaText* title : gameObject().GetComponentsInChildren<LocaText>(true))
+        if (title->id.rfind("RESULT_TITLE", 0) == 0) title->SetId(TitleTextId(stars));
     UpdateDoubleButton();
 }
 
 void CourseEnd::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
     UIGroup::OnAnimEvent(type, instant);
     if (type != UISystem::UIAnimEventType::visible || !uiShow) return;
-    engine::KeyValueStore* store =
-        Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
-    if (store && !store->HasKey(kRewardedVideoHintKey)) {
-        // A build without any rewarded video would promise a child a video that never comes; the
-        // hint still counts as given, so everything that waits for it goes on as after a first ride.
-        if (RunServices::rewardedVideo)
-            UIManager::ShowPopup(UISystem::PopupType::simpleText,
-                                 LocaManager::GetString(kRewardedVideoHintKey),
-                                 [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
-                                     return UISystem::ClosePopupRetval::std;
-                                 });
-        store->SetInt(kRewardedVideoHintKey, 1);
-        store->Flush();
+    if (m_showVideoHint) {
+        m_showVideoHint = false;
+        UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString(kRewardedVideoHintKey),
+                             [](UISystem::PopupRetval, const UISystem::PopupRetData&) {
+                                 return UISystem::ClosePopupRetval::std;
+                             });
     }
     if (showStarsOnVisible >= 0) {
         if (StarsAnimation* stars = starsAnimation.get())
@@ -157,6 +167,10 @@ void CourseEnd::UpdateDoubleButton() {
 void CourseEnd::OnFrame() {
     UIGroup::OnFrame();
     if (uiShow) UpdateDoubleButton();
+}
+
+std::string CourseEnd::TitleTextId(int32_t stars) {
+    return "RESULT_TITLE_" + std::to_string(std::clamp(stars, 0, 3));
 }
 
 std::string CourseEnd::shownErrorPoints() const {

@@ -72,6 +72,8 @@ public:
     // What the screen shows of this run: stars and error points.
     int32_t shownStars() const { return m_shownStars; }
     std::string shownErrorPoints() const;
+    // The result's title for that many stars.
+    static std::string TitleTextId(int32_t stars);
     // Coins paid out by this screen since it was made (tests).
     int64_t coinsPaid() const { return m_coinsPaid; }
 
@@ -87,6 +89,7 @@ private:
     void UpdateDoubleButton();
     std::vector<RunScoring::DifficultyReward> RewardTable() const;
 
+    bool m_showVideoHint = false;
     int32_t m_coinsInFlight = 0;
     int32_t m_shownStars = 0;
     int32_t m_rewardShown = 0;

@@ -18,6 +18,7 @@
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/BoosterIndicator.h"
 #include "game/riding/run/CourseErrors.h"
+#include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RunScoring.h"
 #include "game/riding/run/RunServices.h"
 #include "game/riding/run/Stopwatch.h"
@@ -25,6 +26,9 @@
 #include "game/services/LocaManager.h"
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 using UISystem::UIManager;
 using UISystem::UIStateID;
@@ -142,7 +146,9 @@ void RidingUI::StartRide() {
     m_started = true;
     const uint32_t run = ++m_run;
     SceneSpecificData::PlayMusic(false, true);
-    Inventory::UseSelected();
+    // Remembered, not spent: a ride left without a result (back, restart, quitting) keeps them.
+    m_rideBoosters = Inventory::GetActiveBonuses();
+    ShowRidingControls(true);
     ObstacleCourseManager::SpawnPlayer(true);
     PlayerController* horse = Horse();
     if (horse) {
@@ -209,6 +215,9 @@ engine::Routine RidingUI::Countdown(uint32_t run) {
 
 void RidingUI::OnBonusTimeActive(float left) {
     BoosterIndicator* indicator = activeBoosterIndicators[CategorySlot(Item::Category::boosterTime)].get();
+    // The badge counts the frozen seconds down, so the child sees why the clock stands still.
+    if (indicator && !indicator->depleted())
+        indicator->SetCount(static_cast<int32_t>(std::ceil(std::max(left, 0.0f))));
     if (indicator && left < -indicator->animationDelay) {
         indicator->Activate(true, 0);
         m_bonusTime = {};
@@ -227,17 +236,66 @@ bool RidingUI::CheckObstacleError() {
 
 void RidingUI::StartCourseEndAnimation() {
     SetFull(false);
+    // Nothing is left to steer: the controls go at once and the words of the result come.
+    ShowRidingControls(false);
+    Celebrate();
     m_courseEndRoutine = StartRoutine(CourseEnd(m_run));
+}
+
+std::string RidingUI::CelebrationTextId(int32_t errorPoints, int32_t stars) {
+    if (errorPoints <= 0) return "RIDING_CLEAR_ROUND";
+    if (stars >= 3) return "RIDING_END_GREAT";
+    if (stars == 2) return "RIDING_END_GOOD";
+    return "RIDING_END_FINISHED";
+}
+
+void RidingUI::Celebrate() {
+    const CourseErrors* errors = courseErrors.get();
+    const CourseData* course = CurrentCourse();
+    const int32_t assets =
+        course && course->CourseAssets() ? static_cast<int32_t>(course->CourseAssets()->size()) : 0;
+    const int32_t points = errors ? static_cast<int32_t>(errors->TotalErrors()) : 0;
+    const int32_t stars =
+        errors ? RunScoring::Stars(errors->TotalErrors(), errors->ObstaclePiecesDropped, assets) : 3;
+    if (UICountdown* widget = countdowner.get())
+        widget->ShowMessage(LocaManager::GetString(CelebrationTextId(points, stars)), 2.0f);
+}
+
+void RidingUI::ShowRidingControls(bool show) {
+    for (engine::Transform* child : transform().children()) {
+        engine::GameObject& go = child->gameObject();
+        RidingButton* button = go.GetComponent<RidingButton>();
+        if (!button && go.name() != "RestartButton") continue;
+        if (button && !show) button->Release();
+        if (go.activeSelf() != show) go.SetActive(show);
+    }
+}
+
+void RidingUI::UseRideBoosters() {
+    Inventory::UseBoosters(m_rideBoosters);
+    m_rideBoosters.clear();
+}
+
+bool RidingUI::WaitOver(double until) {
+    // One tap skips every wait still to come at this course end.
+    if (engine::Input::Of(world()).GetMouseButtonDown()) m_skipCourseEnd = true;
+    return m_skipCourseEnd || time().realtimeSinceStartup() >= until;
 }
 
 engine::Routine RidingUI::CourseEnd(uint32_t run) {
     m_rideRunning = false;
+    m_skipCourseEnd = false;
     if (Stopwatch* watch = stopWatch.get()) watch->StopTime();
-    co_await engine::WaitRealSeconds(kBrakeWait);
+    // A tap skips the waits: the child need not watch the horse stand at the fence.
+    const double brakeUntil = time().realtimeSinceStartup() + kBrakeWait;
+    while (RunStillCurrent(run) && !WaitOver(brakeUntil))
+        co_await engine::NextFrame();
     // Back (or a scene change) during the sequence leaves the run: stop before touching the horse.
     if (!RunStillCurrent(run)) co_return;
     Horse()->SetControlOverride(-1.0f, 0.0f, false);
-    co_await engine::WaitRealSeconds(kStopWait);
+    const double stopUntil = time().realtimeSinceStartup() + kStopWait;
+    while (RunStillCurrent(run) && !WaitOver(stopUntil))
+        co_await engine::NextFrame();
     if (!RunStillCurrent(run)) co_return;
     const bool editor = CourseSelectionFlags::editorMode;
     int32_t stars = 0;
@@ -264,13 +322,18 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
             co_await engine::NextFrame();
             if (!RunStillCurrent(run)) co_return;
             if (!Horse()->IsAnimatingCourseEnd) break;
-            if (engine::Input::Of(world()).GetMouseButtonDown()) break;
-            if (time().realtimeSinceStartup() > until) break;
+            if (WaitOver(until)) break;
         }
         // Saved before the result screen is asked for, so it reads this run whatever the switch style.
-        CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(),
-                                            stars, errors ? static_cast<int32_t>(errors->TotalErrors()) : 0,
-                                            false);
+        // The ride ended with a result: now the boosters that helped it are spent.
+        UseRideBoosters();
+        // Part of a damaged course is not the course: no record may come of it.
+        if (course && course->Damaged())
+            engine::Log::Error("RidingUI: " + course->FilePath() + " is damaged; this ride is not recorded");
+        else
+            CourseSaveData::SaveCourseUserStats(
+                CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(), stars,
+                errors ? static_cast<int32_t>(errors->TotalErrors()) : 0, false);
         RunServices::onProgressChanged.Raise();
     }
     UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult,
@@ -288,6 +351,9 @@ void RidingUI::OnAfterFrame() {
     watch->StopTime();
     m_rideRunning = false;
     ++m_run;
+    // Out of time is a result too: the boosters of this ride are spent.
+    UseRideBoosters();
+    ShowRidingControls(false);
     if (PlayerController* horse = Horse()) horse->SetControlOverride(-1.0f, 0.0f, false);
     UIManager::ShowPopup(UISystem::PopupType::simpleText,
                          std::vector<std::string>{LocaManager::GetString("SORRY"),
@@ -312,6 +378,7 @@ bool RidingUI::OnBack() {
     m_courseEndRoutine = {};
     m_courseEnd = {};
     m_bonusTime = {};
+    m_rideBoosters.clear(); // left without a result: the boosters stay in the stable
     const bool editor = CourseSelectionFlags::editorMode;
     BasicSceneLogic::SetSceneState(editor ? SceneState::editor : SceneState::courseSelection);
     if (editor) return true;
@@ -342,6 +409,7 @@ engine::Routine RidingUI::DelayedReset(float delay) {
 void RidingUI::AbandonRide() {
     ++m_run;
     m_rideRunning = false;
+    m_rideBoosters.clear();
     stopCountdown = true;
     if (UICountdown* widget = countdowner.get()) widget->StopCountdown();
     if (Stopwatch* watch = stopWatch.get(); watch && !watch->IsStopped()) watch->StopTime();

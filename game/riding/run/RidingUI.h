@@ -8,6 +8,7 @@
 // destruction.
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/economy/Item.h"
 #include "game/ui/UIGroup.h"
 
 #include <array>
@@ -65,6 +66,10 @@ public:
     bool full() const { return m_full; }
     // Whether a ride of this screen is running (counted down, clock started, not yet ended).
     bool rideRunning() const { return m_rideRunning; }
+    // The boosters helping the ride on screen; they are used up only when it ends with a result.
+    const std::vector<Item::Type>& rideBoosters() const { return m_rideBoosters; }
+    // The words greeting the end of a ride with these faults and stars ("Clear round!").
+    static std::string CelebrationTextId(int32_t errorPoints, int32_t stars);
 
     // The riding camera back on the course selection view of the location.
     static void ShowCourseSelectionCamera();
@@ -85,6 +90,12 @@ private:
     engine::Routine CourseEnd(uint32_t run);
     engine::Routine DelayedReset(float delay);
     Controller* InputController();
+    // The move, brake, jump and restart controls: on screen only while a ride can be steered.
+    void ShowRidingControls(bool show);
+    void Celebrate();
+    void UseRideBoosters();
+    // Real time passed `until`, or the child tapped to go on.
+    bool WaitOver(double until);
 
     engine::Subscription m_courseEnd;
     engine::Subscription m_bonusTime;
@@ -96,4 +107,6 @@ private:
     bool m_full = false;
     bool m_rideRunning = false;
     bool m_started = false; // the ride of this showing has started
+    std::vector<Item::Type> m_rideBoosters;
+    bool m_skipCourseEnd = false;
 };

@@ -1,5 +1,7 @@
 #include "game/riding/run/RunScoring.h"
 
+#include "game/services/LocaManager.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,11 +41,24 @@ int32_t CoinsPerStar(bool userCourse, std::string_view difficultyCode,
     return 0;
 }
 
-std::string FormatSeconds(double seconds) {
+std::string FormatSeconds(double seconds, std::string_view decimalSeparator) {
     if (!std::isfinite(seconds)) seconds = 0.0;
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
-    return buffer;
+    std::string text = buffer;
+    // snprintf follows the C locale, which the game never changes: the point is always there.
+    if (const size_t point = text.find('.'); point != std::string::npos && decimalSeparator != ".")
+        text.replace(point, 1, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
+    return text;
+}
+
+std::string FormatSeconds(double seconds) {
+    std::string separator;
+    // Only a short, plain separator from the table is used; anything else keeps the point.
+    if (!LocaManager::TryGetString("DECIMAL_SEPARATOR", separator) || separator.empty() ||
+        separator.size() > 3)
+        separator = ".";
+    return FormatSeconds(seconds, separator);
 }
 
 } // namespace RunScoring

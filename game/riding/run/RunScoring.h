@@ -34,7 +34,9 @@ struct DifficultyReward {
 int32_t CoinsPerStar(bool userCourse, std::string_view difficultyCode,
                      const std::vector<DifficultyReward>& table);
 
-// "F3" with the decimal point: 60 gives "60.000".
+// "F3" with the active language's decimal separator (its text "DECIMAL_SEPARATOR", else a
+// point): 60 gives "60.000", in German "60,000".
 std::string FormatSeconds(double seconds);
+std::string FormatSeconds(double seconds, std::string_view decimalSeparator);
 
 } // namespace RunScoring

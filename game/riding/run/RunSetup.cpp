@@ -23,6 +23,7 @@
 #include "game/riding/run/IngameUI.h"
 #include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RidingUI.h"
+#include "game/riding/run/RunServices.h"
 #include "game/riding/run/StarsAnimation.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
@@ -87,7 +88,8 @@ engine::Button* StartButton(BoosterSelection& screen) {
 }
 
 bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, RideTiming timing,
-                       double maxSeconds, RideResult& result) {
+                       const RideOptions& options, RideResult& result) {
+    const double maxSeconds = options.maxSeconds;
     RidingUI* screen = RidingUI::instance;
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
     if (!screen || !UIManager::instance() || !manager) return false;
@@ -142,11 +144,22 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     RunUntil(host, maxSeconds,
              [&] { return ended || ObstacleCourseManager::instance != manager || !screen->rideRunning(); });
     // The course-end sequence (braking, the animation) ends at the result screen.
-    if (ended)
-        RunUntil(host, 60.0, [] {
+    if (ended) {
+        if (options.tapAtEnd) {
+            Frame(host);
+            const engine::Vec2 centre(
+                static_cast<float>(engine::Input::Of(host.world()).screenWidth()) * 0.5f,
+                static_cast<float>(engine::Input::Of(host.world()).screenHeight()) * 0.5f);
+            engine::Input::Of(host.world()).QueueTouchDown(0, centre);
+            Frame(host);
+            engine::Input::Of(host.world()).QueueTouchUp(0, centre);
+        }
+        const bool shown = RunUntil(host, 60.0, [] {
             return UIManager::currentState() == UIStateID::courseResult ||
                    UIManager::currentState() == UIStateID::courseTimeRequest;
         });
+        if (shown) result.resultAfter = host.world().time().time() - endedAt;
+    }
     if (ObstacleCourseManager::instance == manager) {
         result.jumped = manager->nextObstacleIndex;
         result.total = manager->obstacleCount();
@@ -169,9 +182,19 @@ bool ParseKey(const std::string& token, const std::string& key, std::string& val
 
 void RegisterRunScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     engine::ScenarioRunner& r = runner;
-    rideThroughScreen = [&r, &host](RideTiming timing, double seconds, RideResult& result) {
-        return RideThroughScreen(r, host, timing, seconds, result);
+    rideThroughScreen = [&r, &host](RideTiming timing, const RideOptions& options, RideResult& result) {
+        return RideThroughScreen(r, host, timing, options, result);
     };
+
+    r.Register("expect-sound", 1, "expect-sound ID (played since the last expect-sound)",
+               [&r](const engine::ScenarioRunner::Args& a) {
+                   const bool played = RunServices::CountSound(a[0]) > 0;
+                   std::string heard;
+                   for (const std::string& id : RunServices::soundsPlayed())
+                       heard += (heard.empty() ? "" : " ") + id;
+                   RunServices::ResetRecords();
+                   return r.Expect(played, "sound " + a[0], heard.empty() ? std::string("no sound") : heard);
+               });
 
     r.Register("expect-result", 1, "expect-result [stars=S] [errors=E] [coins=C]",
                [&r](const engine::ScenarioRunner::Args& a) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -15,7 +17,26 @@ void StarsAnimation::VisitFields(engine::FieldArchive& a) {
     a("starAnimationDuration", starAnimationDuration);
 }
 
+void StarsAnimation::MakeSlots() {
+    if (!m_slots.empty()) return;
+    for (auto& star : stars) {
+        engine::RectTransform* rt = star.get();
+        if (!rt) continue;
+        engine::GameObject& slot = engine::Instantiate(rt->gameObject(), rt->transform().parent(), false);
+        slot.SetName(rt->gameObject().name() + "Slot");
+        // Drawn before (under) its star.
+        slot.transform().SetSiblingIndex(rt->transform().GetSiblingIndex());
+        if (auto* slotRect = slot.GetComponent<engine::RectTransform>())
+            slotRect->SetSizeDelta(engine::Vec2(sizeEnd.x, sizeEnd.y));
+        for (engine::Image* image : slot.GetComponents<engine::Image>())
+            image->SetColor(slotColor);
+        slot.SetActive(true);
+        m_slots.emplace_back(&slot);
+    }
+}
+
 void StarsAnimation::ResetStars() {
+    MakeSlots();
     for (auto& star : stars)
         if (engine::RectTransform* rt = star.get()) rt->gameObject().SetActive(false);
     m_running = false;

@@ -1,6 +1,7 @@
 #pragma once
 // StarsAnimation: the result screen's row of stars. Shows the earned stars one after another,
 // each growing from sizeStart to sizeEnd on real time; the star widgets carry their own sounds.
+// Behind every star sits a pale empty slot, so one star reads as one of three.
 // A component on the star row of the result screen; lives with it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -32,11 +33,16 @@ public:
     int32_t earnedStars() const { return m_earnedStars; }
     // Whether the last earned star has finished growing.
     bool finished() const { return !m_running; }
+    // The empty slots behind the stars (made on first use).
+    const std::vector<engine::Ref<engine::GameObject>>& slots() const { return m_slots; }
+    engine::Color slotColor{0.25f, 0.2f, 0.15f, 0.35f};
 
 protected:
     void OnFrame() override;
 
 private:
+    void MakeSlots();
+    std::vector<engine::Ref<engine::GameObject>> m_slots;
     struct StarEase {
         Vector3Easer easer{EaseType::Linear};
         double showAt = 0.0;

@@ -4,6 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/riding/run/RunServices.h"
+#include "game/services/LocaManager.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <string>
@@ -16,6 +19,7 @@ void UICountdown::VisitFields(engine::FieldArchive& a) {
     a("alphaOutAnimationDuration", alphaOutAnimationDuration);
     a("scaleInAnimation", scaleInAnimation);
     a("alphaOutAnimation", alphaOutAnimation);
+    a("goTextId", goTextId);
 }
 
 void UICountdown::OnCreated() {
@@ -26,6 +30,7 @@ void UICountdown::OnCreated() {
 }
 
 void UICountdown::StartCountdown(int32_t seconds) {
+    m_message = false;
     countdownFinished = false;
     m_currentDisplayed = -1;
     m_startTime = time().realtimeSinceStartup();
@@ -36,10 +41,44 @@ void UICountdown::StartCountdown(int32_t seconds) {
 
 void UICountdown::StopCountdown() {
     m_running = false;
+    m_message = false;
     gameObject().SetActive(false);
 }
 
+void UICountdown::ShowMessage(const std::string& text, float seconds) {
+    m_running = false;
+    m_message = true;
+    const double now = time().realtimeSinceStartup();
+    m_messageFadeAt = now + std::max(0.0f, seconds);
+    if (engine::Text* t = countdownText.get()) t->SetText(text);
+    m_scaleEaser.Start(startScale, endScale, scaleInAnimationDuration, time());
+    m_alphaEaser.Start(1.0f, 1.0f, 0.0f, time());
+    gameObject().SetActive(true);
+}
+
+void UICountdown::UpdateMessage() {
+    engine::Text* text = countdownText.get();
+    const double now = time().realtimeSinceStartup();
+    if (m_messageFadeAt >= 0.0 && now >= m_messageFadeAt) {
+        m_messageFadeAt = -1.0;
+        m_alphaEaser.Start(1.0f, 0.0f, alphaOutAnimationDuration, time());
+    }
+    if (text) {
+        const float s = m_scaleEaser.GetScaledTimeValue(time());
+        text->gameObject().transform().SetLocalScale(engine::Vec3(s, s, s));
+        text->SetAlpha(m_alphaEaser.GetScaledTimeValue(time()));
+    }
+    if (m_messageFadeAt < 0.0 && m_alphaEaser.Finished()) {
+        m_message = false;
+        gameObject().SetActive(false);
+    }
+}
+
 void UICountdown::OnFrame() {
+    if (m_message) {
+        UpdateMessage();
+        return;
+    }
     if (!m_running) return;
     const double t = time().realtimeSinceStartup() - m_startTime;
     const double w = std::floor(t);
@@ -64,5 +103,7 @@ void UICountdown::OnFrame() {
         m_running = false;
         gameObject().SetActive(false);
         countdownFinished = true;
+        // The horse sets off now: the child sees the start as well as hears it.
+        if (!goTextId.empty() && m_currentDisplayed >= 0) ShowMessage(LocaManager::GetString(goTextId), 0.5f);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/services/kestrin/LocaManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,19 +58,13 @@ bool LocaManager::LoadFromText(std::string_view xmlBytes) {
 
 bool LocaManager::Load(const std::string& filename) {
     m_table = LanguageTable{};
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(filename, ec);
-    if (ec || size > kMaxLanguageTableBytes) {
+    const std::optional<std::string> bytes =
+        engine::PlayerFolder::ReadAllText(filename, kMaxLanguageTableBytes);
+    if (!bytes) {
         engine::Log::Error("LocaManager.Load: cannot read " + filename);
         return false;
     }
-    std::ifstream in(filename, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
-        engine::Log::Error("LocaManager.Load: cannot read " + filename);
-        return false;
-    }
-    return LoadFromText(bytes);
+    return LoadFromText(*bytes);
 }
 
 std::string LocaManager::GetUsedCharacterSet() {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -268,6 +272,88 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(reopened->GetInt("fresh"), 1);
         EXPECT_EQ(second.Count(LogLevel::Error), 0);
     }
+}
+
+// Makes `dir` read-only for this test process: permissions do not bind root, so as root the
+// folder becomes a read-only bind mount in a mount namespace of this process alone. Undone by
+// the destructor. ok() is false where neither can be done.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& dir) : m_dir(dir) {
+        if (::geteuid() != 0) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir))
+                fs::permissions(e.path(),
+                                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove, ec);
+            fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove, ec);
+            m_ok = !ec;
+            return;
+        }
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        m_ok = m_mounted &&
+               ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (m_mounted) ::umount2(m_dir.c_str(), MNT_DETACH);
+        std::error_code ec;
+        if (::geteuid() != 0) {
+            fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+            for (const auto& e : fs::directory_iterator(m_dir, ec))
+                fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    fs::path m_dir;
+    bool m_mounted = false;
+    bool m_ok = false;
+};
+
+// A folder that cannot be written leaves the file as it was, and the store still reads what is in
+// it instead of showing a new player's empty progress; it says it cannot save.
+TEST(KeyValueStore, UnwritableFolderStillGivesWhatItHolds) {
+    TempFolder dir;
+    const fs::path file = dir / "kv.db";
+    {
+        auto store = SqliteKeyValueStore::Open(file);
+        store->SetInt("coins", 420);
+        store->SetString("purchases", "location_forest|");
+        ASSERT_TRUE(store->Flush());
+        EXPECT_TRUE(store->canSave());
+    }
+    const std::string before = ReadFile(file);
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.ok()) GTEST_SKIP() << "this machine cannot make a folder read-only for the test";
+        LogCapture log;
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("coins"), 420);
+        EXPECT_EQ(store->GetString("purchases"), "location_forest|");
+        store->SetInt("coins", 0);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_FALSE(store->canSave());
+        EXPECT_GT(log.Count(LogLevel::Error), 0);
+    }
+    EXPECT_EQ(ReadFile(file), before) << "nothing on disk changed";
+    auto again = SqliteKeyValueStore::Open(file);
+    EXPECT_EQ(again->GetInt("coins"), 420);
+    EXPECT_TRUE(again->canSave());
+}
+
+// An empty file is a new store, but the log says why the player starts from nothing.
+TEST(KeyValueStore, ZeroLengthFileSaysWhyItStartsFresh) {
+    TempFolder dir;
+    const fs::path file = dir / "kv.db";
+    std::ofstream(file, std::ios::binary).flush();
+    LogCapture log;
+    auto store = SqliteKeyValueStore::Open(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is empty (0 bytes"));
+    EXPECT_TRUE(store->persistent());
 }
 
 } // namespace

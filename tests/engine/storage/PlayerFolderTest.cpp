@@ -174,5 +174,65 @@ TEST(PlayerFolder, ListsFilesInCreationOrder) {
     PlayerFolder::SetCreationClock({});
 }
 
+// What interrupted saves left behind goes at the next start; a running writer's file stays, and
+// so does everything that is not a temporary file.
+TEST(PlayerFolder, StaleTemporariesAreRemoved) {
+    TempFolder dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // a process id that is certainly not running any more
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(::getpid());
+    fs::create_directories(dir / "courses" / "meadow");
+    const fs::path stale[] = {dir / (std::string(PlayerFolder::kTemporaryMarker) + dead + "-0"),
+                              dir / "courses" / (std::string(PlayerFolder::kTemporaryMarker) + dead + "-3"),
+                              dir / "courses" / ".My Course.4242.0.tmp"};
+    const fs::path kept[] = {dir / (std::string(PlayerFolder::kTemporaryMarker) + live + "-1"),
+                             dir / "courses" / "meadow" / "My Course", dir / "courses" / "meadow" / "a.tmp",
+                             dir / "keyvalues.db"};
+    for (const fs::path& p : stale)
+        std::ofstream(p) << "half";
+    for (const fs::path& p : kept)
+        std::ofstream(p) << "whole";
+    EXPECT_EQ(PlayerFolder::RemoveStaleTemporaries(dir.path()), 3);
+    for (const fs::path& p : stale)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept)
+        EXPECT_TRUE(fs::exists(p)) << p;
+}
+
+// A fresh start empties only a folder the game made, and only of the game's own files.
+TEST(PlayerFolder, FreshStartWipesOnlyTheGamesOwnFolder) {
+    TempFolder dir;
+    const std::string_view own[] = {"keyvalues.db", "courses"};
+    std::string why;
+    EXPECT_FALSE(PlayerFolder::WipeForFreshStart("", own, why));
+    EXPECT_TRUE(PlayerFolder::WipeForFreshStart(dir / "missing", own, why)) << "nothing there, nothing to do";
+
+    fs::create_directories(dir / "other");
+    std::ofstream(dir / "other" / "keyvalues.db") << "x";
+    std::ofstream(dir / "other" / "thesis.odt") << "x";
+    EXPECT_FALSE(PlayerFolder::WipeForFreshStart(dir / "other", own, why));
+    EXPECT_NE(why.find("not a Hoofline player folder"), std::string::npos) << why;
+    EXPECT_TRUE(fs::exists(dir / "other" / "keyvalues.db")) << "refused means nothing removed";
+
+    const auto player = PlayerFolder::Open(dir / "player");
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(fs::exists(dir / "player" / PlayerFolder::kMarkerName));
+    fs::create_directories(dir / "player" / "courses" / "meadow");
+    std::ofstream(dir / "player" / "keyvalues.db-wal") << "x";
+    std::ofstream(dir / "player" / "notes.txt") << "x";
+    EXPECT_TRUE(PlayerFolder::WipeForFreshStart(dir / "player", own, why)) << why;
+    EXPECT_FALSE(fs::exists(dir / "player" / "courses"));
+    EXPECT_FALSE(fs::exists(dir / "player" / "keyvalues.db-wal"));
+    EXPECT_TRUE(fs::exists(dir / "player" / "notes.txt"));
+    EXPECT_TRUE(fs::exists(dir / "player" / PlayerFolder::kMarkerName));
+
+    // A folder that already held other things is not marked as the game's.
+    ASSERT_TRUE(PlayerFolder::Open(dir / "other"));
+    EXPECT_FALSE(fs::exists(dir / "other" / PlayerFolder::kMarkerName));
+}
+
 } // namespace
 } // namespace engine

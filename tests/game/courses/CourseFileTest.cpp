@@ -267,3 +267,36 @@ TEST(SaveResult, Names) {
     EXPECT_EQ(static_cast<int>(SaveResult::FILEERROR), 3);
     EXPECT_STREQ(SaveResultName(static_cast<SaveResult>(9)), "undefined");
 }
+
+// A file cut inside its trailing index keeps its whole records but says it was cut; a file cut
+// inside a record is damaged, whatever records came before the cut.
+TEST(CourseFile, CutFilesAreReportedAndACutRecordMarksTheCourseDamaged) {
+    std::vector<uint8_t> whole = Header(2, 30);
+    Record(whole, "PlayerSpawn", {0, 0, 0, 0, 0, 0});
+    Record(whole, "fence", {1, 0, 5, 0, 90, 0});
+    Int(whole, 1);
+    for (size_t cut = 1; cut < 4; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        engine::LogCapture log;
+        CourseData course("/p/courses/Meadow/mine");
+        EXPECT_TRUE(course.LoadRawData(bytes)) << "both records are whole";
+        EXPECT_FALSE(course.Damaged());
+        EXPECT_EQ(course.LastOrderedObstacleIndex(), -1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ends inside its last-ordered index"));
+    }
+    for (size_t cut = 5; cut < 30; cut += 6) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        CourseData course("/p/courses/Meadow/mine");
+        EXPECT_FALSE(course.LoadRawData(bytes));
+        EXPECT_TRUE(course.Damaged());
+        // The rules keep what came before the cut, when the count still fitted the bytes.
+        if (course.CourseAssets()) {
+            EXPECT_LE(course.CourseAssets()->size(), 1u);
+        }
+    }
+    CourseData intact("/p/courses/Meadow/mine");
+    EXPECT_TRUE(intact.LoadRawData(whole));
+    EXPECT_FALSE(intact.Damaged());
+}

@@ -171,3 +171,33 @@ TEST_F(CourseSaveDataTest, LastPlayedIndexPerLocation) {
     CourseSaveData::SetSelectedLocationSource([] { return std::string("parcour_forest"); });
     EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex(), 4);
 }
+
+// The player's own courses are keyed by their place inside the player folder, so a folder moved
+// elsewhere (another user name, a restored backup) keeps its records; an earlier build's keys,
+// made of the absolute path, are carried over the first time they are met.
+TEST_F(CourseSaveDataTest, UserCourseRecordsFollowAMovedPlayerFolder) {
+    const std::string before = "/home/anna/.local/share/hoofline/courses/meadow/my course";
+    const std::string after = "/media/backup/hoofline/courses/meadow/my course";
+    EXPECT_EQ(CourseSaveData::StatsKey(before), "courses/meadow/my course");
+    EXPECT_EQ(CourseSaveData::StatsKey(kCourse), kCourse) << "packaged courses keep their resource path";
+
+    CourseSaveData::SaveCourseUserStats(before, 31.5f, 3, 0, false);
+    const CourseUserStats moved = CourseSaveData::GetCourseUserStats(after, "");
+    EXPECT_FLOAT_EQ(moved.recordTime, 31.5f);
+    EXPECT_EQ(moved.recordStarCount, 3);
+
+    // What an earlier build stored under the absolute path.
+    const std::string old = "/home/ben/hoofline/courses/forest/jumps";
+    m_store.SetFloat(old + "recordTime", 44.0f);
+    m_store.SetInt(old + "recordErrorCount", 4);
+    m_store.SetInt(old + "recordStars", 1);
+    const CourseUserStats carried = CourseSaveData::GetCourseUserStats(old, "");
+    EXPECT_FLOAT_EQ(carried.recordTime, 44.0f);
+    EXPECT_EQ(carried.recordErrorPoints, 4);
+    EXPECT_FALSE(m_store.HasKey(old + "recordTime")) << "carried over once";
+    EXPECT_FLOAT_EQ(m_store.GetFloat("courses/forest/jumpsrecordTime", -1.0f), 44.0f);
+    EXPECT_EQ(CourseSaveData::GetCourseUserStats("/elsewhere/courses/forest/jumps", "").recordStarCount, 1);
+
+    CourseSaveData::DeleteCourseStats(after);
+    EXPECT_EQ(CourseSaveData::GetCourseUserStats(before, ""), CourseUserStats{});
+}

@@ -3,6 +3,7 @@
 #include "game/courses/UserCourseSave.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,10 @@ protected:
         std::vector<std::string> stray;
         for (const auto& e : fs::recursive_directory_iterator(m_root)) {
             const std::string name = e.path().filename().string();
-            if (e.is_regular_file() && name.ends_with(".tmp")) stray.push_back(e.path().string());
+            if (e.is_regular_file() &&
+                (name.ends_with(".tmp") ||
+                 name.find(engine::PlayerFolder::kTemporaryMarker) != std::string::npos))
+                stray.push_back(e.path().string());
         }
         return stray;
     }
@@ -208,6 +212,11 @@ TEST(CourseName, Validation) {
         {"del\x7F", CourseNameProblem::controlCharacter},
         {std::string(256, 'x'), CourseNameProblem::tooLong},
         {std::string(128, 'x') + std::string(64, '\xC3'), CourseNameProblem::invalidUtf8},
+        // The folder's own helper files: a course of that name would never be listed.
+        {".hoofline-created", CourseNameProblem::reserved},
+        {"mine.hoofline-tmp-12-0", CourseNameProblem::reserved},
+        {".hoofline-anything", CourseNameProblem::reserved},
+        {"hoofline-created", CourseNameProblem::none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +228,40 @@ TEST(CourseName, Validation) {
     for (int i = 0; i < 128; ++i)
         umlauts += "\xC3\xBC";
     EXPECT_EQ(CheckUserCourseName(umlauts), CourseNameProblem::tooLong);
+}
+
+// Whatever the name check accepts must save and show in the list: the temporary file of a save
+// may not be longer than the name itself allows.
+TEST_F(CourseSaveTest, EveryAcceptedNameSavesAndIsListed) {
+    const UserCourseLocation location{m_root.string(), "forest", "parcour_forest"};
+    const std::vector<PlacedCourseObject> good = {Spawn(), Obstacle("a")};
+    std::string emoji;
+    for (int i = 0; i < 63; ++i)
+        emoji += "\xF0\x9F\x90\xB4"; // a horse face, four bytes
+    std::string umlauts(1, 'u');
+    for (int i = 0; i < 127; ++i)
+        umlauts += "\xC3\xBC";
+    const std::string names[] = {std::string(255, 'x'), std::string(244, 'y'), emoji, umlauts, "...x"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_EQ(CheckUserCourseName(name), CourseNameProblem::none);
+        std::optional<CourseData> current;
+        EXPECT_EQ(SaveNewUserCourse(location, name, good, 50, 1, current), SaveResult::SUCCESS);
+        EXPECT_TRUE(fs::is_regular_file(CoursePath(name.c_str())));
+    }
+    std::vector<std::string> listed;
+    for (const engine::FileEntry& e : engine::PlayerFolder::ListFiles(m_root / "forest"))
+        listed.push_back(e.name);
+    EXPECT_EQ(listed.size(), std::size(names));
+    EXPECT_TRUE(StrayFiles().empty());
+
+    // A name that would hide among the helper files is refused and writes nothing.
+    std::optional<CourseData> current;
+    engine::LogCapture log;
+    EXPECT_EQ(SaveNewUserCourse(location, ".hoofline-created", good, 50, 1, current), SaveResult::FILEERROR);
+    EXPECT_EQ(SaveNewUserCourse(location, "a.hoofline-tmp-1", good, 50, 1, current), SaveResult::FILEERROR);
+    EXPECT_FALSE(fs::exists(CoursePath(".hoofline-created")));
+    EXPECT_TRUE(log.Contains("reserved"));
 }
 
 TEST_F(CourseSaveTest, NewCourseChangesSelectionOnlyOnSuccess) {

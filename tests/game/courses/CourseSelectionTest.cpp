@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
@@ -17,7 +18,12 @@
 #include "game/courses/StartLocation.h"
 #include "game/ui/UiWidgetAccess.h"
 
+#include "tests/engine/storage/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <optional>
@@ -174,3 +180,42 @@ TEST_F(CourseSelectionTest, TheListOpensCentredOnTheCourseLastStarted) {
 }
 
 } // namespace
+
+// A damaged file in the player's list says so on its card and is not ridden, so it can earn no
+// stars or records; the whole course beside it plays as usual.
+TEST_F(CourseSelectionTest, ADamagedUserCourseSaysSoAndIsNotRidden) {
+    const engine::testing_support::TempFolder folder;
+    world->services().Provide<engine::PlayerFolder>(std::make_shared<engine::PlayerFolder>(folder.path()));
+    const std::string location = Game::instance()->selectedParcours()->filename;
+    const std::filesystem::path dir = folder / "courses" / location;
+    std::filesystem::create_directories(dir);
+    const std::vector<ObstacleData> records = {{"PlayerSpawn", {0, 0, 0}, {0, 0, 0}},
+                                               {"fence", {1, 0, 5}, {0, 0, 0}}};
+    const CourseFileWriteResult file = WriteCourseFile(45, records, 1);
+    ASSERT_TRUE(file.ok);
+    std::ofstream(dir / "a whole", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.bytes.data()),
+               static_cast<std::streamsize>(file.bytes.size()));
+    std::ofstream(dir / "b cut", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.bytes.data()),
+               static_cast<std::streamsize>(file.bytes.size() - 9));
+
+    CourseSelection::customMode = true;
+    CourseSaveData::ClearSelection();
+    List().Fill();
+    ASSERT_EQ(List().sortedCourses.size(), 2u);
+    CourseSelectionEntry* whole = nullptr;
+    CourseSelectionEntry* cut = nullptr;
+    for (const auto& ref : List().sortedCourses)
+        (ref.get()->courseData->Damaged() ? cut : whole) = ref.get();
+    ASSERT_TRUE(whole && cut);
+    EXPECT_EQ(Widgets::GetText(Child(*cut, "Target")), "Damaged");
+    EXPECT_EQ(Widgets::GetText(Child(*whole, "Target")), "45.000");
+
+    cut->OnButton("launch");
+    EXPECT_TRUE(CourseSaveData::SelectedCourseFilePath.empty()) << "a damaged course is not ridden";
+    whole->OnButton("launch");
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, whole->FilePath);
+    CourseSelection::customMode = false;
+    CourseSaveData::ClearSelection();
+}

@@ -274,13 +274,36 @@ TEST(UICountdownTest, ACountdownOfThreeShowsThreeTwoOneEachWithItsSoundThenFinis
     std::vector<std::string> shown;
     for (int i = 0; i < 50 && !countdown.countdownFinished; ++i) {
         world.RunFrame(kFrame);
-        if (go.activeSelf() && (shown.empty() || shown.back() != number.text()))
+        if (go.activeSelf() && !countdown.countdownFinished &&
+            (shown.empty() || shown.back() != number.text()))
             shown.push_back(number.text());
     }
     EXPECT_TRUE(countdown.countdownFinished);
-    EXPECT_FALSE(go.activeSelf());
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(RunServices::CountSound("countDown"), 3);
+    // The horse sets off under the start word, which then fades away by itself.
+    EXPECT_TRUE(go.activeSelf());
+    EXPECT_TRUE(countdown.showingMessage());
+    EXPECT_NE(number.text(), "1");
+    for (int i = 0; i < 100 && go.activeSelf(); ++i)
+        world.RunFrame(kFrame);
+    EXPECT_FALSE(go.activeSelf());
+    EXPECT_FALSE(countdown.showingMessage());
+}
+
+TEST(UICountdownTest, WithoutAStartWordTheWidgetHidesWhenTheCountEnds) {
+    engine::World world;
+    engine::GameObject& go = world.CreateObject("Countdown");
+    go.AddComponent<engine::RectTransform>();
+    UICountdown& countdown = go.AddComponent<UICountdown>();
+    countdown.countdownText = &AddText(world, "Number");
+    countdown.goTextId.clear();
+    world.RunFrame(kFrame);
+    countdown.StartCountdown(1);
+    for (int i = 0; i < 50 && !countdown.countdownFinished; ++i)
+        world.RunFrame(kFrame);
+    EXPECT_TRUE(countdown.countdownFinished);
+    EXPECT_FALSE(go.activeSelf());
 }
 
 } // namespace

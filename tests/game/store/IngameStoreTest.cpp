@@ -7,6 +7,7 @@
 #include "tests/engine/storage/TempFolder.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace Store;
 using storetest::StoreFixture;
@@ -178,6 +179,40 @@ TEST_F(StoreFixture, NonConsumableComesBackAfterTheSaveIsWiped) {
     std::filesystem::remove(receipts);
 }
 
+// A kill after the credit was flushed but before the service heard "complete" leaves the
+// purchase open; the service delivers it again at the next start, and it must not pay again.
+TEST_F(StoreFixture, PurchaseDeliveredAgainAfterAKillIsNotPaidTwice) {
+    const engine::testing_support::TempFolder folder;
+    const auto receipts = folder / "receipts.json";
+    auto read = [&] {
+        std::ifstream in(receipts, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    Start(receipts);
+    std::string openReceipts;
+    auto sub = IngameStore::OnPurchaseLate.Subscribe([&](const PurchaseData&) { openReceipts = read(); });
+    ASSERT_TRUE(store->OnBuy("coins_pack", CurrencyType::money));
+    Frames(2);
+    ASSERT_EQ(store->coins(), 530);
+    ASSERT_NE(openReceipts.find("\"pending\""), std::string::npos) << openReceipts;
+    ASSERT_EQ(kv->GetString(SaveKeys::savekeyTransactions), "sim-1|");
+
+    // The kill: the service's file as it was while the purchase was being credited.
+    std::ofstream(receipts, std::ios::binary | std::ios::trunc) << openReceipts;
+    engine::LogCapture log;
+    Start(receipts);
+    Frames(3);
+    EXPECT_EQ(store->coins(), 530);
+    EXPECT_TRUE(log.Contains("was already credited; not paid again"));
+    // Closed now: a further start has nothing to deliver.
+    Start(receipts);
+    EXPECT_EQ(store->coins(), 530);
+    // A new purchase is paid as usual.
+    ASSERT_TRUE(store->OnBuy("coins_pack", CurrencyType::money));
+    Frames(2);
+    EXPECT_EQ(store->coins(), 1030);
+}
+
 TEST_F(StoreFixture, ReceiptsNeverReachTheLog) {
     engine::LogCapture log;
     Start();
@@ -248,13 +283,36 @@ struct RejectedSave {
 class IngameStoreRejectedSaveTest : public StoreFixture, public testing::WithParamInterface<RejectedSave> {};
 
 TEST_P(IngameStoreRejectedSaveTest, StartsFromZeroWithoutCrashing) {
-    kv->SetString(SaveKeys::savekey, GetParam().value);
+    const std::string value = GetParam().value;
+    kv->SetString(SaveKeys::savekey, value);
     engine::LogCapture log;
     Start();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, GetParam().log)) << GetParam().value;
     EXPECT_EQ(store->coins(), 0);
     EXPECT_EQ(store->diamonds(), 0);
     EXPECT_TRUE(store->knownIDs().empty());
+    // What could not be read is kept aside, whatever is saved next; the player hears of it once.
+    store->AddCoins(10, true);
+    EXPECT_NE(kv->GetString(SaveKeys::savekey), value);
+    if (value.empty()) {
+        EXPECT_FALSE(kv->HasKey(SaveKeys::savekeyRejected)) << "an empty value holds nothing to keep";
+        return;
+    }
+    EXPECT_EQ(kv->GetString(SaveKeys::savekeyRejected), value);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kept aside as IngameStore3.rejected"));
+    EXPECT_EQ(notices->TakeNew(), std::vector<std::string>{"STORE_SAVE_KEPT_ASIDE"});
+    Start();
+    EXPECT_EQ(store->coins(), 10) << "the next start reads the new save and rejects nothing";
+    EXPECT_TRUE(notices->TakeNew().empty());
+}
+
+TEST_F(StoreFixture, SaveOfAnotherTypeIsKeptAsideToo) {
+    kv->SetInt(SaveKeys::savekey, 750);
+    Start();
+    EXPECT_EQ(store->coins(), 0);
+    store->AddCoins(5, true);
+    ASSERT_TRUE(kv->Get(SaveKeys::savekeyRejected).has_value());
+    EXPECT_EQ(std::get<int32_t>(*kv->Get(SaveKeys::savekeyRejected)), 750);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 // receipts file, when one is given), the way the app starts again.
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerNotices.h"
 #include "engine/core/World.h"
 #include "engine/services/simulator/StoreSimulator.h"
 #include "engine/storage/KeyValueStore.h"
@@ -58,6 +59,8 @@ protected:
         m_world = std::make_unique<engine::World>();
         m_world->wallClock().SetVirtual(m_now);
         m_world->services().Provide<engine::KeyValueStore>(kv);
+        notices = std::make_shared<engine::PlayerNotices>();
+        m_world->services().Provide<engine::PlayerNotices>(notices);
         simulator =
             std::make_shared<engine::StoreSimulator>(*m_world, std::move(receipts), std::move(settings));
         m_world->services().Provide<engine::PurchaseService>(simulator);
@@ -94,6 +97,7 @@ protected:
 
     std::shared_ptr<engine::KeyValueStore> kv = engine::KeyValueStore::CreateInMemory();
     std::shared_ptr<engine::StoreSimulator> simulator;
+    std::shared_ptr<engine::PlayerNotices> notices;
     Store::IngameStore* store = nullptr;
     std::vector<Store::PurchaseData> purchases;
 
