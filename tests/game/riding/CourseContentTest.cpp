@@ -15,6 +15,7 @@
 #include "game/core/scene/PackagedCourses.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/courses/editor/EditorSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
@@ -39,6 +40,8 @@ protected:
         engine::RegisterRenderComponents();
         RegisterHorseComponents();
         RegisterRidingComponents();
+        // The placed objects of a course carry the editor's markers and footprint.
+        RegisterEditorComponents();
         RunHooks::ResetCounters();
         engine::InstallEngineStages(world);
         scenes = std::make_unique<engine::SceneManager>(
