@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/OperatingSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
@@ -173,6 +174,17 @@ bool AppHost::Start() {
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
+    if (!m_os) {
+        if (m_options.headless)
+            m_os = std::make_shared<SimulatedOperatingSystem>(*m_world);
+        else
+            m_os = std::make_shared<DesktopOperatingSystem>(*m_world);
+    } else if (auto* sim = dynamic_cast<SimulatedOperatingSystem*>(m_os.get())) {
+        sim->SetWorld(*m_world);
+    } else if (auto* desktop = dynamic_cast<DesktopOperatingSystem*>(m_os.get())) {
+        desktop->SetWorld(*m_world);
+    }
+    m_world->services().Provide<OperatingSystem>(m_os);
     m_notices = std::make_shared<PlayerNotices>();
     m_world->services().Provide<PlayerNotices>(m_notices);
     TellWhenProgressCannotBeSaved();

@@ -13,6 +13,7 @@ namespace engine {
 class KeyValueStore;
 class PlayerNotices;
 class NullRenderBackend;
+class OperatingSystem;
 class PlatformEventSink;
 class RenderBackend;
 class RenderStage;
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<engine::NullRenderBackend> m_nullRender;
     std::unique_ptr<engine::RenderStage> m_render;
     std::unique_ptr<WindowEvents> m_events;
+    // The device: a simulator in headless runs, the desktop in a window; it outlives restarts.
+    std::shared_ptr<engine::OperatingSystem> m_os;
     bool m_quitRequested = false;
     double m_lastPacedFrame = 0.0;
 };

@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!options.scenario.empty()) game::BeginScriptedRun();
     AppHost host(options);
     if (!host.Start()) {
         if (!options.headless)

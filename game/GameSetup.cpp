@@ -2,7 +2,9 @@
 
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/core/start/StartSetup.h"
 #include "game/courses/CourseListSetup.h"
+#include "game/courses/StartLocation.h"
 #include "game/courses/editor/EditorSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
@@ -24,6 +26,7 @@ void RegisterComponents() {
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
     RegisterRunComponents();
+    RegisterStartComponents();
     RegisterEditorComponents();
 }
 
@@ -31,10 +34,17 @@ void InstallServices(engine::World& world) {
     // The text service first: the game state reads display names when it is created.
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
+    InstallStartServices(world);
+}
+
+void BeginScriptedRun() {
+    StartLocation::enabled = false;
 }
 
 std::string FirstSceneName() {
-    return "MainScene";
+    // A player's start goes through the start scene; scripts begin in the main scene until
+    // they ask for a player's start.
+    return StartLocation::enabled ? "StartScene" : "MainScene";
 }
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
@@ -46,6 +56,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
+    RegisterStartScenarioCommands(runner, host);
     RegisterEditorScenarioCommands(runner, host);
 }
 

@@ -15,6 +15,8 @@ namespace game {
 void RegisterComponents();
 // Services the game needs before its first scene (called on every start, after the engine's).
 void InstallServices(engine::World& world);
+// Scripts begin in the main scene, until a script asks for a player's start ("launch").
+void BeginScriptedRun();
 // The scene a fresh start opens.
 std::string FirstSceneName();
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);

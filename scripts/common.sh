@@ -7,7 +7,7 @@ HOOFLINE_PACKAGES=(
     build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
     libbullet-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
     libpugixml-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
-    libcurl4-openssl-dev libpng-dev libstb-dev
+    libcurl4-openssl-dev libpng-dev libstb-dev libfluidsynth-dev timgm6mb-soundfont
     libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
     clang libclang-rt-14-dev clang-format ccache python3
 )

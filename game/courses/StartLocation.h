@@ -1,9 +1,8 @@
 #pragma once
-// StartLocation: what a fresh start of the app opens once the main scene (game state and UI)
-// runs: the selected location's scene with its course list (on a first start, the first free
-// location). Sits on the game state's object in the main scene, acts once on its first frame
-// and then removes itself, so the main scene loaded again later (leaving a location) stays.
-// Scripts switch it off for the process so that they start in the main scene as before.
+// StartLocation: whether a start of the app is a player's: through the start scene and the start
+// menu, whose start button opens the selected location's course list (on a first start, the
+// first free location). Scripts switch it off for the process so that they start in the main
+// scene as before. The component on the game state's object only removes itself now.
 #include "engine/core/Component.h"
 
 class StartLocation : public engine::Component {

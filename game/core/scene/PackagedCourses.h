@@ -1,8 +1,8 @@
 #pragma once
 // Packaged courses as the game reads them: the binary files the course tool builds beside the
-// game (packaged/Courses/<folder>/<name>). A source tree run without that build still works: the
-// readable source assets/Courses/<folder>/<name>.json is then converted in memory. The binary
-// always wins, so the source never shadows what was shipped.
+// game (packaged/Courses/<folder>/<name>, from the locations' definitions in content/). A readable
+// course <folder>/<name>.json under a resource root is converted in memory instead. The binary
+// always wins, so a readable copy never shadows what was shipped.
 #include <cstdint>
 #include <optional>
 #include <string>

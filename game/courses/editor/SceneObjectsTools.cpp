@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsStage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Prefab.h"
@@ -23,8 +22,6 @@ namespace {
 constexpr float kMoveThresholdSq = 9.9999994e-11f;
 constexpr float kRotationSameDot = 0.999999f;
 constexpr float kZeroVector = 1e-5f;
-// Physics layers of the placed objects' footprints (the overlap sensors); authored in the template.
-constexpr int kSensorLayer = 10;
 
 int IndexOf(const SceneEditorObject& obj) {
     return obj.transform().GetSiblingIndex();
@@ -62,13 +59,6 @@ void SceneObjectsTools::VisitFields(engine::FieldArchive& a) {
 
 void SceneObjectsTools::OnCreated() {
     instance = this;
-    // Footprints only ever meet footprints: an obstacle's own bars and posts stand inside its own
-    // footprint, and a ride's horse must never hear an editor volume.
-    if (engine::PhysicsStage* physics = engine::PhysicsStage::Of(world()))
-        for (int layer = 0; layer < engine::kPhysicsLayerCount; ++layer) {
-            physics->SetLayersTrigger(kSensorLayer, layer, layer == kSensorLayer);
-            physics->SetLayersTrigger(sceneObjectsLayer, layer, false);
-        }
 }
 
 void SceneObjectsTools::OnDestroyed() {

@@ -48,6 +48,9 @@ public:
     enum class ToolType { None = 0, Rotation = 1, Translation = 2, ObstacleOrdering = 3 };
 
     static constexpr int GROUND_LAYER = 31;
+    // The placed objects' pick volumes and footprints (layers "editorPick" and "editorFootprint").
+    static constexpr int kPickLayer = 9;
+    static constexpr int kFootprintLayer = 10;
     // Where a deleted object waits for its destruction: far from every footprint, so the overlap
     // sensors it touched hear it leave.
     static constexpr engine::Vec3 kDeletedPosition{-1000.0f, -1000.0f, 0.0f};
@@ -58,7 +61,7 @@ public:
     engine::Ref<InputListenersBehaviour> listenerHandler;
     engine::Ref<engine::GameObject> toolsUI;     // carries an ISelectedObjectMenu
     engine::Ref<engine::GameObject> objectsList; // carries an IEditorObjectsList
-    int sceneObjectsLayer = 9;
+    int sceneObjectsLayer = kPickLayer;
     float orderLineFadeSpeed = 2.0f;
     // Template path of the placed object; the scene logic's when empty.
     std::string sceneObjectTemplate;

@@ -21,7 +21,7 @@ std::optional<std::string> ReadSourceAsset(std::string_view path) {
 
 // Only ".xml" is read by the folder reader, so the JSON catalogue is read here by hand.
 std::optional<std::string> ReadCatalogueFile() {
-    FILE* f = std::fopen(HOOFLINE_SOURCE_ASSETS "/data/catalogue.json", "rb");
+    FILE* f = std::fopen(HOOFLINE_TEST_PACKAGED "/data/catalogue.json", "rb"); // built from content/
     if (!f) return std::nullopt;
     std::string text;
     char buffer[4096];

@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAssets = HOOFLINE_SOURCE_ASSETS;
+// What the build generates from content/ (tools/hoofline-content) ships beside the assets.
+const fs::path kGenerated = HOOFLINE_TEST_PACKAGED;
 
 // Upper-case literals in the sources that are not text ids.
 const std::set<std::string> kNotTextIds = {"LC_ALL", "LC_MESSAGES"};
@@ -67,10 +69,12 @@ void CollectContent(const nlohmann::json& j, const std::string& where,
 
 std::map<std::string, std::string> IdsUsedByContent() {
     std::map<std::string, std::string> ids;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const auto j = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
-        if (!j.is_discarded()) CollectContent(j, fs::relative(entry.path(), kAssets).string(), ids);
+    for (const fs::path& root : {kAssets, kGenerated}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            const auto j = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+            if (!j.is_discarded()) CollectContent(j, fs::relative(entry.path(), root).string(), ids);
+        }
     }
     return ids;
 }

@@ -18,8 +18,9 @@ using namespace Store;
 
 namespace {
 
+// The store is built from content/ (its locations come from their definition files).
 std::string ReadShipped(const std::string& path) {
-    std::ifstream in(std::string(HOOFLINE_SOURCE_ASSETS) + "/" + path, std::ios::binary);
+    std::ifstream in(std::string(HOOFLINE_TEST_PACKAGED) + "/" + path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

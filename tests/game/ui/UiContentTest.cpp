@@ -38,11 +38,15 @@ void Collect(const nlohmann::json& j, std::set<std::string>& names, std::set<std
 TEST(UiContentTest, StateTableNamesExistingPanelsAndTextsAreTranslated) {
     const fs::path assets = HOOFLINE_SOURCE_ASSETS;
     std::set<std::string> names, textIds;
-    for (const auto& entry : fs::recursive_directory_iterator(assets / "templates" / "ui")) {
-        if (entry.path().extension() != ".json") continue;
-        const auto doc = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
-        ASSERT_FALSE(doc.is_discarded()) << entry.path();
-        Collect(doc, names, textIds);
+    // Hand-written screens and those the build generates from content/ (tools/hoofline-content).
+    for (const fs::path& root : {assets, fs::path(HOOFLINE_TEST_PACKAGED)}) {
+        if (!fs::is_directory(root / "templates" / "ui")) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / "templates" / "ui")) {
+            if (entry.path().extension() != ".json") continue;
+            const auto doc = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+            ASSERT_FALSE(doc.is_discarded()) << entry.path();
+            Collect(doc, names, textIds);
+        }
     }
 
     const auto states = UISystem::ParseUIStateTable(ReadFile(assets / "data/ui/UIStates.json"), "UIStates");

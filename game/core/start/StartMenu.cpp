@@ -1,0 +1,181 @@
+#include "game/core/start/StartMenu.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/FieldArchive.h"
+#include "engine/services/OperatingSystem.h"
+#include "game/core/Game.h"
+#include "game/core/scene/SceneLoader.h"
+#include "game/core/start/PermissionSetter.h"
+#include "game/courses/StartLocation.h"
+#include "game/services/LocaManager.h"
+#include "game/services/audio/MusicPlayer.h"
+#include "game/services/audio/SoundPlayer.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiWidgetAccess.h"
+
+using namespace UISystem;
+
+void StartMenu::VisitFields(engine::FieldArchive& a) {
+    UIGroup::VisitFields(a);
+    a("btnStart", btnStart);
+    a("btnOptions", btnOptions);
+    a("btnCrosspromo", btnCrosspromo);
+    a("txtCrosspromoButton", txtCrosspromoButton);
+    a("txtGroup", txtGroup);
+    a("notifierCrosspromo", notifierCrosspromo);
+}
+
+void StartMenu::OnCreated() {
+    if (!s_instance) s_instance = this;
+    UIGroup::OnCreated();
+    UiWidgetAccess::SetText(notifierCrosspromo.get(), "0");
+    m_subscriptions += SceneLoader::OnSceneFadeIn.Subscribe([this](bool uncovered) {
+        if (uncovered) startMode = false;
+    });
+    // No cross-promotion runs yet: its button would lead nowhere.
+    if (btnCrosspromo) btnCrosspromo->SetActive(false);
+    startMode = !engine::Input::Of(world()).launchUrl().empty();
+}
+
+void StartMenu::OnStarted() {
+    UiWidgetAccess::SetText(txtGroup.get(), "");
+}
+
+void StartMenu::OnDestroyed() {
+    *m_alive = false;
+    m_subscriptions.Clear();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool StartMenu::startEnabled() const {
+    return btnStart && UiWidgetAccess::IsInteractable(btnStart.get());
+}
+
+void StartMenu::EnableStart(bool enabled) {
+    UiWidgetAccess::SetInteractable(btnStart.get(), enabled);
+}
+
+void StartMenu::Show(bool show, UIStateID newState, UIStateID lastState, bool instant,
+                     const std::vector<std::string>& parameters) {
+    if (show) {
+        UiWidgetAccess::SetText(txtCrosspromoButton.get(), LocaManager::GetString("BUTTON_NEWS"));
+        if (!uiActive)
+            if (Game* game = Game::instance()) game->Play(false);
+        PlayMenuLoops();
+        EnableStart(false);
+    }
+    UIGroup::Show(show, newState, lastState, instant, parameters);
+}
+
+void StartMenu::PlayMenuLoops() {
+    // The menu can be shown in the very frame the UI comes up, before the loop player below it
+    // was created: then the theme starts one frame later.
+    if (!MusicPlayer::instance()) {
+        std::weak_ptr<bool> alive = m_alive;
+        world().Post([this, alive] {
+            if (auto a = alive.lock(); a && *a && uiShow && MusicPlayer::instance()) PlayMenuLoops();
+        });
+        return;
+    }
+    MusicPlayer::Play(LoopSoundID::mainTheme, true);
+    MusicPlayer::Stop(LoopSoundType::atmo, true);
+}
+
+void StartMenu::OnAnimEvent(UIAnimEventType type, bool instant) {
+    UIGroup::OnAnimEvent(type, instant);
+    if (type == UIAnimEventType::visible) CheckPermissions();
+}
+
+void StartMenu::CheckPermissions() {
+    permissionsToGrant = PermissionSetter::Missing(engine::OperatingSystem::Of(world()), permissions);
+    if (permissionsToGrant.empty())
+        EnableStart(true);
+    else
+        ShowPopup(PermissionRequestMode::request);
+}
+
+void StartMenu::ShowPopup(PermissionRequestMode mode) {
+    popupMode = mode;
+    if (mode == PermissionRequestMode::off) {
+        EnableStart(true);
+        return;
+    }
+    if (mode == PermissionRequestMode::request) engine::Log::Warning("Showing Popup");
+    const std::string text = LocaManager::GetString(
+        mode == PermissionRequestMode::request ? "PERMISSION_REQUEST" : "PERMISSION_DENIED");
+    std::weak_ptr<bool> alive = m_alive;
+    PopupManager::Show(PopupType::simpleRequest, {std::nullopt, text}, {},
+                       [this, alive](PopupRetval answer, const PopupRetData&) {
+                           if (auto a = alive.lock(); a && *a) OnPopupAnswer(answer == PopupRetval::yes);
+                           return ClosePopupRetval::std;
+                       });
+}
+
+void StartMenu::OnPopupAnswer(bool yes) {
+    if (yes) {
+        Ask();
+        return;
+    }
+    if (popupMode == PermissionRequestMode::request) {
+        ShowPopup(PermissionRequestMode::warning);
+    } else {
+        engine::Log::Info("StartMenu: the player declined the storage permission; quitting");
+        world().Quit();
+    }
+}
+
+void StartMenu::Ask() {
+    engine::OperatingSystem& os = engine::OperatingSystem::Of(world());
+    permissionsToGrant = PermissionSetter::Missing(os, permissions);
+    if (permissionsToGrant.empty()) {
+        ShowPopup(PermissionRequestMode::off);
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    os.RequestPermissions(
+        permissionsToGrant,
+        [this, alive](const std::vector<std::string>&, const std::vector<engine::PermissionAnswer>& answers) {
+            if (auto a = alive.lock(); !a || !*a) return;
+            const bool denied = std::any_of(answers.begin(), answers.end(), [](engine::PermissionAnswer x) {
+                return x != engine::PermissionAnswer::granted;
+            });
+            ShowPopup(denied ? PermissionRequestMode::warning : PermissionRequestMode::off);
+        });
+}
+
+void StartMenu::OnButton(const std::string& id) {
+    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    if (id.empty()) {
+        engine::Log::Error("StartMenu - OnButton(): value is empty");
+        return;
+    }
+    if (id == "start") {
+        if (!startEnabled()) return;
+        Game* game = Game::instance();
+        if (!game) {
+            engine::Log::Error("StartMenu: no game state to start");
+            return;
+        }
+        game->Play(true);
+        // Until the game state has a UI link of its own, the menu asks for the in-game screen.
+        if (!world().services().Get<IGameUI>())
+            UIManager::SetState(UIStateID::ingame, UIStateStyle::standard);
+        // A player's play begins at the selected location's course list until the stable is the
+        // home; scripts that started in the main scene stay there.
+        const ParcourInfo* location = game->selectedParcours();
+        if (StartLocation::enabled && location && !location->id.empty()) {
+            engine::Log::Info("StartMenu: opening the course list of " + location->id);
+            SceneLoader::LoadScene("Course_" + location->id, "courseSelection");
+        }
+    } else if (id == "options") {
+        PopupManager::Show(PopupType::options, {}, {}, nullptr);
+    } else if (id == "crosspromo") {
+        engine::Log::Info("StartMenu: no cross-promotion to show");
+    } else {
+        UIGroup::OnButton(id);
+    }
+}

@@ -1,0 +1,132 @@
+#include "game/services/audio/AudioSetup.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameLinks.h"
+#include "game/core/scene/SceneHooks.h"
+#include "game/core/settings/Settings.h"
+#include "game/economy/BoosterInventory.h"
+#include "game/riding/obstacles/RunHooks.h"
+#include "game/riding/run/RunServices.h"
+#include "game/services/audio/AudioComponents.h"
+#include "game/services/audio/MusicPlayer.h"
+#include "game/services/audio/SoundPlayer.h"
+#include "game/ui/UIHooks.h"
+
+#include <memory>
+
+SoundLog& SoundLog::Of(engine::World& world) {
+    if (SoundLog* log = world.services().Get<SoundLog>()) return *log;
+    world.services().Provide<SoundLog>(std::make_shared<SoundLog>());
+    return *world.services().Get<SoundLog>();
+}
+
+bool PlaySoundByName(engine::World& world, std::string_view id) {
+    const std::optional<SoundID> sound = engine::ParseEnum<SoundID>(id);
+    bool played = false;
+    if (!sound) {
+        engine::Log::Error("SoundPlayer: id unknown: " + std::string(id));
+    } else {
+        played = SoundPlayer::PlayStatic(*sound);
+    }
+    SoundLog::Of(world).Add({SoundRecord::Kind::sound, std::string(id), played});
+    return played;
+}
+
+void PlayLoopByName(engine::World& world, std::string_view id, bool play, bool fade) {
+    if (id.empty()) return;
+    const std::optional<LoopSoundID> loop = engine::ParseEnum<LoopSoundID>(id);
+    if (!loop) {
+        engine::Log::Error("MusicPlayer.Play: sound not found - " + std::string(id));
+        return;
+    }
+    if (play)
+        MusicPlayer::Play(*loop, fade);
+    else
+        MusicPlayer::Stop(*loop, fade);
+    SoundLog::Of(world).Add(
+        {play ? SoundRecord::Kind::loopStart : SoundRecord::Kind::loopStop, std::string(id), true});
+}
+
+namespace {
+
+// The horse's own sounds: foot falls take the clip of the ground the course lies on.
+std::string HorseClip(std::string_view clip) {
+    const engine::SceneManager* scenes = engine::SceneManager::instance();
+    const std::string scene = scenes ? scenes->activeSceneName() : std::string();
+    const bool sand = scene == "Course_beach";
+    if (clip == "hoof") {
+        const int n = engine::Random::Default().RangeInclusive(1, 4);
+        return std::string("sounds/hoof_") + (sand ? "sand_" : "grass_") + std::to_string(n) + ".wav";
+    }
+    if (clip == "landing") return "sounds/land.wav";
+    if (clip == "barHit") return "sounds/bar_knock.wav";
+    if (clip == "waterSplash") return "sounds/splash.wav";
+    return "sounds/" + std::string(clip) + ".wav";
+}
+
+class GameSoundsLink : public IGameSounds, public IGameSettings {
+public:
+    explicit GameSoundsLink(engine::World& world) : m_world(world) {}
+    void Play(GameSound sound) override {
+        static constexpr SoundID kIds[] = {SoundID::buy,          SoundID::buttonClick,  SoundID::wheelStop,
+                                           SoundID::wheelJackpot, SoundID::wheelCollect, SoundID::coinCollect,
+                                           SoundID::coinSpawn};
+        const auto index = static_cast<size_t>(sound);
+        if (index < std::size(kIds)) PlaySoundByName(m_world, engine::ToName(kIds[index]));
+    }
+    void PlayStoreSound(int32_t storeSoundId) override {
+        if (SoundPlayer* player = SoundPlayer::instance()) player->PlayStoreSound(storeSoundId);
+    }
+    bool soundsEnabled() const override { return Settings::soundsEnabled; }
+    engine::Event<bool>& SoundsEnabledEvent() override { return Settings::OnSoundsEnabled; }
+
+private:
+    engine::World& m_world;
+};
+
+} // namespace
+
+void RegisterAudioComponents() {
+    RegisterAudioGameComponents();
+}
+
+void InstallAudioServices(engine::World& world) {
+    auto link = std::make_shared<GameSoundsLink>(world);
+    world.services().Provide<IGameSounds>(link);
+    world.services().Provide<IGameSettings>(std::shared_ptr<IGameSettings>(link, link.get()));
+    if (auto* store = world.services().Get<engine::KeyValueStore>()) Settings::LoadSwitches(*store);
+
+    // The hooks of the parts built before the players; they reach the world being run.
+    auto current = [] { return engine::World::current(); };
+    RunServices::playSound = [current](std::string_view id) {
+        if (engine::World* w = current()) PlaySoundByName(*w, id);
+    };
+    SceneHooks::playSound = [current](std::string_view id) {
+        if (engine::World* w = current()) PlaySoundByName(*w, id);
+    };
+    SceneHooks::playLoop = [current](std::string_view id, bool play, bool fade) {
+        if (engine::World* w = current()) PlayLoopByName(*w, id, play, fade);
+    };
+    BoosterInventory::hooks().playSound = [current](std::string_view id) {
+        if (engine::World* w = current()) PlaySoundByName(*w, id);
+    };
+    UISystem::UIHooks::Get().playButtonClick = [current] {
+        if (engine::World* w = current()) PlaySoundByName(*w, "buttonClick");
+    };
+    RunHooks::soundsEnabled = [] { return Settings::soundsEnabled; };
+    RunHooks::playSound = [current](std::string_view clip, const engine::GameObject& at) {
+        engine::World* w = current();
+        if (!w || !Settings::soundsEnabled) return;
+        auto& object = const_cast<engine::GameObject&>(at);
+        auto* source = object.GetComponent<engine::AudioSource>();
+        if (!source) source = &object.AddComponent<engine::AudioSource>();
+        source->PlayOneShot(HorseClip(clip));
+        SoundLog::Of(*w).Add({SoundRecord::Kind::sound, std::string(clip), true});
+    };
+}

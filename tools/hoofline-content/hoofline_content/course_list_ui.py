@@ -1,0 +1,112 @@
+"""The course list's card templates (templates/ui/CourseSelectionEntry.json and
+UserCourseSelectionEntry.json): the two cards share their layout."""
+
+BOLD = "fonts/DejaVuSans-Bold.ttf"
+INK = "#3b2a1a"
+W, H = 300, 420
+
+
+def rect(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+         "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def fill():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def text(name, x, y, w, h, size, value="", loca=None, color=INK, bold=False, align="MiddleCenter", oid=None,
+         children=None):
+    comps = [rect(x, y, w, h),
+             {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+              "raycastTarget": False}]
+    if bold:
+        comps[1]["font"] = BOLD
+    if loca:
+        comps.append({"type": "LocaText", "id": loca})
+    o = {"name": name, "components": comps}
+    if oid:
+        o["id"] = oid
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(name, x, y, w, h, color, oid=None, children=None, extra=None):
+    comps = [rect(x, y, w, h), {"type": "Image", "color": color, "raycastTarget": False}]
+    if extra:
+        comps[1].update(extra)
+    o = {"name": name, "components": comps}
+    if oid:
+        o["id"] = oid
+    if children:
+        o["children"] = children
+    return o
+
+
+def card(user):
+    header = image("Header", 0, 165, W, 90, "#f6c453", children=[
+        text("Name", 0, 0, W - 30, 80, 30 if user else 64, "1", bold=True, oid="name")])
+    stars = [text("Star%d" % i, x, 40, 80, 70, 60, "\u2605", color="#ffffff40", oid="star%d" % i)
+             for i, x in enumerate((-80, 0, 80))]
+    rows = [
+        text("Target", 70, -20, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="target", children=[
+            text("Label", -140, 0, 140, 34, 20, loca="RESULT_TARGET_TIME", align="MiddleRight")]),
+        text("Best", 70, -56, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="best", children=[
+            text("Label", -140, 0, 140, 34, 20, loca="COURSE_BEST_TIME", align="MiddleRight")]),
+        text("Faults", 70, -92, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="faults", children=[
+            text("Label", -140, 0, 140, 34, 20, loca="RESULT_FAULTS", align="MiddleRight")]),
+    ]
+    ride = image("Ride", 0, -170, 250, 64, "#7cc96b", oid="ride", children=[
+        text("Label", 0, 0, 250, 64, 34, loca="COURSE_RIDE", color="#ffffff", bold=True)])
+    lock = {"name": "Locked", "id": "locked", "active": False,
+            "components": [fill(), {"type": "Image", "color": [0.15, 0.12, 0.1, 0.55], "raycastTarget": False}],
+            "children": [text("Label", 0, -170, 250, 64, 34, loca="COURSE_LOCKED", color="#ffffff", bold=True)]}
+    children = [header]
+    entry = {"type": "CourseSelectionEntry", "launchButton": "card", "stars": ["star0", "star1", "star2"],
+             "starOnColor": "#ffc21a", "starOffColor": "#d9cfc0", "completionTimeTargetText": "target",
+             "recordTimeText": "best", "recordErrorPointsText": "faults", "courseLockedImage": "locked",
+             "disabledOnLockObjects": ["ride"]}
+    if user:
+        entry["filenameText"] = "name"
+        children.append({"name": "Delete", "id": "delete", "active": False,
+                         "components": [rect(120, 190, 64, 64), {"type": "Image", "color": "#f08c7a"},
+                                        {"type": "Button"}],
+                         "children": [text("Label", 0, 0, 64, 64, 34, "\u2716", color="#ffffff", bold=True)]})
+        children.append({"name": "Edit", "id": "edit", "active": False,
+                         "components": [rect(-120, 190, 64, 64), {"type": "Image", "color": "#9ad17b"},
+                                        {"type": "Button"}],
+                         "children": [text("Label", 0, 0, 64, 64, 34, "\u270e", color="#ffffff", bold=True)]})
+        entry["deleteButton"] = "delete"
+        entry["editButton"] = "edit"
+    else:
+        entry["indexText"] = "name"
+        entry["courseBadgeImage"] = "badge"
+        entry["courseBadgeText"] = "badge_text"
+        entry["difficultyScrollBar"] = "bar_fill"
+        entry["badgeInfos"] = [
+            {"id": "tutorial", "color": "#6fb7e8", "textId": "COURSE_DIFFICULTY_TUTORIAL"},
+            {"id": "easy", "color": "#7cc96b", "textId": "COURSE_DIFFICULTY_EASY"},
+            {"id": "medium", "color": "#f0a040", "textId": "COURSE_DIFFICULTY_MEDIUM"},
+            {"id": "hard", "color": "#e06060", "textId": "COURSE_DIFFICULTY_HARD"},
+        ]
+        children.append(image("Badge", 0, 98, 200, 40, "#7cc96b", oid="badge", children=[
+            text("Label", 0, 0, 200, 40, 24, loca="COURSE_DIFFICULTY_EASY", color="#ffffff", bold=True,
+                 oid="badge_text")]))
+        children.append(image("Bar", 0, -126, 220, 16, "#e5dccb", children=[
+            {"name": "Fill", "id": "bar_fill",
+             "components": [fill(), {"type": "Image", "color": "#f0a040", "raycastTarget": False,
+                                     "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 1}]}]))
+    children += stars + rows + [ride, lock]
+    return {"name": "CourseCard", "id": "card",
+            "components": [rect(0, 0, W, H), {"type": "Image", "color": "#fff8e7"},
+                           {"type": "Button", "targetGraphic": "card"}, entry],
+            "children": children}
+
+
+def write(out):
+    for name, user in (("CourseSelectionEntry", False), ("UserCourseSelectionEntry", True)):
+        out.json("templates/ui/%s.json" % name, card(user), indent=1)

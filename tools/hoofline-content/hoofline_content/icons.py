@@ -1,0 +1,212 @@
+"""The small UI icons (boosters, coins, stars, location badges) as RGBA PNGs. Every icon is a few
+bright, flat shapes with a dark outline so a child can tell them apart at a glance; shapes are
+painted in order and smoothed by supersampling. A location's badge is drawn from the "badge" of
+its definition file.
+
+Coordinates run 0..1 across the icon, y downwards.
+"""
+import math
+
+from .locations import badge_path
+
+SIZE = 96
+SAMPLES = 3  # per axis
+
+
+def rgb(hex_colour):
+    h = hex_colour.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+# Shape tests: each returns a function (x, y) -> inside.
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r0, r1):
+    return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def segment(ax, ay, bx, by, width):
+    """A thick line with round ends (clock hands, the check mark)."""
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        px, py = ax + t * dx - x, ay + t * dy - y
+        return px * px + py * py <= (width / 2) ** 2
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        j = len(points) - 1
+        for i, (xi, yi) in enumerate(points):
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                result = not result
+            j = i
+        return result
+    return inside
+
+
+def both(a, b):
+    return lambda x, y: a(x, y) and b(x, y)
+
+
+def minus(a, b):
+    return lambda x, y: a(x, y) and not b(x, y)
+
+
+def star_points(cx, cy, r_outer, r_inner):
+    pts = []
+    for i in range(10):
+        r = r_outer if i % 2 == 0 else r_inner
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def grown(points, cx, cy, factor):
+    return [(cx + (x - cx) * factor, cy + (y - cy) * factor) for x, y in points]
+
+
+def render(shapes):
+    """shapes: [(inside, colour)], painted in order onto a transparent square."""
+    rows = []
+    n = SAMPLES * SAMPLES
+    for py in range(SIZE):
+        row = bytearray()
+        for px in range(SIZE):
+            r = g = b = a = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / SIZE
+                    y = (py + (sy + 0.5) / SAMPLES) / SIZE
+                    for inside, colour in reversed(shapes):
+                        if inside(x, y):
+                            r += colour[0]
+                            g += colour[1]
+                            b += colour[2]
+                            a += 255
+                            break
+            if a:
+                # Colour averaged over the covered samples only, so edges keep their colour and
+                # fade by alpha instead of darkening.
+                covered = a // 255
+                row += bytes((r // covered, g // covered, b // covered, a // n))
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    return rows
+
+
+OUTLINE = rgb("#3a2a1a")
+
+
+def outlined(inside_outer, inside_inner, colour):
+    return [(inside_outer, OUTLINE), (inside_inner, rgb(colour))]
+
+
+def clock():
+    return [(circle(0.5, 0.5, 0.46), OUTLINE), (circle(0.5, 0.5, 0.42), rgb("#3c9cf0")),
+            (circle(0.5, 0.5, 0.33), rgb("#ffffff")),
+            (segment(0.5, 0.5, 0.5, 0.27, 0.07), OUTLINE), (segment(0.5, 0.5, 0.66, 0.5, 0.07), OUTLINE),
+            (circle(0.5, 0.5, 0.05), rgb("#e8403a"))]
+
+
+def horseshoe(scale):
+    """An upside-down U with white nail dots; scale shrinks it round the centre."""
+    def s(v):
+        return 0.5 + (v - 0.5) * scale
+    cy = s(0.45)
+
+    def shoe(edge):
+        top = both(minus(circle(0.5, cy, 0.36 * scale + edge), circle(0.5, cy, 0.17 * scale - edge)),
+                   lambda x, y: y <= cy)
+        arms = minus(rect(s(0.14) - edge, cy, s(0.86) + edge, s(0.88) + edge),
+                     rect(s(0.33) + edge, cy - 1, s(0.67) - edge, 2))
+        return lambda x, y: top(x, y) or arms(x, y)
+    nails = []
+    for a in (200, 240, 300, 340):
+        r = math.radians(a)
+        nails.append((circle(0.5 + 0.265 * scale * math.cos(r), cy + 0.265 * scale * math.sin(r), 0.035 * scale),
+                      rgb("#ffffff")))
+    for x in (0.235, 0.765):
+        for y in (0.58, 0.76):
+            nails.append((circle(s(x), s(y), 0.035 * scale), rgb("#ffffff")))
+    return [(shoe(0.04 * scale), OUTLINE), (shoe(0.0), rgb("#ff9a2e"))] + nails
+
+
+def shield():
+    outline = [(0.5, 0.04), (0.92, 0.18), (0.86, 0.62), (0.5, 0.96), (0.14, 0.62), (0.08, 0.18)]
+    inner = grown(outline, 0.5, 0.5, 0.88)
+    star = star_points(0.5, 0.47, 0.24, 0.1)
+    return [(polygon(outline), OUTLINE), (polygon(inner), rgb("#52c06a")),
+            (polygon(grown(inner, 0.5, 0.5, 0.8)), rgb("#7ad88c")),
+            (polygon(grown(star, 0.5, 0.47, 1.2)), OUTLINE), (polygon(star), rgb("#ffd23c"))]
+
+
+def coin():
+    return [(circle(0.5, 0.5, 0.46), OUTLINE), (circle(0.5, 0.5, 0.42), rgb("#f5b82e")),
+            (ring(0.5, 0.5, 0.29, 0.33), rgb("#d8941c")), (circle(0.5, 0.5, 0.29), rgb("#ffd84a")),
+            (both(circle(0.42, 0.4, 0.1), minus(rect(0, 0, 1, 1), circle(0.46, 0.44, 0.1))), rgb("#fff4c0"))]
+
+
+def star(filled):
+    pts = star_points(0.5, 0.53, 0.44, 0.19)
+    return [(polygon(grown(pts, 0.5, 0.53, 1.1)), OUTLINE),
+            (polygon(pts), rgb("#ffd23c" if filled else "#c8c8d0")),
+            (polygon(grown(pts, 0.5, 0.53, 0.55)), rgb("#ffe680" if filled else "#dcdce4"))]
+
+
+def check_mark():
+    return [(circle(0.5, 0.5, 0.46), OUTLINE), (circle(0.5, 0.5, 0.42), rgb("#52c06a")),
+            (segment(0.28, 0.52, 0.44, 0.68, 0.11), rgb("#ffffff")),
+            (segment(0.44, 0.68, 0.73, 0.34, 0.11), rgb("#ffffff"))]
+
+
+def badge(sky, ground, extra):
+    """A round location badge: sky, a ground band and the location's own mark."""
+    face = circle(0.5, 0.5, 0.42)
+    return ([(circle(0.5, 0.5, 0.46), OUTLINE), (face, rgb(sky))] +
+            [(both(face, inside), colour) for inside, colour in extra] +
+            [(both(face, rect(0, 0.66, 1, 1)), rgb(ground))])
+
+
+MARKS = {"circle": lambda v: circle(*v), "rect": lambda v: rect(*v), "polygon": lambda v: polygon([tuple(p) for p in v])}
+
+
+def location_badge(loc):
+    b = loc["badge"]
+    marks = []
+    for mark in b["marks"]:
+        shape = [key for key in mark if key in MARKS]
+        if len(shape) != 1:
+            raise SystemExit("hoofline-content: %s: a badge mark is one of %s, with a \"colour\"" %
+                             (loc["id"], ", ".join(MARKS)))
+        marks.append((MARKS[shape[0]](mark[shape[0]]), rgb(mark["colour"])))
+    return badge(b["sky"], b["ground"], marks)
+
+
+ICONS = {
+    "textures/booster_time.png": clock,
+    "textures/booster_obstacle_small.png": lambda: horseshoe(0.72),
+    "textures/booster_obstacle_big.png": shield,
+    "textures/coin.png": coin,
+    "textures/star.png": lambda: star(True),
+    "textures/check_mark.png": check_mark,
+}
+
+
+def write(out, locations):
+    for path, shapes in ICONS.items():
+        out.png(path, SIZE, SIZE, lambda shapes=shapes: render(shapes()), alpha=True)
+    for loc in locations:
+        # The badge's marks are read now, so a broken one is reported even when only listing.
+        marks = location_badge(loc)
+        out.png(badge_path(loc) + ".png", SIZE, SIZE, lambda marks=marks: render(marks), alpha=True)

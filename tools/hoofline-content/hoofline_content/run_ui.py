@@ -1,0 +1,232 @@
+"""The run's screens as UI templates: the riding screen, the result screen and the in-game bar
+(templates/ui/RidingUI.json, CourseResult.json, IngameBar.json).
+
+Layout is in reference pixels of the 1280 x 720 canvas; positions are anchored offsets.
+"""
+
+INK = "#3b2a1a"
+BUTTON = "#f6c453"
+WHITE = "#ffffff"
+
+# Coins per star by the difficulty code in a packaged course's file name ("0_easy" -> easy).
+DIFFICULTY_REWARDS = [
+    ("tutorial", 5),
+    ("easy", 10),
+    ("medium", 15),
+    ("hard", 20),
+]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def full_rect():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def text(name, anchor, pos, size, font=28, color=INK, loca=None, oid=None, align="MiddleCenter", active=True):
+    comps = [rect(anchor, pos, size),
+             {"type": "Text", "fontSize": font, "alignment": align, "color": color, "raycastTarget": False}]
+    if loca:
+        comps.append({"type": "LocaText", "id": loca})
+    o = {"name": name, "components": comps}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    return o
+
+
+def outlined(o, width=2):
+    """White text over sky and sand: a dark outline keeps it readable on both."""
+    o["components"].append({"type": "Outline", "effectColor": "#3b2a1aa0", "effectDistance": [width, -width]})
+    return o
+
+
+def bold(o):
+    for c in o["components"]:
+        if c["type"] == "Text":
+            c["font"] = "fonts/DejaVuSans-Bold.ttf"
+    return o
+
+
+def label(loca, font=28, color=INK):
+    return text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
+
+
+def panel_button(name, panel_id, loca, anchor, pos, size, color=BUTTON, oid=None, active=True):
+    o = {"name": name,
+         "components": [rect(anchor, pos, size), {"type": "Image", "color": color}, {"type": "Button"},
+                        {"type": "UIStateButton", "panelButton": panel_id}],
+         "children": [label_full(loca)]}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label_full(loca, font=28, color=INK):
+    o = text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
+    o["components"][0] = rect((0, 0), (0, 0), (0, 0), (1, 1))
+    return o
+
+
+def panel(name, oid, group, children, extra=None, background=None, controller=None):
+    animator = {"type": "UIGroupAnimator"}
+    if controller:
+        animator["controller"] = controller
+    comps = [full_rect(), {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+             animator, group]
+    comps += extra or []
+    if background:
+        comps.append({"type": "Image", "color": background, "raycastTarget": False})
+    return {"name": name, "id": oid, "components": comps, "children": children}
+
+
+def hold_button(name, action, loca, pos, size):
+    return {"name": name,
+            "components": [rect((1, 0), pos, size) if action == "jump" else rect((0, 0), pos, size),
+                           {"type": "Image", "color": BUTTON}, {"type": "RidingButton", "action": action}],
+            "children": [label_full(loca, 30)]}
+
+
+def booster_indicator(name, oid, kind, pos, animation_delay, sounds, icon):
+    # The indicator's kind is written "itemType": "type" names the component in content.
+    return {"name": name, "id": oid, "active": False,
+            "components": [rect((0, 1), pos, (140, 60)), {"type": "Image", "color": "#ffffffcc"},
+                           {"type": "BoosterIndicator", "itemType": kind, "count": oid + "_count",
+                            "animationDelay": animation_delay, "delayedSounds": sounds}],
+            "children": [{"name": "Icon", "components": [rect((0, 0.5), (35, 0), (50, 50)),
+                                                         {"type": "Image", "sprite": icon, "color": WHITE,
+                                                          "raycastTarget": False}]},
+                         text("Count", (1, 0.5), (-35, 0), (60, 50), 32, INK, None, oid + "_count")]}
+
+
+def riding_ui():
+    indicators = [
+        # The time booster runs out (its badge greys) once less than a second of frozen clock is left.
+        ("TimeBooster", "ind_time", "boosterTime", (90, -130), -1.0, [], "booster_time"),
+        ("ObstacleBoosterSmall", "ind_obstacle_small", "boosterObstacleSmall", (90, -200), 0.0, [],
+         "booster_obstacle_small"),
+        ("ObstacleBoosterBig", "ind_obstacle_big", "boosterObstacleBig", (90, -200), 0.0, [], "booster_obstacle_big"),
+    ]
+    children = [
+        {"name": "Stopwatch", "id": "stopwatch",
+         "components": [rect((0.5, 1), (0, -50), (420, 80)), {"type": "Stopwatch", "targetTime": "targetTime",
+                                                               "time": "time"}],
+         "children": [outlined(text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time")),
+                      outlined(text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime"),
+                               1)]},
+        outlined(text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
+                 1),
+        outlined(text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record")),
+        {"name": "Errors", "id": "errors",
+         "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
+         "children": [text("ErrorsCounter", (0.5, 0.5), (0, 0), (160, 60), 44, "#ff5a4a", None, "errorsText")]},
+        # "3, 2, 1, Go!" and the words at the finish: big, bold and outlined, readable over any sky.
+        {"name": "Countdown", "id": "countdown",
+         "components": [rect((0.5, 0.5), (0, 60), (760, 240)),
+                        {"type": "UICountdown", "countdownText": "countdownText", "startScale": 3, "endScale": 1,
+                         "scaleInAnimationDuration": 0.4, "alphaOutAnimationDuration": 0.3}],
+         "children": [bold(outlined(text("Number", (0.5, 0.5), (0, 0), (760, 240), 150, WHITE, None,
+                                         "countdownText"), 4))]},
+        hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120)),
+        hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120)),
+        hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
+        panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-90, -120), (150, 50)),
+    ]
+    for name, oid, kind, pos, delay, sounds, icon in indicators:
+        children.append(booster_indicator(name, oid, kind, pos, delay, sounds, icon))
+    group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
+             "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
+             "secondsBeforeGameStart": 1, "countDownSeconds": 3, "courseRecordText": "record",
+             "courseRecordLabel": "recordLabel"}
+    return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
+                 controller="animation/ui/RidingFade")
+
+
+def course_result():
+    stars = []
+    for i in range(3):
+        stars.append({"name": "Star%d" % (i + 1), "id": "star%d" % i, "active": False,
+                      "components": [rect((0.5, 0.5), ((i - 1) * 120, 0), (96, 96)),
+                                     {"type": "Image", "sprite": "star", "color": WHITE},
+                                     # Each star rings as it appears, a little higher each time.
+                                     {"type": "PlaySoundOnEnable", "soundID": "star%d" % (i + 1)}]})
+    rows = []
+    for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
+                                     ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
+        name = oid[0].upper() + oid[1:]
+        y = 40 - i * 48
+        rows.append(text(name + "Label", (0.5, 0.5), (-140, y), (260, 40), 26, INK, loca, align="MiddleLeft"))
+        rows.append(text(name, (0.5, 0.5), (140, y), (220, 40), 28, INK, None, oid + "Text",
+                         align="MiddleRight"))
+    children = [
+        {"name": "Window", "components": [rect((0.5, 0.5), (0, 0), (760, 600)), {"type": "Image", "color": "#fff6e0"}]},
+        text("Title", (0.5, 0.5), (0, 250), (700, 60), 40, INK, "RESULT_TITLE"),
+        {"name": "Stars", "id": "stars",
+         "components": [rect((0.5, 0.5), (0, 160), (420, 110)),
+                        {"type": "StarsAnimation", "stars": ["star0", "star1", "star2"], "sizeStart": [0, 0, 1],
+                         "sizeEnd": [96, 96, 1], "delayBetweenStarAnimations": 0.4, "starAnimationDuration": 0.35}],
+         "children": stars},
+    ] + rows + [
+        text("CoinsLabel", (0.5, 0.5), (-140, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
+        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -160), (250, 54)),
+                                              {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
+        {"name": "CoinImage", "id": "coinImage",
+         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
+        text("Coins", (0.5, 0.5), (150, -160), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
+        panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (170, -250), (260, 70)),
+        panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-170, -250), (260, 70)),
+        panel_button("DoubleCoinsButton", "double", "RESULT_DOUBLE_COINS", (0.5, 0.5), (0, -330), (360, 60),
+                     "#8fd16a", "doubleButton", active=False),
+    ]
+    group = {"type": "CourseEnd", "onBackPrio": 0,
+             "difficultyRewards": [{"difficultyCode": c, "baseCoinAward": n} for c, n in DIFFICULTY_REWARDS],
+             "doublePointsButton": "doubleButton", "completionTimeText": "completionTimeText",
+             "recordTimeText": "recordTimeText", "recordErrorPointsText": "recordErrorPointsText",
+             "errorPointsText": "errorPointsText", "coinsText": "coinsText", "coinImage": "coinImage",
+             "starsAnimation": "stars", "starAnimationDelay": 1}
+    return panel("CourseResult", "courseResult", group, children, background="#00000066")
+
+
+def ingame_bar():
+    display = {"name": "Display", "id": "display",
+               "components": [rect((1, 1), (-150, -40), (260, 60)),
+                              {"type": "IngameUIDisplay", "rectsToMove": ["display"], "rectTargetCoins": "coinIcon",
+                               "valueCoins": "coinValue", "storeIndicator": "storeIndicator", "coinBtn": "coinButton"}],
+               "children": [
+                   {"name": "CoinButton", "id": "coinButton",
+                    "components": [rect((0, 0), (0, 0), (0, 0), (1, 1)), {"type": "Image", "color": "#00000055"},
+                                   {"type": "Button"}]},
+                   {"name": "CoinIcon", "id": "coinIcon",
+                    "components": [rect((0, 0.5), (30, 0), (40, 40)), {"type": "Image", "sprite": "coin",
+                                                                       "color": WHITE, "raycastTarget": False}]},
+                   text("CoinValue", (1, 0.5), (-90, 0), (160, 50), 32, WHITE, None, "coinValue", "MiddleRight"),
+                   {"name": "StoreIndicator", "id": "storeIndicator",
+                    "components": [rect((1, 1), (0, 0), (18, 18)), {"type": "Image", "color": "#ff5a4a",
+                                                                    "raycastTarget": False}]},
+               ]}
+    store = panel_button("StoreButton", "store", "MENU_STORE", (1, 1), (-360, -40), (140, 60), oid="storeButton")
+    store["children"].append({"name": "Notifier", "id": "notifier", "active": False,
+                              "components": [rect((1, 1), (0, 0), (30, 30)), {"type": "Image", "color": "#ff5a4a",
+                                                                              "raycastTarget": False}],
+                              "children": [text("Count", (0.5, 0.5), (0, 0), (30, 30), 18, WHITE, None,
+                                                "notifierCount")]})
+    anchor = {"name": "DisplayAnchor", "id": "anchor", "components": [rect((1, 1), (-150, -40), (10, 10))]}
+    group = {"type": "IngameUI", "notifierStore": "notifier", "notifierStoreCount": "notifierCount",
+             "btnStore": "storeButton", "anchorDisplay": "anchor", "display": "display"}
+    return panel("IngameBar", "ingameBar", group, [anchor, display, store])
+
+
+def write(out):
+    out.json("templates/ui/RidingUI.json", riding_ui(), indent=1)
+    out.json("templates/ui/CourseResult.json", course_result(), indent=1)
+    out.json("templates/ui/IngameBar.json", ingame_bar(), indent=1)

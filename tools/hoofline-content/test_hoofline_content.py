@@ -1,0 +1,120 @@
+"""Tests of the content tool, run by ctest: a new location is one definition file, a broken source
+stops the build with the file and what is wrong, and the check finds a committed copy of a
+generated file."""
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from hoofline_content import build  # noqa: E402
+from hoofline_content.common import ROOT, Output, use_content_folder  # noqa: E402
+
+SHIPPED = os.path.join(ROOT, "content")
+
+
+class ContentTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="hoofline-content-test-")
+        self.content = os.path.join(self.dir, "content")
+        shutil.copytree(SHIPPED, self.content)
+        use_content_folder(self.content)
+
+    def tearDown(self):
+        use_content_folder(SHIPPED)
+        shutil.rmtree(self.dir)
+
+    def location(self, loc_id):
+        with open(os.path.join(self.content, "locations", loc_id + ".json")) as f:
+            return json.load(f)
+
+    def save(self, loc_id, loc):
+        with open(os.path.join(self.content, "locations", loc_id + ".json"), "w") as f:
+            json.dump(loc, f)
+
+    def build(self):
+        out, courses = Output(os.path.join(self.dir, "packaged")), Output(os.path.join(self.dir, "sources"))
+        build.build_all(out, courses)
+        return out, courses
+
+    def read(self, resource_file):
+        with open(os.path.join(self.dir, "packaged", resource_file)) as f:
+            return json.load(f)
+
+    def test_a_new_location_is_one_definition_file(self):
+        loc = self.location("lakeside")
+        loc.update({"id": "mountain", "order": 9, "folder": "Mountain"})
+        self.save("mountain", loc)
+        out, courses = self.build()
+        self.assertIn("scenes/Course_mountain.json", out.written)
+        self.assertIn("icons/locations/mountain.png", out.written)
+        self.assertIn("Courses/Mountain/0_easy.json", courses.written)
+        catalogue = [p["id"] for p in self.read("data/catalogue.json")["dataParcours"]]
+        self.assertEqual(catalogue[-1], "mountain")
+        store = json.dumps(self.read("data/store.json"))
+        self.assertIn('"location_mountain"', store)
+        self.assertIn('"STORE_ITEM_LOCATION_MOUNTAIN"', store)
+        ui = json.dumps(self.read("templates/ui/UIRoot.json"))
+        self.assertIn('"Location_mountain"', ui)
+        self.assertNotIn('"generated"', ui)
+        # The scenery is placed through templates, the mountain's own palette among them.
+        scene = self.read("scenes/Course_mountain.json")["objects"]
+        scenery = next(o for o in scene if o["name"] == "Scenery")
+        self.assertTrue(all("template" in child for child in scenery["children"]))
+        self.assertIn({"template": "scenery/mountain/Ground", "position": [0, 0, 0]}, scenery["children"])
+
+    def test_broken_sources_stop_the_build_naming_file_and_fault(self):
+        def unknown_kind(loc):
+            loc["courses"][0]["obstacles"][0]["kind"] = "hedge"
+
+        def sold_without_item(loc):
+            del loc["store"]
+
+        def bad_course_name(loc):
+            loc["courses"][0]["name"] = "easy"
+
+        def twice_the_same_course(loc):
+            loc["courses"].append(dict(loc["courses"][0]))
+
+        def missing_music(loc):
+            del loc["music"]
+
+        def bad_badge_mark(loc):
+            loc["badge"]["marks"] = [{"star": [0.5, 0.5], "colour": "#ffffff"}]
+
+        cases = [(unknown_kind, "unknown obstacle kind 'hedge'"), (sold_without_item, "needs a \"store\" item"),
+                 (bad_course_name, "course 'easy'"), (twice_the_same_course, "listed twice"),
+                 (missing_music, "\"music\" must be"), (bad_badge_mark, "a badge mark is one of")]
+        for change, message in cases:
+            with self.subTest(change.__name__):
+                loc = self.location("forest")
+                change(loc)
+                self.save("forest", loc)
+                with self.assertRaises(SystemExit) as stop:
+                    self.build()
+                self.assertIn(message, str(stop.exception))
+                self.assertIn("forest", str(stop.exception))
+                shutil.copy(os.path.join(SHIPPED, "locations", "forest.json"),
+                            os.path.join(self.content, "locations", "forest.json"))
+
+    def test_broken_json_names_the_file(self):
+        with open(os.path.join(self.content, "locations", "beach.json"), "w") as f:
+            f.write("{\"id\": \"beach\",")
+        with self.assertRaises(SystemExit) as stop:
+            self.build()
+        self.assertIn("beach.json", str(stop.exception))
+
+    def test_check_finds_a_committed_copy_of_a_generated_file(self):
+        assets = os.path.join(self.dir, "assets")
+        os.makedirs(os.path.join(assets, "scenes"))
+        self.assertEqual(build.main(["--content", self.content, "check", assets]), 0)
+        with open(os.path.join(assets, "scenes", "Course_meadow.json"), "w") as f:
+            f.write("{}")
+        self.assertEqual(build.main(["--content", self.content, "check", assets]), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
