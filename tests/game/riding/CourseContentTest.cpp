@@ -25,6 +25,7 @@
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/obstacles/RunHooks.h"
+#include "game/ui/UiSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ protected:
         engine::RegisterRenderComponents();
         RegisterHorseComponents();
         RegisterRidingComponents();
-        // The placed objects of a course carry the editor's markers and footprint.
+        // The scene holds the editor rig, and placed objects carry the editor's markers and footprint.
+        UISystem::RegisterUiComponents();
         RegisterEditorComponents();
         RunHooks::ResetCounters();
         engine::InstallEngineStages(world);

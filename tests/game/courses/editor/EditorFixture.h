@@ -14,6 +14,7 @@
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Resources.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
@@ -44,11 +45,9 @@
 
 namespace editortest {
 
-inline std::string ReadAsset(const std::string& path) {
-    std::ifstream in(std::string(HOOFLINE_SOURCE_ASSETS) + "/" + path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The shipped template (as the build wrote it, layer numbers in place).
+inline std::string ReadTemplate(const std::string& path) {
+    return engine::Resources::LoadText(path).value_or(std::string());
 }
 
 inline std::string ObstacleTemplate(const std::string& name, const std::string& type, float sx, float sz) {
@@ -76,8 +75,8 @@ protected:
         files["templates/obstacles/spawn"] = ObstacleTemplate("spawn", "PlayerSpawn", 2, 3);
         files["templates/obstacles/vertical"] = ObstacleTemplate("vertical", "Obstacle", 3.4f, 2);
         files["templates/obstacles/oxer"] = ObstacleTemplate("oxer", "Obstacle", 3.4f, 3);
-        files["templates/course/SceneObject"] = ReadAsset("templates/course/SceneObject.json");
-        files["templates/course/EditorRig"] = ReadAsset("templates/course/EditorRig.json");
+        files["templates/course/SceneObject"] = ReadTemplate("templates/course/SceneObject");
+        files["templates/course/EditorRig"] = ReadTemplate("templates/course/EditorRig");
         scenes = std::make_unique<engine::SceneManager>(
             world, [this](std::string_view p) -> std::optional<std::string> {
                 auto it = files.find(std::string(p));
