@@ -1,7 +1,11 @@
 #include "game/GameSetup.h"
 
+#include "engine/core/World.h"
+#include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/PlayerStorage.h"
 #include "game/core/start/StartSetup.h"
 #include "game/courses/CourseListSetup.h"
 #include "game/courses/StartLocation.h"
@@ -35,6 +39,12 @@ void InstallServices(engine::World& world) {
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
     InstallStartServices(world);
+    // The providers built so far; a Part that provides a service later installs it here (or, for
+    // a component, offers itself with ProvideLink while it lives).
+    if (const auto* folder = world.services().Get<engine::PlayerFolder>())
+        world.services().Provide<IPlayerStorage>(std::make_shared<PlayerStorage>(folder->root()));
+    // Everything else answers with its do-nothing default until its Part is built.
+    GameServices::InstallDefaults(world);
 }
 
 void BeginScriptedRun() {

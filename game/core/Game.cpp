@@ -1,6 +1,14 @@
 #include "game/core/Game.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IGameSettings.h"
+#include "game/core/services/IInventory.h"
+#include "game/core/services/IOperatingSystem.h"
+#include "game/core/services/ISceneCamera.h"
+#include "game/core/services/ISoundPlayer.h"
+#include "game/core/services/IUIStates.h"
+#include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/services/LocaManager.h"
 
@@ -35,8 +43,8 @@ std::vector<std::string> SplitPurchases(const std::string& stored) {
 
 } // namespace
 
-template <class T> T* Game::Link() const {
-    return world().services().Get<T>();
+template <class T> T& Game::Service() const {
+    return GameServices::Get<T>(world());
 }
 
 void Game::VisitFields(engine::FieldArchive& a) {
@@ -78,10 +86,6 @@ void Game::OnCreated() {
     // The course statistics are a static service over the same store; they ask the selection
     // for the location whose last played course they report.
     CourseSaveData::SetStore(m_store);
-    CourseSaveData::SetSelectedLocationSource([] {
-        const Game* game = Game::instance();
-        return game && game->selectedParcours() ? game->selectedParcours()->id : std::string();
-    });
 
     LoadCatalogueIfEmpty();
     InitContent();
@@ -101,7 +105,7 @@ void Game::OnStarted() {
     if (engine::GameObject* root = globalObject.get())
         globals = root->GetComponentsInChildren<IGlobal>(false);
     InitGlobals(globals);
-    if (IGameUI* ui = Link<IGameUI>()) InitGlobals(ui->Groups());
+    InitGlobals(Service<IUIStates>().Groups());
 }
 
 void Game::OnDestroyed() {
@@ -109,16 +113,12 @@ void Game::OnDestroyed() {
     m_wiring.Clear();
     if (IStoreLink* store = Store()) store->ClearGameCallbacks();
     if (CourseSaveData::Store() == m_store) CourseSaveData::SetStore(nullptr);
-    CourseSaveData::SetSelectedLocationSource({});
     if (s_instance == this) s_instance = nullptr;
 }
 
 void Game::OnAppQuit() {
     if (m_duplicate || !m_openSettingsOnClose) return;
-    if (IOperatingSystem* os = Link<IOperatingSystem>())
-        os->OpenAppSettings();
-    else
-        Log::Info("Game: the app settings page cannot be opened here");
+    Service<IOperatingSystem>().OpenAppSettings();
 }
 
 void Game::LoadCatalogueIfEmpty() {
@@ -217,9 +217,8 @@ void Game::WireStore() {
         };
         callbacks.getText = Texts();
         store->SetGameCallbacks(std::move(callbacks));
-        m_wiring += store->StoreSoundEvent().Subscribe([this](int32_t soundId) {
-            if (IGameSounds* sounds = Link<IGameSounds>()) sounds->PlayStoreSound(soundId);
-        });
+        m_wiring += store->StoreSoundEvent().Subscribe(
+            [this](int32_t soundId) { Service<ISoundPlayer>().PlayStoreSound(soundId); });
         m_wiring +=
             store->PurchaseEvent().Subscribe([this](const StorePurchase& data) { OnPurchased(data); });
     }
@@ -228,21 +227,20 @@ void Game::WireStore() {
 }
 
 void Game::WireWheelAndRewards() {
-    IGameSettings* settings = Link<IGameSettings>();
-    if (settings)
-        m_wiring += settings->SoundsEnabledEvent().Subscribe([this](bool sound) { OnSoundOnOff(sound); });
+    IGameSettings& settings = Service<IGameSettings>();
+    m_wiring += settings.SoundsEnabledEvent().Subscribe([this](bool sound) { OnSoundOnOff(sound); });
     if (IWheelOfFortune* wheel = Wheel()) {
-        wheel->Init(settings ? settings->soundsEnabled()
-                             : PersistentKeys::IsSet(*m_store, PersistentKeys::sound));
+        wheel->Init(GameServices::IsDefault<IGameSettings>(world())
+                        ? PersistentKeys::IsSet(*m_store, PersistentKeys::sound)
+                        : settings.soundsEnabled());
         m_wiring +=
             wheel->RewardEvent().Subscribe([this](const std::string& reward, int32_t count,
                                                   engine::Vec2 from) { CollectReward(reward, count, from); });
         m_wiring += wheel->ShowEvent().Subscribe([this](bool show) { OnShowWheel(show); });
         m_wiring += wheel->SoundEvent().Subscribe([this](WheelOfFortuneSoundID id) { OnWheelSound(id); });
     }
-    if (IRewardDisplay* display = Link<IRewardDisplay>())
-        m_wiring += display->FlyEvent().Subscribe(
-            [this](FlyingObjectType type, bool finished) { OnFlyingObject(type, finished); });
+    m_wiring += Service<IRewardDisplay>().FlyEvent().Subscribe(
+        [this](FlyingObjectType type, bool finished) { OnFlyingObject(type, finished); });
 }
 
 // ---- Selection and state ----------------------------------------------------------------------
@@ -377,8 +375,7 @@ void Game::OnPurchased(const StorePurchase& data) {
                 Log::Error("Game.OnPurchased: no store to add the coins of " + data.id);
         }
     }
-    if (data.containedCoins > 0)
-        if (IGameSounds* sounds = Link<IGameSounds>()) sounds->Play(GameSound::buy);
+    if (data.containedCoins > 0) Service<ISoundPlayer>().Play("buy");
 }
 
 void Game::Save() {
@@ -386,15 +383,15 @@ void Game::Save() {
     for (const std::string& id : purchases)
         if (!id.empty()) value.append(id).append("|");
     PersistentKeys::Write(*m_store, PersistentKeys::purchases, value);
-    if (IInventory* inventory = Link<IInventory>()) inventory->Save();
+    Service<IInventory>().Save();
 }
 
 void Game::Play(bool play) {
     if (play) {
         if (IStoreLink* store = Store()) store->RepurchaseAll();
-        if (IGameUI* ui = Link<IGameUI>()) ui->ShowIngame();
+        Service<IUIStates>().SetState(UISystem::UIStateID::ingame, UISystem::UIStateStyle::standard);
     }
-    if (ISceneCamera* camera = Link<ISceneCamera>()) camera->SetPlayView(play);
+    Service<ISceneCamera>().SetPlayView(play);
 }
 
 engine::GameObject* Game::GetCamObject(CamType type) const {
@@ -451,8 +448,7 @@ void Game::CollectReward(const std::string& reward, int32_t count, engine::Vec2 
         flight.kind = FlyingObjectType::coin;
         flight.onArrived = [this](const RewardFlight& r, bool last) { AddCoins(r, last); };
     } else {
-        IInventory* inventory = Link<IInventory>();
-        const std::optional<InventoryItemFacts> item = inventory ? inventory->FindItem(reward) : std::nullopt;
+        const std::optional<InventoryItemFacts> item = Service<IInventory>().FindItem(reward);
         if (!item) {
             Log::Error("Global.CollectReward: id unknown - " + reward);
             return;
@@ -461,15 +457,11 @@ void Game::CollectReward(const std::string& reward, int32_t count, engine::Vec2 
         flight.icon = item->icon;
         flight.itemType = item->type;
         flight.onArrived = [this](const RewardFlight& r, bool last) {
-            if (IInventory* inv = Link<IInventory>()) inv->Add(r.id, r.value, last);
+            Service<IInventory>().Add(r.id, r.value, last);
         };
     }
-    if (IRewardDisplay* display = Link<IRewardDisplay>()) {
-        display->Fly(std::move(flight));
-    } else {
-        // Nothing to show the flight: credit it at once rather than lose it.
-        flight.onArrived(flight, true);
-    }
+    // Without a reward display the default credits the flight at once rather than lose it.
+    Service<IRewardDisplay>().Fly(std::move(flight));
 }
 
 void Game::AddCoins(const RewardFlight& reward, bool last) {
@@ -480,42 +472,46 @@ void Game::AddCoins(const RewardFlight& reward, bool last) {
 }
 
 void Game::OnWheelSound(WheelOfFortuneSoundID sound) {
-    std::optional<GameSound> play;
+    std::string_view play;
     switch (sound) {
     case WheelOfFortuneSoundID::button:
-        play = GameSound::buttonClick;
+        play = "buttonClick";
         break;
     case WheelOfFortuneSoundID::stop:
-        play = GameSound::wheelStop;
+        play = "wheelStop";
         break;
     case WheelOfFortuneSoundID::stopJackpot:
-        play = GameSound::wheelJackpot;
+        play = "wheelJackpot";
         break;
     case WheelOfFortuneSoundID::collect:
-        play = GameSound::wheelCollect;
+        play = "wheelCollect";
         break;
     default:
         break;
     }
-    if (play)
-        if (IGameSounds* sounds = Link<IGameSounds>()) sounds->Play(*play);
+    if (!play.empty()) Service<ISoundPlayer>().Play(play);
 }
 
 void Game::OnFlyingObject(FlyingObjectType type, bool finished) {
     if (type != FlyingObjectType::coin && type != FlyingObjectType::booster &&
         type != FlyingObjectType::courseEndDoubleCoin)
         return;
-    if (IGameSounds* sounds = Link<IGameSounds>())
-        sounds->Play(finished ? GameSound::coinCollect : GameSound::coinSpawn);
+    Service<ISoundPlayer>().Play(finished ? "coinCollect" : "coinSpawn");
 }
 
 void Game::OnShowWheel(bool show) {
     if (!show) return;
-    if (IGameUI* ui = Link<IGameUI>()) ui->ShowBoosterInventory();
+    Service<IUIStates>().SetState(UISystem::UIStateID::boosterInventory, UISystem::UIStateStyle::additive);
 }
 
 void Game::OnSoundOnOff(bool sound) {
     if (IWheelOfFortune* wheel = Wheel()) wheel->SetSoundsEnabled(sound);
+}
+
+int32_t Game::LastPlayedCourseIndex() {
+    const Game* game = s_instance;
+    const ParcourInfo* parcour = game ? game->selectedParcours() : nullptr;
+    return CourseSaveData::GetLastPlayedCourseIndex(parcour ? parcour->id : std::string());
 }
 
 // ---- Globals ----------------------------------------------------------------------------------
@@ -550,7 +546,7 @@ IStoreLink* Game::Store() const {
     if (engine::GameObject* object = ingameStoreObject.get()) {
         if (auto* store = object->GetComponentInChildren<IStoreLink>(true)) return store;
     }
-    return Link<IStoreLink>();
+    return world().services().Get<IStoreLink>();
 }
 
 IWheelOfFortune* Game::Wheel() const {

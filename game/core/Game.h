@@ -13,16 +13,18 @@
 // Start (OnStarted, first frame): free camera rig; restores the selection (stored entries that
 // are unknown or not owned fall back to the first free or bought one); wires the store, which
 // means installing the store's callbacks and subscribing its events FIRST and activating the
-// inactive `ingameStoreObject` AFTER (see IStoreLink in GameLinks.h); then the settings, the
+// inactive `ingameStoreObject` AFTER (see services/IStoreLink.h); then the settings, the
 // wheel and the reward display; finally initialises the globals below `globalObject` and the UI
-// manager's groups. Links looked up in the world's services must be provided before the first
-// frame. Destruction removes every handler it added.
+// manager's groups. Every other part is reached through the world's game services
+// (GameServices), whose providers must be in place before the first frame. Destruction removes
+// every handler it added.
 #include "game/core/BaseContent.h"
 #include "game/core/Catalogue.h"
-#include "game/core/GameLinks.h"
 #include "game/core/GameTypes.h"
 #include "game/core/IGlobal.h"
-#include "game/courses/CourseData.h"
+#include "game/core/services/IRewardDisplay.h"
+#include "game/core/services/IStoreLink.h"
+#include "game/core/services/IWheelOfFortune.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -34,6 +36,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CourseData;
 
 class Game : public engine::Component {
 public:
@@ -114,6 +118,9 @@ public:
     bool IsClickTargetAllowed(int32_t /*clickTargetType*/) const { return true; }
     void SetOpenSettingsOnClose() { m_openSettingsOnClose = true; }
 
+    // The course last played at the selected location (the first without a game state).
+    static int32_t LastPlayedCourseIndex();
+
     // Registry of global components.
     IGlobal* GetGlobal(GlobalID id) const;
     void InitGlobals(const std::vector<IGlobal*>& globals);
@@ -142,7 +149,7 @@ private:
     bool Owns(const BaseContent& content) const;
     IStoreLink* Store() const;
     IWheelOfFortune* Wheel() const;
-    template <class T> T* Link() const;
+    template <class T> T& Service() const;
     TextLookup Texts() const;
 
     static inline Game* s_instance = nullptr;

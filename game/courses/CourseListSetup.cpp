@@ -5,7 +5,6 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/SceneHooks.h"
 #include "game/courses/CourseSelection.h"
 #include "game/courses/CourseSelectionEntry.h"
 #include "game/courses/StartLocation.h"
@@ -19,19 +18,6 @@ void RegisterCourseListComponents() {
     r.Register<StartLocation>("StartLocation");
     r.Register<WorldMap>("WorldMap");
     r.Register<WorldMapLocation>("WorldMapLocation");
-
-    // The scene flow asks for UI states by name (the course list, booster selection, the
-    // editor); the UI manager answers them. A later owner may install its own.
-    if (!SceneHooks::setUIState)
-        SceneHooks::setUIState = [](std::string_view state, std::string_view style) {
-            const auto id = engine::ParseEnum<UISystem::UIStateID>(state);
-            const auto how = engine::ParseEnum<UISystem::UIStateStyle>(style);
-            if (!id) {
-                engine::Log::Error("SceneHooks.setUIState: unknown UI state " + std::string(state));
-                return;
-            }
-            UISystem::UIManager::SetState(*id, how.value_or(UISystem::UIStateStyle::standard));
-        };
 }
 
 namespace {

@@ -167,10 +167,6 @@ void CourseSaveData::SetLastPlayedCourseIndex(std::string_view location, int32_t
     store->Flush();
 }
 
-int32_t CourseSaveData::GetLastPlayedCourseIndex() {
-    return GetLastPlayedCourseIndex(s_selectedLocation ? s_selectedLocation() : std::string());
-}
-
 int32_t CourseSaveData::GetLastPlayedCourseIndex(std::string_view location) {
     engine::KeyValueStore* store = StoreOrLog("GetLastPlayedCourseIndex");
     return store ? store->GetInt(Key(lastPlayedCourseIndexKey, location), 0) : 0;

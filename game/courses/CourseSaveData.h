@@ -46,10 +46,6 @@ public:
 
     static void SetStore(engine::KeyValueStore* store) { s_store = store; }
     static engine::KeyValueStore* Store() { return s_store; }
-    // Answers the selected location's id for GetLastPlayedCourseIndex(); wired by the game state.
-    static void SetSelectedLocationSource(std::function<std::string()> source) {
-        s_selectedLocation = std::move(source);
-    }
     static void ClearSelection();
 
     // The key a course's statistics are stored under. A packaged course keeps its resource path;
@@ -66,12 +62,10 @@ public:
     static void DeleteCourseStats(std::string_view course);
     static int32_t GetTotalUnlockedCourses();
     static void SetLastPlayedCourseIndex(std::string_view location, int32_t index);
-    static int32_t GetLastPlayedCourseIndex();
     static int32_t GetLastPlayedCourseIndex(std::string_view location);
 
 private:
     static engine::KeyValueStore* StoreOrLog(const char* operation);
 
     static inline engine::KeyValueStore* s_store = nullptr;
-    static inline std::function<std::string()> s_selectedLocation;
 };

@@ -13,13 +13,15 @@
 #include "game/core/PersistentKeys.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/PackagedCourses.h"
-#include "game/core/scene/SceneHooks.h"
 #include "game/core/scene/SceneLoader.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IPlayerStorage.h"
+#include "game/core/services/IScreens.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/CourseSelectionEntry.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/services/LocaManager.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -95,7 +97,7 @@ void CourseSelection::Init() {
     if (baseInit) return;
     UIGroup::Init();
     m_backClick = Widgets::AddClickListener(backButton.get(), [this] {
-        UISystem::UIHooks::PlayButtonClick();
+        GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
         OnBack();
     });
     m_newClick = Widgets::AddClickListener(newCourseButton.get(), [this] { OnLoadEditor(); });
@@ -187,7 +189,7 @@ void CourseSelection::Fill() {
                 Widgets::SetSprite(locationImage.get(), s.locationSprite);
     Widgets::SetText(locationText.get(), location->locationName);
     game->store().SetInt(std::string(PersistentKeys::parcourStarted.prefix) + location->id, 1);
-    SceneHooks::Call(SceneHooks::restoreTutorialOverlay);
+    GameServices::Get<ITutorial>(world()).RestoreOverlay();
 
     if (customMode)
         LoadUserCourses(*location);
@@ -238,10 +240,7 @@ void CourseSelection::LoadSystemCourses(const ParcourInfo& location) {
 }
 
 void CourseSelection::LoadUserCourses(const ParcourInfo& location) {
-    std::string storage = SceneHooks::storageFolder ? SceneHooks::storageFolder() : std::string();
-    if (storage.empty())
-        if (const auto* player = world().services().Get<engine::PlayerFolder>())
-            storage = (player->root() / "courses").string();
+    const std::string storage = GameServices::Get<IPlayerStorage>(world()).CoursesFolder();
     if (storage.empty()) {
         engine::Log::Error("CourseSelection.LoadUserCourses: no storage folder");
         return;
@@ -293,7 +292,7 @@ void CourseSelection::LoadCourse(CourseSelectionEntry& entry, bool editor) {
 }
 
 void CourseSelection::OnLoadEditor() {
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     CourseSaveData::ClearSelection();
     editorMode = true;
     BasicSceneLogic::SetSceneState(SceneState::editor);

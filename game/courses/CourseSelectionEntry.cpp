@@ -7,11 +7,12 @@
 #include "engine/ui/Slider.h"
 #include "game/core/Game.h"
 #include "game/core/scene/PackagedCourses.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/CourseSelection.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -175,7 +176,7 @@ void CourseSelectionEntry::SetDifficultyBar(int32_t reference) {
 }
 
 void CourseSelectionEntry::OnButton(const std::string& id) {
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (!owner) {
         engine::Log::Error("CourseSelectionEntry.OnButton: card " + gameObject().name() +
                            " was never set up");

@@ -6,8 +6,9 @@
 #include "game/core/PersistentKeys.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/SceneLoader.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/services/LocaManager.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -115,7 +116,7 @@ void WorldMap::OnPurchase(const BaseContent&, ContentType type) {
 }
 
 void WorldMap::OnLocation(WorldMapLocation& location) {
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     OnLocationSelected.Raise();
     Game* game = Game::instance();
     if (!game) return;
@@ -153,7 +154,7 @@ void WorldMap::LoadScene(const std::string& scene, const std::string& state) {
 
 bool WorldMap::OnBack() {
     if (!uiShow) return false;
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     const Game* game = Game::instance();
     // Over a location the way back is the main scene; elsewhere (the main scene's own screens)
     // the map just closes over what is there.

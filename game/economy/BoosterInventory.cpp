@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
+#include "game/core/services/IWheelOfFortune.h"
 #include "game/economy/Inventory.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -29,7 +31,7 @@ void BoosterInventoryEntry::SetData(const Item& shown) {
 
 void BoosterInventoryEntry::OnStackChanged() {
     if (item) Widgets::SetText(counter.get(), std::to_string(item->stack));
-    if (const auto& play = BoosterInventory::hooks().playSound) play("boosterAdded");
+    GameServices::Get<ISoundPlayer>(world()).Play("boosterAdded");
     const double now = time().realtimeSinceStartup();
     if (now - lastFxTimestamp <= kAddedFxInterval) return;
     if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasParameter("added"))
@@ -82,7 +84,7 @@ void BoosterInventory::Init() {
 
 void BoosterInventory::Show(bool show, UIStateID newState, UIStateID lastState, bool instant,
                             const std::vector<std::string>& parameters) {
-    if (show && hooks().showWheel) hooks().showWheel();
+    if (show) GameServices::Get<IWheelOfFortune>(world()).Show();
     Fill();
     UIGroup::Show(show, newState, lastState, instant, parameters);
 }
@@ -134,7 +136,8 @@ engine::Vec2 BoosterInventory::GetTarget(Item::Type type) {
 
 bool BoosterInventory::OnBack() {
     if (!uiShow) return UIGroup::OnBack();
-    if (hooks().wheelOnBack) return hooks().wheelOnBack() || UIGroup::OnBack();
+    if (!GameServices::IsDefault<IWheelOfFortune>(world()))
+        return GameServices::Get<IWheelOfFortune>(world()).OnBack() || UIGroup::OnBack();
     // No wheel to close with it: the panel, added over the screen, closes itself.
     Close();
     return true;
@@ -159,9 +162,9 @@ void BoosterInventory::OnButton(const std::string& id) {
 }
 
 void BoosterInventory::OnBackButton() {
-    UISystem::UIHooks::PlayButtonClick();
-    if (hooks().wheelOnBack)
-        hooks().wheelOnBack();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
+    if (!GameServices::IsDefault<IWheelOfFortune>(world()))
+        GameServices::Get<IWheelOfFortune>(world()).OnBack();
     else
         Close();
 }

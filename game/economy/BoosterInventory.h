@@ -42,18 +42,6 @@ public:
 
 class BoosterInventory : public UISystem::UIGroup {
 public:
-    struct Hooks {
-        // Asks the wheel of fortune to show itself.
-        std::function<void()> showWheel;
-        // The wheel's own back handling; true when it took the press.
-        std::function<bool()> wheelOnBack;
-        // Plays a sound by id ("boosterAdded"); the sound player installs it.
-        std::function<void(std::string_view sound)> playSound;
-    };
-    static Hooks& hooks() {
-        static Hooks h;
-        return h;
-    }
     // Wheel events the panel follows (raised by the wheel when it exists).
     static engine::Event<bool>& OnWheelSpinStarted() { return s_wheelStarted; } // retry flag
     static engine::Event<>& OnWheelSpinStopped() { return s_wheelStopped; }

@@ -5,9 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/Game.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/economy/Inventory.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -62,7 +63,7 @@ void BoosterSelectionEntry::Select(bool select) {
 
 void BoosterSelectionEntry::OnClick() {
     if (BoosterSelection* screen = boosterSelection.get()) screen->SelectBooster(*this);
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 engine::Vec2 BoosterSelectionEntry::GetTarget() const {
@@ -122,7 +123,7 @@ bool BoosterSelection::BoostersShown() const {
     if (h.editorMode && h.editorMode()) return false;
     if (!h.boostersAllowed) return true;
     const int32_t course =
-        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : CourseSaveData::GetLastPlayedCourseIndex();
+        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : Game::LastPlayedCourseIndex();
     return h.boostersAllowed(course);
 }
 
@@ -165,7 +166,7 @@ void BoosterSelection::Fill() {
     const Hooks& h = hooks();
     const bool custom = h.customMode && h.customMode();
     const int32_t course =
-        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : CourseSaveData::GetLastPlayedCourseIndex();
+        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : Game::LastPlayedCourseIndex();
     std::string parcour;
     if (h.selectedParcourId) {
         parcour = h.selectedParcourId();
@@ -192,7 +193,7 @@ void BoosterSelection::SelectBooster(BoosterSelectionEntry& clicked) {
 
 void BoosterSelection::OnPlay() {
     UIManager::SetState(UIStateID::riding, UIStateStyle::crossfade);
-    UISystem::UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 bool BoosterSelection::OnBack() {

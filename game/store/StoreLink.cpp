@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/services/GameServices.h"
 #include "game/store/IngameStore.h"
 
 namespace Store {
@@ -11,6 +13,14 @@ StoreLink::StoreLink() {
         m_purchase.Raise(StorePurchase{p.id(), p.containedCoins()});
     });
     m_subscriptions += IngameStore::OnSoundRequested.Subscribe([this](int id) { m_sound.Raise(id); });
+}
+
+void StoreLink::OnCreated() {
+    if (!world().services().Get<IStoreLink>()) ProvideLink<IStoreLink>(world(), this);
+}
+
+void StoreLink::OnDestroyed() {
+    WithdrawLink<IStoreLink>(world(), this);
 }
 
 IngameStore* StoreLink::Store() const {

@@ -3,10 +3,10 @@
 // and translates between the game's questions and listeners and the store's class-wide callbacks
 // and events. It hears the store's purchases from the moment it exists, so the purchases the
 // store announces while loading its save (when the game activates the object) reach the game.
-// Owned by the store object; lives as long as it.
+// Owned by the store object; lives as long as it, and is the world's IStoreLink meanwhile.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/core/GameLinks.h"
+#include "game/core/services/IStoreLink.h"
 
 namespace Store {
 
@@ -27,6 +27,11 @@ public:
     void ShowOverview() override;
     void ShowCategory(const std::string& category, int32_t subCategory, int32_t page, const std::string& item,
                       bool showOverviewButton) override;
+
+protected:
+    // Offered in the world's services while it lives, for screens that have no game state.
+    void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     // The live store, else the one beside this link (also while it waits inactive).

@@ -3,8 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/ui/UIGroupAnimator.h"
-#include "game/ui/UIHooks.h"
 
 #include <algorithm>
 
@@ -96,7 +97,7 @@ void PopupManager::Apply() {
 }
 
 void PopupManager::OnButton(const std::string& id) {
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (m_popupsToShow.empty()) {
         engine::Log::Error("PopupManager.OnButton: no popup in list!");
         return;
@@ -132,7 +133,7 @@ void PopupManager::OnButton(const std::string& id) {
         SetAnimatorBool("show", false);
         uiShow = false;
     }
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 bool PopupManager::OnBack() {

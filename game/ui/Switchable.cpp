@@ -1,8 +1,9 @@
 #include "game/ui/Switchable.h"
 
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/ui/UIGroupAnimator.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 
 namespace UISystem {
@@ -29,13 +30,13 @@ void Switchable::Show(bool show, UIStateID newState, UIStateID lastState, bool i
 }
 
 void Switchable::OnClose() {
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     SetSwitch(false, false);
     UIManager::SetState(UIManager::currentGamestate(), UIStateStyle::standard);
 }
 
 void Switchable::OnNext() {
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     Switchable* n = next.get();
     if (!n) return;
     SetSwitch(true, true);
@@ -44,7 +45,7 @@ void Switchable::OnNext() {
 }
 
 void Switchable::OnPrevious() {
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     Switchable* p = previous.get();
     if (!p) return;
     SetSwitch(true, false);

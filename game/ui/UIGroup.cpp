@@ -3,8 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/ui/UIGroupAnimator.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -48,7 +49,7 @@ void UIGroup::Init() {
 }
 
 void UIGroup::OnButton(const std::string&) {
-    UIHooks::PlayButtonClick();
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 void UIGroup::ResetAnimator() {

@@ -11,11 +11,19 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IAdManager.h"
+#include "game/core/services/IOperatingSystem.h"
+#include "game/core/services/ISceneCamera.h"
+#include "game/core/services/IScreens.h"
+#include "game/core/services/ISoundPlayer.h"
+#include "game/core/services/IStoreScreen.h"
+#include "game/core/services/IUIStates.h"
+#include "game/core/services/IWheelOfFortune.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIGroup.h"
-#include "game/ui/UIHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +51,15 @@ void UIManager::VisitFields(engine::FieldArchive& a) {
     a("debug", debug);
 }
 
+// The scene flow and the game state request states through the world's UI states service.
+class UIManager::StatesLink final : public IUIStates {
+public:
+    void SetState(UIStateID state, UIStateStyle style) override { UIManager::SetState(state, style); }
+    // The manager initialises its groups itself when it is created, so the game state's pass
+    // over the globals must not initialise them a second time.
+    std::vector<IGlobal*> Groups() override { return {}; }
+};
+
 engine::Event<UIStateID>& UIManager::OnStateChange() {
     static engine::Event<UIStateID> event;
     return event;
@@ -58,6 +75,8 @@ void UIManager::OnCreated() {
         return;
     }
     s_instance = this;
+    m_statesLink = std::make_shared<StatesLink>();
+    ProvideLink<IUIStates>(world(), m_statesLink.get());
     m_currentGamestate = m_currentState = m_nextState = m_prevState = UIStateID::undef;
     m_timerPerformanceChange = -1.0f;
     m_frameRateStd = time().targetFrameRate();
@@ -133,16 +152,16 @@ void UIManager::OnEnabled() {
         eventSystem->dragThreshold = static_cast<int>(kDragThresholdPerScale * std::ceil(c->scaleFactor()));
         if (auto* rt = c->GetComponent<engine::RectTransform>()) m_rectCanvas = rt->rect();
     }
-    const std::string url =
-        UIHooks::Get().launchUrl ? UIHooks::Get().launchUrl() : engine::Input::Of(world()).launchUrl();
+    const std::string url = engine::Input::Of(world()).launchUrl();
     if (url.empty() || !HandleDeepLink(url)) {
         if (!url.empty()) engine::Log::Info("Deeplink failed");
         SetState(UIStateID::start, UIStateStyle::crossfade);
     }
-    if (UIHooks::Get().gameLoaded) UIHooks::Get().gameLoaded();
+    GameServices::Get<IRemoteSettings>(world()).OnGameLoaded();
 }
 
 void UIManager::OnDestroyed() {
+    if (m_statesLink) WithdrawLink<IUIStates>(world(), m_statesLink.get());
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -193,10 +212,10 @@ void UIManager::Request(UIStateID state, UIStateStyle style, const std::vector<s
         static const std::string kEmpty;
         const std::string& category = parameters.size() > 1 ? parameters[1] : kEmpty;
         const std::string& item = parameters.size() > 2 ? parameters[2] : kEmpty;
-        if (UIHooks::Get().showStore)
-            UIHooks::Get().showStore(category, item);
-        else
+        if (GameServices::IsDefault<IStoreScreen>(world()))
             engine::Log::Warning("UIManager: SetState - store is not available");
+        else
+            GameServices::Get<IStoreScreen>(world()).Show(category, item);
         return;
     }
 
@@ -279,7 +298,7 @@ void UIManager::CheckStates() {
 void UIManager::RevertState(bool setCamFree) {
     if (!s_instance) return;
     SetState(s_instance->m_prevState, UIStateStyle::standard);
-    if (setCamFree && UIHooks::Get().setCamFree) UIHooks::Get().setCamFree();
+    if (setCamFree) GameServices::Get<ISceneCamera>(s_instance->world()).SetCamFree();
 }
 
 bool UIManager::IsTransitionActive() {
@@ -300,23 +319,20 @@ void UIManager::OnBack() {
 }
 
 void UIManager::Back() {
-    UIHooks& hooks = UIHooks::Get();
+    engine::World& w = world();
     if (IsTransitionActive()) return;
-    if (hooks.isVideoAdShowing && hooks.isVideoAdShowing()) return;
-    if (hooks.crossPromoOnBack && hooks.crossPromoOnBack()) return;
+    if (GameServices::Get<IAdManager>(w).IsVideoAdShowing()) return;
+    if (GameServices::Get<ICrossPromo>(w).OnBack()) return;
     if (m_currentState != m_nextState) return;
     PopupManager* layer = popupGroup ? popupGroup.get() : PopupManager::instance();
     if (layer && layer->OnBack()) return;
-    if (hooks.storeOnBack && hooks.storeOnBack()) return;
+    if (GameServices::Get<IStoreScreen>(w).OnBack()) return;
     for (UIGroup* g : groupsSortedOnBack())
         if (g->OnBack()) return;
-    if (hooks.wheelOnBack && hooks.wheelOnBack()) return;
+    if (GameServices::Get<IWheelOfFortune>(w).OnBack()) return;
     if (m_currentState == UIStateID::start) {
         engine::Log::Info("UIManager.OnBack: quit");
-        if (hooks.quitApp)
-            hooks.quitApp();
-        else
-            world().Quit();
+        GameServices::Get<IOperatingSystem>(w).QuitApp();
     }
 }
 
@@ -338,9 +354,7 @@ void UIManager::OnFrame() {
 }
 
 bool UIManager::StableSceneLoaded() const {
-    if (UIHooks::Get().isStableSceneLoaded) return UIHooks::Get().isStableSceneLoaded();
-    const engine::SceneManager* scenes = engine::SceneManager::instance();
-    return scenes && scenes->activeSceneName() == "MainScene";
+    return GameServices::Get<IStableScene>(world()).IsStableSceneLoaded();
 }
 
 bool UIManager::OnDeepLinkActivated(const std::string& url) {
@@ -360,9 +374,8 @@ bool UIManager::HandleDeepLink(const std::string& url) {
     if (state == UIStateID::horseDeco) {
         // Only the modes a decoration screen can be in; anything else leaves the mode alone.
         const std::string& mode = link->Parameter(1);
-        if ((mode == "undef" || mode == "coiffe" || mode == "deco" || mode == "all") &&
-            UIHooks::Get().selectHorseDecoMode)
-            UIHooks::Get().selectHorseDecoMode(mode);
+        if (mode == "undef" || mode == "coiffe" || mode == "deco" || mode == "all")
+            GameServices::Get<IHorseDecoScreens>(world()).SelectMode(mode);
     } else if (state == UIStateID::worldMap) {
         style = UIStateStyle::additive;
     } else if (state == UIStateID::store) {

@@ -136,6 +136,10 @@ private:
 
     static inline UIManager* s_instance = nullptr;
 
+    // The UI states service while this manager runs.
+    class StatesLink;
+    std::shared_ptr<StatesLink> m_statesLink;
+
     std::vector<UIStateData> m_codeStates;
     bool m_useCodeStates = false;
     std::vector<UIStateData> m_stateStore;

@@ -1,8 +1,9 @@
 #include "game/ui/UIStateButton.h"
 
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/ui/UIGroup.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -20,7 +21,7 @@ void UIStateButton::OnCreated() {
             if (UIGroup* panel = GetComponentInParent<UIGroup>(true)) panel->OnButton(panelButton);
             return;
         }
-        UIHooks::PlayButtonClick();
+        GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
         UIManager::SetState(state, style);
     });
 }

@@ -1,6 +1,6 @@
-"""Tests of the content tool, run by ctest: a new location is one definition file, a broken source
-stops the build with the file and what is wrong, and the check finds a committed copy of a
-generated file."""
+"""Tests of the content tool, run by ctest: a new location is one definition file and one taken
+out leaves nothing behind, a broken source stops the build with the file and what is wrong, and
+the check finds a committed copy of a generated file."""
 import json
 import os
 import shutil
@@ -106,6 +106,22 @@ class ContentTest(unittest.TestCase):
         with self.assertRaises(SystemExit) as stop:
             self.build()
         self.assertIn("beach.json", str(stop.exception))
+
+    def test_a_location_taken_out_leaves_nothing_behind(self):
+        packaged, sources = os.path.join(self.dir, "packaged"), os.path.join(self.dir, "sources")
+        self.assertEqual(build.main(["--content", self.content, "build", packaged, sources]), 0)
+        # The course tool's binary of a course goes with its source; the sound tool's files stay.
+        for other in ("Courses/Beach/0_easy", "sounds/music_beach.wav"):
+            os.makedirs(os.path.dirname(os.path.join(packaged, other)), exist_ok=True)
+            open(os.path.join(packaged, other), "w").close()
+        os.remove(os.path.join(self.content, "locations", "beach.json"))
+        self.assertEqual(build.main(["--content", self.content, "build", packaged, sources]), 0)
+        for gone in ("scenes/Course_beach.json", "icons/locations/beach.png", "templates/scenery/beach",
+                     "Courses/Beach"):
+            self.assertFalse(os.path.exists(os.path.join(packaged, gone)), gone)
+        self.assertFalse(os.path.exists(os.path.join(sources, "Courses/Beach")))
+        self.assertTrue(os.path.exists(os.path.join(packaged, "sounds/music_beach.wav")))
+        self.assertTrue(os.path.exists(os.path.join(packaged, "scenes/Course_meadow.json")))
 
     def test_check_finds_a_committed_copy_of_a_generated_file(self):
         assets = os.path.join(self.dir, "assets")

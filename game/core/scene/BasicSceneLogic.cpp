@@ -7,11 +7,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerFolder.h"
 
+#include "game/core/Game.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/EditorObjectAsset.h"
 #include "game/core/scene/PackagedCourses.h"
-#include "game/core/scene/SceneHooks.h"
 #include "game/core/scene/SceneSpecificData.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/IPlayerStorage.h"
+#include "game/core/services/IScreens.h"
+#include "game/core/services/IUIStates.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/UserCourseSave.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
@@ -35,17 +40,16 @@ void BasicSceneLogic::OnCreated() {
     for (const AuthoredAssetPath& entry : assetDataMap)
         m_assets.assetsNames.push_back({entry.path, entry.name});
     m_assets.GenerateFromSerializedValues();
-    SceneHooks::Call(SceneHooks::enterParcoursGameState);
+    // A parcours scene puts the game state into `parcours`; tools and tests run without one.
+    if (Game* game = Game::instance()) game->SetState(GameState::parcours);
 }
 
 void BasicSceneLogic::OnDestroyed() {
     m_currentCourseData.reset();
     if (instance == this) instance = nullptr;
-    if (SceneHooks::reportTimeAtLocation) {
-        const SceneSpecificData* settings = SceneSpecificData::instance;
-        SceneHooks::reportTimeAtLocation(settings ? settings->courseID : std::string(),
-                                         time().realtimeSinceStartup() - m_createdAt);
-    }
+    const SceneSpecificData* settings = SceneSpecificData::instance;
+    GameServices::Get<IEventTracker>(world()).TimeAtLocation(settings ? settings->courseID : std::string(),
+                                                             time().realtimeSinceStartup() - m_createdAt);
 }
 
 void BasicSceneLogic::Unset() {
@@ -70,14 +74,15 @@ void BasicSceneLogic::Apply(SceneState state) {
     m_state = state;
     SetPublicCheering(-1);
     SceneSpecificData::PlayAtmo(state == SceneState::editor, true);
-    SceneHooks::Call(SceneHooks::restoreTutorialOverlay);
+    GameServices::Get<ITutorial>(world()).RestoreOverlay();
     if (state == SceneState::courseSelection) {
         DestroyCourse();
         return;
     }
     LoadCourse();
     if (state == SceneState::editor) {
-        SceneHooks::SetUIState("courseEditor", "instant");
+        GameServices::Get<IUIStates>(world()).SetState(UISystem::UIStateID::courseEditor,
+                                                       UISystem::UIStateStyle::instant);
         return;
     }
     if (state == SceneState::riding) {
@@ -86,7 +91,8 @@ void BasicSceneLogic::Apply(SceneState state) {
                 if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>())
                     placed->SetSelected(false);
         ObstacleCourseManager::BuildCourse(false);
-        SceneHooks::SetUIState("boosterSelection", "standard");
+        GameServices::Get<IUIStates>(world()).SetState(UISystem::UIStateID::boosterSelection,
+                                                       UISystem::UIStateStyle::standard);
     }
 }
 
@@ -164,7 +170,7 @@ void BasicSceneLogic::LoadCourse() {
 }
 
 void BasicSceneLogic::DestroyCourse() {
-    SceneHooks::Call(SceneHooks::clearEditorHistory);
+    GameServices::Get<IEditorHistory>(world()).Clear();
     if (engine::GameObject* root = obstacleRoot.get()) {
         while (root->transform().childCount() > 0)
             world().DestroyImmediate(root->transform().GetChild(0)->gameObject());
@@ -196,9 +202,9 @@ SaveResult BasicSceneLogic::SaveNewCourse(const std::string& name, int32_t targe
                                           int32_t lastOrderedObstacle) {
     if (!instance) return SaveResult::FILEERROR;
     UserCourseLocation location;
-    location.storageFolder = SceneHooks::storageFolder ? SceneHooks::storageFolder() : std::string();
-    location.filename = SceneHooks::selectedParcourFilename ? SceneHooks::selectedParcourFilename() : "";
-    location.id = SceneHooks::selectedParcourId ? SceneHooks::selectedParcourId() : "";
+    location.storageFolder = GameServices::Get<IPlayerStorage>(instance->world()).CoursesFolder();
+    location.id = SelectedLocationId();
+    location.filename = location.id.empty() ? std::string() : LocationFolder(location.id);
     if (location.storageFolder.empty() || location.filename.empty()) {
         engine::Log::Error("BasicSceneLogic.SaveNewCourse: no storage folder or location selected");
         return SaveResult::FILEERROR;

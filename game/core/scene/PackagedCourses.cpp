@@ -3,11 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
+#include "game/core/Game.h"
+#include "game/core/scene/SceneSpecificData.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -74,4 +79,28 @@ std::vector<std::string> ListPackagedCourses(std::string_view locationFolder) {
         return PackagedCourseIndex(a) < PackagedCourseIndex(b);
     });
     return out;
+}
+
+std::string LocationFolder(std::string_view locationId) {
+    if (const Game* game = Game::instance())
+        if (const ParcourInfo* info = game->GetParcoursInfo(locationId); info && !info->filename.empty())
+            return info->filename;
+    if (const auto text = engine::Resources::LoadText("data/catalogue")) {
+        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_object() && doc.contains("dataParcours") && doc["dataParcours"].is_array())
+            for (const auto& entry : doc["dataParcours"])
+                if (entry.is_object() && entry.value("id", std::string()) == locationId &&
+                    entry.value("filename", std::string()).size() > 0)
+                    return entry.value("filename", std::string());
+    }
+    std::string folder(locationId);
+    if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    return folder;
+}
+
+std::string SelectedLocationId() {
+    if (const Game* game = Game::instance())
+        if (const ParcourInfo* selected = game->selectedParcours()) return selected->id;
+    const SceneSpecificData* settings = SceneSpecificData::instance;
+    return settings ? settings->courseID : std::string();
 }

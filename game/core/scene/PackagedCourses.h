@@ -16,3 +16,8 @@ std::vector<std::string> ListPackagedCourseNames(std::string_view locationFolder
 std::vector<std::string> ListPackagedCourses(std::string_view locationFolder);
 // The leading index of a course name ("3_hard" is 3); -1 without one.
 int32_t PackagedCourseIndex(std::string_view name);
+// The folder name of a location's courses ("meadow" is "Meadow"): the catalogue's, else the
+// packaged catalogue's, else the id with a capital first letter.
+std::string LocationFolder(std::string_view locationId);
+// The location the player is at: the game state's selection, else the loaded location scene's.
+std::string SelectedLocationId();

@@ -3,7 +3,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IUIStates.h"
+
+void SceneLoader::HoldTargetState() {
+    if (targetState.empty()) return;
+    const auto state = engine::ParseEnum<UISystem::UIStateID>(targetState);
+    if (!state) {
+        engine::Log::Error("SceneLoader: unknown UI state " + targetState);
+        return;
+    }
+    GameServices::Get<IUIStates>(world()).SetState(*state, UISystem::UIStateStyle::instant);
+}
 
 void SceneLoader::VisitFields(engine::FieldArchive& a) {
     a("animatedOverlay", animatedOverlay);
@@ -88,7 +99,7 @@ void SceneLoader::OnFrame() {
     if (!m_operation->isDone()) {
         const float p = m_operation->progress();
         progress = p >= 0.98f ? 1.0f : p;
-        SceneHooks::SetUIState(targetState, "instant");
+        HoldTargetState();
         return;
     }
     progress = 1.0f;

@@ -52,6 +52,8 @@ protected:
 
 private:
     void StartChange();
+    // The UI state the loading screen holds while the scene loads (authored by name).
+    void HoldTargetState();
     void OnSceneLoaded(engine::Scene&);
 
     enum class Phase { idle, covering, loading, uncovering };

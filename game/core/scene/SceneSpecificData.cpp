@@ -1,7 +1,9 @@
 #include "game/core/scene/SceneSpecificData.h"
 
 #include "engine/core/Log.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/ISoundPlayer.h"
 
 #include <algorithm>
 
@@ -28,7 +30,11 @@ void SceneSpecificData::PlayMusic(bool play, bool fade) {
         engine::Log::Error("SceneSpecificData.PlayMusic: no instance set!");
         return;
     }
-    if (SceneHooks::playLoop) SceneHooks::playLoop(instance->idMusic, play, fade);
+    IMusicPlayer& music = GameServices::Get<IMusicPlayer>(instance->world());
+    if (play)
+        music.Play(instance->idMusic, fade);
+    else
+        music.Stop(instance->idMusic, fade);
 }
 
 void SceneSpecificData::PlayAtmo(bool editor, bool fade) {
@@ -36,8 +42,8 @@ void SceneSpecificData::PlayAtmo(bool editor, bool fade) {
         engine::Log::Error("SceneSpecificData.PlayAtmo: no instance set!");
         return;
     }
-    if (SceneHooks::playLoop)
-        SceneHooks::playLoop(editor ? instance->idEditorAtmo : instance->idAtmo, true, fade);
+    GameServices::Get<IMusicPlayer>(instance->world())
+        .Play(editor ? instance->idEditorAtmo : instance->idAtmo, fade);
 }
 
 void SceneSpecificData::PlayCheerSound(int32_t level) {
@@ -47,7 +53,7 @@ void SceneSpecificData::PlayCheerSound(int32_t level) {
     }
     if (level < 0) return;
     const std::string& id = level <= 2 ? instance->idCheerSound1 : instance->idCheerSound2;
-    if (SceneHooks::playSound) SceneHooks::playSound(id);
+    GameServices::Get<ISoundPlayer>(instance->world()).Play(id);
 }
 
 bool SceneSpecificData::CheckBoosterEnabled(int32_t index) {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/GameLinks.h"
+#include "game/core/services/GameServices.h"
 #include "game/ui/UiWidgetAccess.h"
 
 using namespace UISystem;

@@ -160,10 +160,8 @@ void StartMenu::OnButton(const std::string& id) {
             engine::Log::Error("StartMenu: no game state to start");
             return;
         }
+        // The game state asks the UI states service for the in-game screen.
         game->Play(true);
-        // Until the game state has a UI link of its own, the menu asks for the in-game screen.
-        if (!world().services().Get<IGameUI>())
-            UIManager::SetState(UIStateID::ingame, UIStateStyle::standard);
         // A player's play begins at the selected location's course list until the stable is the
         // home; scripts that started in the main scene stay there.
         const ParcourInfo* location = game->selectedParcours();

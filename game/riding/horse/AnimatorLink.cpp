@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "game/riding/obstacles/RunHooks.h"
+#include "game/core/services/GameServices.h"
 
 namespace AnimatorLink {
 
@@ -16,8 +16,7 @@ engine::AnimatorRuntime* RuntimeOn(engine::GameObject& object) {
 }
 
 void PlaySound(engine::GameObject* source, std::string_view clip) {
-    if (!source || !RunHooks::SoundsEnabled()) return;
-    RunHooks::PlaySound(clip, *source);
+    if (source) GameServices::PlayClip(source->world(), clip, *source);
 }
 
 // The engine has no particle component yet; the feet count what they would emit.

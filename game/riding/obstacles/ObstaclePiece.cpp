@@ -2,9 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/PhysicsBodies.h"
-#include "game/riding/obstacles/RunHooks.h"
 
 void ObstaclePiece::VisitFields(engine::FieldArchive& a) {
     a("enableErrorDetection", enableErrorDetection);
@@ -47,7 +48,7 @@ bool ObstaclePiece::RaiseFault() {
     Obstacle* o = owner();
     if (!o || o->IsInError) return false;
     o->SetErrorState();
-    RunHooks::ReportObstaclePieceError();
+    GameServices::Get<ICourseErrors>(world()).AddObstaclePieceError();
     return true;
 }
 
@@ -56,7 +57,7 @@ void ObstaclePiece::OnPieceContactStarted(const PieceContact& contact) {
     if (contact.otherLayer != groundLayer) return;
     if (!pieceHitSoundPlayed) {
         pieceHitSoundPlayed = true;
-        if (!onHitSound.empty() && RunHooks::SoundsEnabled()) RunHooks::PlaySound(onHitSound, gameObject());
+        GameServices::PlayClip(world(), onHitSound, gameObject());
     }
     if (enableErrorDetection) RaiseFault();
 }

@@ -1,7 +1,7 @@
 #include "game/riding/obstacles/ObstacleWater.h"
 
 #include "engine/physics/Collider.h"
-#include "game/riding/obstacles/RunHooks.h"
+#include "game/core/services/GameServices.h"
 
 void ObstacleWater::Init(Obstacle* pieceOwner, bool) {
     RememberOwner(pieceOwner);
@@ -9,7 +9,7 @@ void ObstacleWater::Init(Obstacle* pieceOwner, bool) {
 
 void ObstacleWater::OnWaterTriggerEntered(const PieceContact& contact) {
     if (contact.otherLayer != playerCollisionLayer) return;
-    if (!onHitSound.empty() && RunHooks::SoundsEnabled()) RunHooks::PlaySound(onHitSound, gameObject());
+    GameServices::PlayClip(world(), onHitSound, gameObject());
     RaiseFault();
 }
 

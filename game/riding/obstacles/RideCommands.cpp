@@ -12,7 +12,8 @@
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/PackagedCourses.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/obstacles/ScriptedRider.h"
@@ -53,39 +54,9 @@ bool ParseExpectation(const std::string& token, const std::string& key, std::str
 
 } // namespace
 
-std::string LocationFolder(std::string_view locationId) {
-    if (const Game* game = Game::instance())
-        if (const ParcourInfo* info = game->GetParcoursInfo(locationId); info && !info->filename.empty())
-            return info->filename;
-    if (const auto text = engine::Resources::LoadText("data/catalogue")) {
-        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_object() && doc.contains("dataParcours") && doc["dataParcours"].is_array())
-            for (const auto& entry : doc["dataParcours"])
-                if (entry.is_object() && entry.value("id", std::string()) == locationId &&
-                    entry.value("filename", std::string()).size() > 0)
-                    return entry.value("filename", std::string());
-    }
-    std::string folder(locationId);
-    if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
-    return folder;
-}
-
 void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     auto state = std::make_shared<RideState>();
     engine::ScenarioRunner& r = runner;
-
-    // The player's own courses live in the player folder unless the game state says otherwise.
-    if (!SceneHooks::storageFolder)
-        SceneHooks::storageFolder = [&host] { return (host.playerFolder() / "courses").string(); };
-    // The selected location: the game state's selection, else the one the script chose.
-    if (!SceneHooks::selectedParcourId)
-        SceneHooks::selectedParcourId = [state] {
-            const Game* game = Game::instance();
-            const ParcourInfo* selected = game ? game->selectedParcours() : nullptr;
-            return selected ? selected->id : state->locationId;
-        };
-    if (!SceneHooks::selectedParcourFilename)
-        SceneHooks::selectedParcourFilename = [] { return LocationFolder(SceneHooks::selectedParcourId()); };
 
     r.Register("select-course", 3, "select-course packaged LOCATION INDEX | select-course user LOCATION NAME",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {
@@ -112,7 +83,8 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    } else {
                        if (CheckUserCourseName(a[2]) != CourseNameProblem::none)
                            return r.Fail("select-course: not a course name: " + a[2]);
-                       path = UserCoursePath(SceneHooks::storageFolder(), folder, a[2]);
+                       path = UserCoursePath(GameServices::Get<IPlayerStorage>(host.world()).CoursesFolder(),
+                                             folder, a[2]);
                    }
                    state->locationId = location;
                    if (Game* game = Game::instance()) game->SelectParcour(location);

@@ -4,7 +4,6 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/EditorObjectAsset.h"
-#include "game/core/scene/SceneHooks.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/scene/SceneTypeSetter.h"
@@ -33,12 +32,6 @@ void RegisterRidingComponents() {
     r.Register<PlayerSpawn>("PlayerSpawn");
     r.Register<JumpIndicator>("JumpIndicator");
     r.Register<ObstacleCourseManager>("ObstacleCourseManager");
-
-    // The parcours scene reaches the game state through its hooks; without a game state (tests,
-    // tools) they stay quiet.
-    SceneHooks::enterParcoursGameState = [] {
-        if (Game* game = Game::instance()) game->SetState(GameState::parcours);
-    };
 }
 
 void RegisterRidingScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {

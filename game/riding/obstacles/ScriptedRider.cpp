@@ -6,13 +6,14 @@
 #include "engine/core/World.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/JumpData.h"
 #include "game/riding/horse/ObstacleLookAhead.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/RunHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
         ended = true;
         endedAt = world.time().time();
     });
-    const int32_t faultsBefore = RunHooks::faultsReported();
+    const int32_t faultsBefore = GameServices::Get<ICourseErrors>(world).faultsReported();
     while (!ended && world.time().time() - start < maxSeconds && ObstacleCourseManager::instance == manager)
         runFrame();
     // Bars knocked at the last obstacle are still falling; the run's faults are those counted
@@ -172,7 +173,7 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
         result.jumped = manager->nextObstacleIndex;
         result.total = manager->obstacleCount();
     }
-    result.faults = RunHooks::faultsReported() - faultsBefore;
+    result.faults = GameServices::Get<ICourseErrors>(world).faultsReported() - faultsBefore;
     result.finished = ended;
     result.seconds = (ended ? endedAt : world.time().time()) - start;
     world.Destroy(riderObject);

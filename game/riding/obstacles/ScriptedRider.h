@@ -71,8 +71,4 @@ struct RideOptions {
 inline std::function<bool(RideTiming timing, const RideOptions& options, RideResult& result)>
     rideThroughScreen;
 
-// The folder name of a location id, from the content catalogue (the id itself capitalised when
-// the catalogue does not list it).
-std::string LocationFolder(std::string_view locationId);
-
 void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);

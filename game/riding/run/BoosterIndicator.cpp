@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/riding/run/RunServices.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/ISoundPlayer.h"
 
 #include <memory>
 
@@ -29,13 +31,13 @@ void BoosterIndicator::SetCount(int32_t value) {
 void BoosterIndicator::PlayAfter(const std::string& sound, float delay) {
     if (sound.empty()) return;
     if (delay <= 0.0f || !gameObject().activeInHierarchy()) {
-        RunServices::PlaySound(sound);
+        GameServices::Get<ISoundPlayer>(world()).Play(sound);
         return;
     }
-    StartRoutine([](std::string id, float seconds) -> engine::Routine {
+    StartRoutine([](engine::World& w, std::string id, float seconds) -> engine::Routine {
         co_await engine::WaitSeconds(seconds);
-        RunServices::PlaySound(id);
-    }(sound, delay));
+        GameServices::Get<ISoundPlayer>(w).Play(id);
+    }(world(), sound, delay));
 }
 
 void BoosterIndicator::Show(bool show, int32_t value) {
@@ -93,7 +95,7 @@ engine::Routine BoosterIndicator::PlayDelayed(std::vector<size_t> order) {
         const DelayedSoundInfo entry = delayedSounds[index];
         if (entry.delay - last > 0.0f) co_await engine::WaitSeconds(entry.delay - last);
         last = entry.delay;
-        RunServices::PlaySound(entry.sound);
+        GameServices::Get<ISoundPlayer>(world()).Play(entry.sound);
     }
 }
 

@@ -7,18 +7,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
-#include "game/core/GameLinks.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/SceneSpecificData.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IAdManager.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/IOnlineTester.h"
+#include "game/core/services/IRewardDisplay.h"
+#include "game/core/services/ISoundPlayer.h"
+#include "game/core/services/IStoreLink.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/RidingUI.h"
-#include "game/riding/run/RunServices.h"
 #include "game/riding/run/StarsAnimation.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
-#include "game/store/IngameStore.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -62,9 +66,9 @@ void CourseEnd::OnDestroyed() {
     // The screen may go with the app: coins not yet paid go straight to the balance, saved.
     const int64_t unpaid = static_cast<int64_t>(coinsToAward) + m_coinsInFlight;
     if (unpaid > 0) {
-        if (Store::IngameStore* store = Store::IngameStore::instance()) {
-            store->AddCoins(static_cast<int>(unpaid), true);
-            RunServices::PlaySound("coinCollect");
+        if (IStoreLink* store = world().services().Get<IStoreLink>()) {
+            store->AddCoins(static_cast<int32_t>(unpaid), true);
+            GameServices::Get<ISoundPlayer>(world()).Play("coinCollect");
             m_coinsPaid += unpaid;
         } else {
             engine::Log::Error("CourseEnd: no store for " + std::to_string(unpaid) + " unpaid coins");
@@ -105,7 +109,7 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     if (store && !store->HasKey(kRewardedVideoHintKey)) {
         // A build without any rewarded video would promise a child a video that never comes; the
         // hint still counts as given, so everything that waits for it goes on as after a first ride.
-        m_showVideoHint = RunServices::rewardedVideo != nullptr;
+        m_showVideoHint = !GameServices::IsDefault<IAdManager>(world());
         store->SetInt(kRewardedVideoHintKey, 1);
         store->Flush();
     }
@@ -160,7 +164,9 @@ void CourseEnd::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
 void CourseEnd::UpdateDoubleButton() {
     engine::GameObject* button = doublePointsButton.get();
     if (!button || earnedDoublePoints) return;
-    const bool offer = RunServices::RewardedVideoAvailable() && coinsToAward > 0 && RunServices::Online();
+    const bool offer = coinsToAward > 0 &&
+                       GameServices::Get<IAdManager>(world()).IsRewardedVideoAdAvailable() &&
+                       GameServices::Get<IOnlineTester>(world()).online();
     if (button->activeSelf() != offer) button->SetActive(offer);
 }
 
@@ -185,14 +191,10 @@ void CourseEnd::SpawnCoins() {
     if (total == 0) return;
     const int32_t amount =
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    if (RunServices::payCoins) {
-        if (!RunServices::payCoins(amount, coinImage ? coinImage->screenCenter().x : 0.0f,
-                                   coinImage ? coinImage->screenCenter().y : 0.0f))
-            return;
-    } else if (Game* game = Game::instance()) {
+    if (Game* game = Game::instance()) {
         game->CollectReward(std::string(kCoinsReward), amount,
                             coinImage ? coinImage->screenCenter() : engine::Vec2(0.0f));
-    } else if (Store::IngameStore* store = Store::IngameStore::instance()) {
+    } else if (IStoreLink* store = world().services().Get<IStoreLink>()) {
         store->AddCoins(amount, true);
     } else {
         // Nothing can take them now: keep them for the next exit or the destruction.
@@ -210,7 +212,7 @@ void CourseEnd::OnConfirmClicked() {
     ObstacleCourseManager::DeletePlayer();
     RidingUI::ShowCourseSelectionCamera();
     UIManager::SetState(UIStateID::courseSelection, UIStateStyle::standard);
-    RunServices::PlaySound("buttonClick");
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (Game* game = Game::instance())
         if (const auto& course = game->selectedCourse()) Game::OnCourseEnd.Raise(course);
 }
@@ -227,7 +229,7 @@ void CourseEnd::OnReset() {
     ObstacleCourseManager::HidePlayer();
     BasicSceneLogic::SetSceneState(CourseSelectionFlags::editorMode ? SceneState::editor
                                                                     : SceneState::riding);
-    RunServices::PlaySound("buttonClick");
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 void CourseEnd::OnButton(const std::string& id) {
@@ -244,16 +246,11 @@ void CourseEnd::OnButton(const std::string& id) {
 void CourseEnd::OnDoubleCoinButtonClicked() {
     engine::Log::Info("CourseEnd.OnDoubleCoinButtonClicked");
     engine::GameObject* button = doublePointsButton.get();
-    IRewardedVideo* video = RunServices::rewardedVideo;
-    RunServices::Track("doublePoints", {});
+    GameServices::Get<IEventTracker>(world()).OnEvent("doublePoints", {});
     if (button) button->SetActive(false);
-    RunServices::PlaySound("buttonClick");
-    if (!video) {
-        if (button) button->SetActive(true);
-        return;
-    }
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     engine::Ref<CourseEnd> self(this);
-    video->ShowRewardedVideoAd(
+    GameServices::Get<IAdManager>(world()).ShowRewardedVideoAd(
         [self] {
             CourseEnd* screen = self.get();
             if (!screen || screen->earnedDoublePoints) return;
@@ -264,7 +261,7 @@ void CourseEnd::OnDoubleCoinButtonClicked() {
             const int32_t count = screen->coinsToAward;
             screen->m_coinsInFlight += count;
             const uint32_t payout = screen->m_payout;
-            IRewardDisplay* display = screen->world().services().Get<IRewardDisplay>();
+            IRewardDisplay& display = GameServices::Get<IRewardDisplay>(screen->world());
             for (int32_t i = 0; i < count; ++i) {
                 RewardFlight flight;
                 flight.kind = FlyingObjectType::coin;
@@ -274,10 +271,7 @@ void CourseEnd::OnDoubleCoinButtonClicked() {
                 flight.onArrived = [self, payout](const RewardFlight&, bool) {
                     if (CourseEnd* s = self.get()) s->OnDoublingCoinArrived(payout);
                 };
-                if (display)
-                    display->Fly(std::move(flight));
-                else
-                    screen->OnDoublingCoinArrived(payout);
+                display.Fly(std::move(flight));
             }
         },
         [self] {
@@ -294,5 +288,5 @@ void CourseEnd::OnDoublingCoinArrived(uint32_t payout) {
     }
     if (engine::Text* t = coinsText.get()) t->SetColor(kCoinsDoubled);
     SetRewardShown(m_rewardShown + 1);
-    RunServices::PlaySound("coinSpawn");
+    GameServices::Get<ISoundPlayer>(world()).Play("coinSpawn");
 }

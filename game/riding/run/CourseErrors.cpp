@@ -7,9 +7,11 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/RunScoring.h"
-#include "game/riding/run/RunServices.h"
 #include "game/riding/run/Stopwatch.h"
 
 #include <cmath>
@@ -23,6 +25,20 @@ std::string FormatPoints(float points) {
     return buffer;
 }
 } // namespace
+
+// Obstacles report faults through the world's service; each report is counted, then scored.
+class CourseErrors::Link final : public ICourseErrors {
+public:
+    explicit Link(CourseErrors& owner) : m_owner(owner) {}
+    void AddObstaclePieceError() override {
+        ++m_owner.m_faultsReported;
+        m_owner.AddError();
+    }
+    int32_t faultsReported() const override { return m_owner.m_faultsReported; }
+
+private:
+    CourseErrors& m_owner;
+};
 
 CourseErrors::CourseErrors() = default;
 
@@ -38,11 +54,14 @@ void CourseErrors::VisitFields(engine::FieldArchive& a) {
 
 void CourseErrors::OnCreated() {
     instance = this;
+    m_link = std::make_shared<Link>(*this);
+    ProvideLink<ICourseErrors>(world(), m_link.get());
     m_easerUp = FloatEaser(onErrorAddAnimationType);
     m_easerRelease = FloatEaser(onErrorAddReleaseAnimationType);
 }
 
 void CourseErrors::OnDestroyed() {
+    if (m_link) WithdrawLink<ICourseErrors>(world(), m_link.get());
     if (instance == this) instance = nullptr;
 }
 
@@ -52,14 +71,14 @@ void CourseErrors::AddObstaclePieceError() {
 
 void CourseErrors::AddError() {
     if (RidingUI::CheckObstacleError()) return;
-    RunServices::PlaySound("error");
+    GameServices::Get<ISoundPlayer>(world()).Play("error");
     ErrorAnimation();
     ++ObstaclePiecesDropped;
     if (!CourseSelectionFlags::editorMode)
         if (const Game* game = Game::instance())
             if (const ParcourInfo* parcour = game->selectedParcours();
                 parcour && parcour->playPublicErrorSounds)
-                RunServices::PlaySound("publicError");
+                GameServices::Get<ISoundPlayer>(world()).Play("publicError");
 }
 
 void CourseErrors::Reset() {
@@ -89,7 +108,7 @@ void CourseErrors::OnAfterFrame() {
             const int32_t seconds =
                 RunScoring::OvertimeSeconds(Stopwatch::ElapsedTime(), course->CompletionTimeTarget());
             if (!m_overtimeErrorSoundAlreadyPlayed) {
-                RunServices::PlaySound("errorOvertime");
+                GameServices::Get<ISoundPlayer>(world()).Play("errorOvertime");
                 m_overtimeErrorSoundAlreadyPlayed = true;
             }
             if (seconds != m_previousOvertimeSeconds) {

@@ -9,6 +9,7 @@
 #include "game/ui/FloatEaser.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 class Text;
@@ -36,8 +37,10 @@ public:
     CourseErrors();
     void VisitFields(engine::FieldArchive& a) override;
 
-    // One fault of the running course (process-wide; nothing without a counter).
+    // One fault of the running course (nothing without a counter).
     static void AddObstaclePieceError();
+    // Faults the obstacles reported while this counter ran (forgiven ones too).
+    int32_t faultsReported() const { return m_faultsReported; }
     void Reset();
 
 protected:
@@ -51,6 +54,10 @@ private:
 
     FloatEaser m_easerUp{EaseType::Linear};
     FloatEaser m_easerRelease{EaseType::Linear};
+    // The world's course errors service while this counter lives.
+    class Link;
+    std::shared_ptr<Link> m_link;
+    int32_t m_faultsReported = 0;
     int32_t m_previousOvertimeSeconds = 0;
     bool m_overtimeErrorSoundAlreadyPlayed = false;
 };

@@ -5,7 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
-#include "game/riding/run/RunServices.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/store/IngameStore.h"
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
@@ -76,7 +78,7 @@ void IngameUIDisplay::PlaceAt(float y) {
 
 void IngameUIDisplay::OnCoinButton() {
     if (riding) return;
-    RunServices::PlaySound("buttonClick");
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (Game* game = Game::instance()) {
         const Store::IngameStore* store = Store::IngameStore::instance();
         game->ShowStoreCategory(store ? store->categoryCoins : std::string("currencies"), 0, 0, "", true);
@@ -162,20 +164,20 @@ void IngameUI::OnShowStore(const std::vector<std::string>& additional) {
     if (additional.size() >= 3) {
         game->ShowStoreCategory(additional[1], 0, 0, additional[2], true);
     } else {
-        RunServices::PlaySound("buttonClick");
+        GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
         game->ShowStoreOverview();
     }
 }
 
 void IngameUI::OnButton(const std::string& id) {
     if (id == "store") {
-        RunServices::Track("show_store_by_button", {});
+        GameServices::Get<IEventTracker>(world()).OnEvent("show_store_by_button", {});
         OnShowStore({});
         return;
     }
     if (id == "back") {
         if (UIManager::IsTransitionActive()) return;
-        RunServices::PlaySound("buttonClick");
+        GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
         UIManager::OnBack();
         return;
     }

@@ -8,9 +8,13 @@
 #include "game/cameras/CamOptions.h"
 #include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
+#include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/SceneSpecificData.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/economy/Inventory.h"
 #include "game/riding/horse/Controller.h"
@@ -20,7 +24,6 @@
 #include "game/riding/run/CourseErrors.h"
 #include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RunScoring.h"
-#include "game/riding/run/RunServices.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
 #include "game/services/LocaManager.h"
@@ -190,7 +193,7 @@ engine::Routine RidingUI::Countdown(uint32_t run) {
     UICountdown* widget = countdowner.get();
     if (CourseSelectionFlags::editorMode || !widget) {
         if (widget) widget->gameObject().SetActive(true);
-        RunServices::PlaySound("ridingStart");
+        GameServices::Get<ISoundPlayer>(world()).Play("ridingStart");
         SetFull(true);
     } else {
         widget->StartCountdown(countDownSeconds);
@@ -199,7 +202,7 @@ engine::Routine RidingUI::Countdown(uint32_t run) {
             return stopCountdown || run != m_run || !w || w->countdownFinished;
         });
         if (stopCountdown || run != m_run) co_return;
-        RunServices::PlaySound("ridingStart");
+        GameServices::Get<ISoundPlayer>(world()).Play("ridingStart");
         SetFull(true);
         for (auto& ref : boosterIndicators)
             if (BoosterIndicator* indicator = ref.get()) indicator->OnRidingStart();
@@ -311,10 +314,10 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
         PlayerController* horse = Horse();
         horse->RunCourseEndAnimation();
         const SceneSpecificData* location = SceneSpecificData::instance;
-        RunServices::Track("courseEnded",
-                           {{"location", location ? location->courseID : std::string()},
+        GameServices::Get<IEventTracker>(world()).OnEvent(
+            "courseEnded", {{"location", location ? location->courseID : std::string()},
                             {"isUser", CourseSelectionFlags::customMode ? "true" : "false"},
-                            {"courseIndex", std::to_string(CourseSaveData::GetLastPlayedCourseIndex())},
+                            {"courseIndex", std::to_string(Game::LastPlayedCourseIndex())},
                             {"stars", std::to_string(stars)},
                             {"timesBraked", std::to_string(horse->BrakeInputs())}});
         const double until = time().realtimeSinceStartup() + kCourseEndAnimationLimit;
@@ -334,7 +337,7 @@ engine::Routine RidingUI::CourseEnd(uint32_t run) {
             CourseSaveData::SaveCourseUserStats(
                 CourseSaveData::SelectedCourseFilePath, Stopwatch::ElapsedTime(), stars,
                 errors ? static_cast<int32_t>(errors->TotalErrors()) : 0, false);
-        RunServices::onProgressChanged.Raise();
+        OnProgressChanged.Raise();
     }
     UIManager::SetState(editor ? UIStateID::courseTimeRequest : UIStateID::courseResult,
                         UIStateStyle::standard);

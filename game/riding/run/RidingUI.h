@@ -29,6 +29,8 @@ class UICountdown;
 class RidingUI : public UISystem::UIGroup {
 public:
     static inline RidingUI* instance = nullptr;
+    // After a run's records were saved: objects that depend on the player's progress refresh.
+    static inline engine::Event<> OnProgressChanged;
 
     // Authored.
     engine::Ref<CourseErrors> courseErrors;

@@ -11,11 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/RunHooks.h"
 #include "game/riding/obstacles/ScriptedRider.h"
 #include "game/riding/run/BoosterIndicator.h"
 #include "game/riding/run/CourseEnd.h"
@@ -23,7 +24,7 @@
 #include "game/riding/run/IngameUI.h"
 #include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RidingUI.h"
-#include "game/riding/run/RunServices.h"
+
 #include "game/riding/run/StarsAnimation.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
@@ -31,6 +32,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStateButton.h"
 #include "game/ui/UiScenarioCommands.h"
+#include <algorithm>
 
 using UISystem::UIManager;
 using UISystem::UIStateID;
@@ -47,8 +49,6 @@ void RegisterRunComponents() {
     r.Register<RidingUI>("RidingUI");
     r.Register<IngameUI>("IngameUI");
     r.Register<IngameUIDisplay>("IngameUIDisplay");
-    // Faults reach the error counter of the riding screen (which asks the obstacle booster first).
-    RunHooks::obstaclePieceError = [] { CourseErrors::AddObstaclePieceError(); };
 }
 
 namespace {
@@ -133,7 +133,7 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     engine::GameObject& riderObject = host.world().CreateObject("ScriptedRider", &manager->transform());
     ScriptedRider& rider = riderObject.AddComponent<ScriptedRider>();
     rider.timing = timing;
-    const int32_t faultsBefore = RunHooks::faultsReported();
+    const int32_t faultsBefore = GameServices::Get<ICourseErrors>(host.world()).faultsReported();
     bool ended = false;
     double endedAt = 0.0;
     const double start = host.world().time().time();
@@ -164,7 +164,7 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
         result.jumped = manager->nextObstacleIndex;
         result.total = manager->obstacleCount();
     }
-    result.faults = RunHooks::faultsReported() - faultsBefore;
+    result.faults = GameServices::Get<ICourseErrors>(host.world()).faultsReported() - faultsBefore;
     result.finished = ended;
     result.seconds = ended ? Stopwatch::ElapsedTime() : host.world().time().time() - start;
     result.stars = ended && RidingUI::instance ? RidingUI::instance->lastStars() : -1;
@@ -185,16 +185,6 @@ void RegisterRunScenarioCommands(engine::ScenarioRunner& runner, engine::Scenari
     rideThroughScreen = [&r, &host](RideTiming timing, const RideOptions& options, RideResult& result) {
         return RideThroughScreen(r, host, timing, options, result);
     };
-
-    r.Register("expect-sound", 1, "expect-sound ID (played since the last expect-sound)",
-               [&r](const engine::ScenarioRunner::Args& a) {
-                   const bool played = RunServices::CountSound(a[0]) > 0;
-                   std::string heard;
-                   for (const std::string& id : RunServices::soundsPlayed())
-                       heard += (heard.empty() ? "" : " ") + id;
-                   RunServices::ResetRecords();
-                   return r.Expect(played, "sound " + a[0], heard.empty() ? std::string("no sound") : heard);
-               });
 
     r.Register("expect-result", 1, "expect-result [stars=S] [errors=E] [coins=C]",
                [&r](const engine::ScenarioRunner::Args& a) {

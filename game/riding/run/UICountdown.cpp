@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/riding/run/RunServices.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IEventTracker.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/services/LocaManager.h"
 
 #include <algorithm>
@@ -86,7 +88,7 @@ void UICountdown::OnFrame() {
     const float intoSecond = static_cast<float>(t - w);
     engine::Text* text = countdownText.get();
     if (n > 0 && n != m_currentDisplayed) {
-        RunServices::PlaySound("countDown");
+        GameServices::Get<ISoundPlayer>(world()).Play("countDown");
         if (text) text->SetText(std::to_string(n));
         m_currentDisplayed = n;
         m_scaleEaser.Start(startScale, endScale, scaleInAnimationDuration - intoSecond, time());

@@ -7,16 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/GameLinks.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/services/IGameSettings.h"
+#include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/core/settings/Settings.h"
-#include "game/economy/BoosterInventory.h"
-#include "game/riding/obstacles/RunHooks.h"
-#include "game/riding/run/RunServices.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/services/audio/MusicPlayer.h"
 #include "game/services/audio/SoundPlayer.h"
-#include "game/ui/UIHooks.h"
 
 #include <memory>
 
@@ -70,18 +67,27 @@ std::string HorseClip(std::string_view clip) {
     return "sounds/" + std::string(clip) + ".wav";
 }
 
-class GameSoundsLink : public IGameSounds, public IGameSettings {
+// The two players as the world's sound, music and settings services.
+class AudioLink : public ISoundPlayer, public IMusicPlayer, public IGameSettings {
 public:
-    explicit GameSoundsLink(engine::World& world) : m_world(world) {}
-    void Play(GameSound sound) override {
-        static constexpr SoundID kIds[] = {SoundID::buy,          SoundID::buttonClick,  SoundID::wheelStop,
-                                           SoundID::wheelJackpot, SoundID::wheelCollect, SoundID::coinCollect,
-                                           SoundID::coinSpawn};
-        const auto index = static_cast<size_t>(sound);
-        if (index < std::size(kIds)) PlaySoundByName(m_world, engine::ToName(kIds[index]));
-    }
+    explicit AudioLink(engine::World& world) : m_world(world) {}
+    void Play(std::string_view soundId) override { PlaySoundByName(m_world, soundId); }
     void PlayStoreSound(int32_t storeSoundId) override {
         if (SoundPlayer* player = SoundPlayer::instance()) player->PlayStoreSound(storeSoundId);
+    }
+    void PlayClipAt(std::string_view clip, const engine::GameObject& at) override {
+        if (!Settings::soundsEnabled) return;
+        auto& object = const_cast<engine::GameObject&>(at);
+        auto* source = object.GetComponent<engine::AudioSource>();
+        if (!source) source = &object.AddComponent<engine::AudioSource>();
+        source->PlayOneShot(HorseClip(clip));
+        SoundLog::Of(m_world).Add({SoundRecord::Kind::sound, std::string(clip), true});
+    }
+    void Play(std::string_view loopId, bool fadeIn) override {
+        PlayLoopByName(m_world, loopId, true, fadeIn);
+    }
+    void Stop(std::string_view loopId, bool fadeOut) override {
+        PlayLoopByName(m_world, loopId, false, fadeOut);
     }
     bool soundsEnabled() const override { return Settings::soundsEnabled; }
     engine::Event<bool>& SoundsEnabledEvent() override { return Settings::OnSoundsEnabled; }
@@ -97,36 +103,9 @@ void RegisterAudioComponents() {
 }
 
 void InstallAudioServices(engine::World& world) {
-    auto link = std::make_shared<GameSoundsLink>(world);
-    world.services().Provide<IGameSounds>(link);
+    auto link = std::make_shared<AudioLink>(world);
+    world.services().Provide<ISoundPlayer>(std::shared_ptr<ISoundPlayer>(link, link.get()));
+    world.services().Provide<IMusicPlayer>(std::shared_ptr<IMusicPlayer>(link, link.get()));
     world.services().Provide<IGameSettings>(std::shared_ptr<IGameSettings>(link, link.get()));
     if (auto* store = world.services().Get<engine::KeyValueStore>()) Settings::LoadSwitches(*store);
-
-    // The hooks of the parts built before the players; they reach the world being run.
-    auto current = [] { return engine::World::current(); };
-    RunServices::playSound = [current](std::string_view id) {
-        if (engine::World* w = current()) PlaySoundByName(*w, id);
-    };
-    SceneHooks::playSound = [current](std::string_view id) {
-        if (engine::World* w = current()) PlaySoundByName(*w, id);
-    };
-    SceneHooks::playLoop = [current](std::string_view id, bool play, bool fade) {
-        if (engine::World* w = current()) PlayLoopByName(*w, id, play, fade);
-    };
-    BoosterInventory::hooks().playSound = [current](std::string_view id) {
-        if (engine::World* w = current()) PlaySoundByName(*w, id);
-    };
-    UISystem::UIHooks::Get().playButtonClick = [current] {
-        if (engine::World* w = current()) PlaySoundByName(*w, "buttonClick");
-    };
-    RunHooks::soundsEnabled = [] { return Settings::soundsEnabled; };
-    RunHooks::playSound = [current](std::string_view clip, const engine::GameObject& at) {
-        engine::World* w = current();
-        if (!w || !Settings::soundsEnabled) return;
-        auto& object = const_cast<engine::GameObject&>(at);
-        auto* source = object.GetComponent<engine::AudioSource>();
-        if (!source) source = &object.AddComponent<engine::AudioSource>();
-        source->PlayOneShot(HorseClip(clip));
-        SoundLog::Of(*w).Add({SoundRecord::Kind::sound, std::string(clip), true});
-    };
 }

@@ -38,5 +38,5 @@ bool PlaySoundByName(engine::World& world, std::string_view id);
 void PlayLoopByName(engine::World& world, std::string_view id, bool play, bool fade);
 
 void RegisterAudioComponents();
-// Called on every start: the players become the game's sound and settings links.
+// Called on every start: the players become the world's sound, music and settings services.
 void InstallAudioServices(engine::World& world);

@@ -1,6 +1,7 @@
 #pragma once
 // A world with an in-memory key-value store, a small authored catalogue and stand-ins for the
 // store and the sound player, so the game state can be started, restarted and questioned.
+#include "game/RecordingServices.h"
 #include "game/core/Game.h"
 
 #include "engine/core/GameObject.h"
@@ -58,12 +59,7 @@ protected:
     }
 };
 
-class FakeSounds : public IGameSounds {
-public:
-    std::vector<GameSound> played;
-    void Play(GameSound s) override { played.push_back(s); }
-    void PlayStoreSound(int32_t) override {}
-};
+using FakeSounds = RecordingSoundPlayer;
 
 inline HorseInfo TestHorse(HorseRace race, std::string id, bool free) {
     HorseInfo h;
@@ -107,7 +103,7 @@ protected:
         world.reset();
         world = std::make_unique<engine::World>();
         world->services().Provide<engine::KeyValueStore>(kv);
-        world->services().Provide<IGameSounds>(sounds);
+        world->services().Provide<ISoundPlayer>(sounds);
 
         engine::GameObject& storeObject = world->CreateObject("Store");
         storeObject.SetActive(false);

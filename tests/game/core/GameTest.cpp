@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "game/core/PersistentKeys.h"
+#include "game/core/services/IGameSettings.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/services/LocaManager.h"
 
@@ -43,7 +44,7 @@ TEST_F(GameFixture, PurchasesUnlockContentOnceAndReplaysChangeNothing) {
     EXPECT_EQ(spy.raised[1], std::make_pair(std::string("beach"), ContentType::parcour));
     EXPECT_EQ(store->coinsAdded, 500);
     EXPECT_EQ(store->coinSaves, 1);
-    EXPECT_EQ(sounds->played, std::vector<GameSound>{GameSound::buy});
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"buy"});
     const std::string saved = kv->GetString("purchases");
     EXPECT_EQ(saved, "store_mustang|beach|coins_small|");
 
@@ -289,7 +290,7 @@ TEST_F(GameFixture, CourseStatisticsUseTheStoreAndTheSelectedLocation) {
     kv->SetString("selectedParcours", "beach");
     Start();
     EXPECT_EQ(CourseSaveData::Store(), kv.get());
-    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex(), 4);
+    EXPECT_EQ(Game::LastPlayedCourseIndex(), 4);
     world.reset();
     EXPECT_EQ(CourseSaveData::Store(), nullptr);
 }
@@ -361,10 +362,13 @@ struct FakeSettings : IGameSettings {
     engine::Event<bool>& SoundsEnabledEvent() override { return switched; }
 };
 
-struct FakeUI : IGameUI {
+struct FakeUI : IUIStates {
     int ingame = 0, boosterInventory = 0;
-    void ShowIngame() override { ++ingame; }
-    void ShowBoosterInventory() override { ++boosterInventory; }
+    void SetState(UISystem::UIStateID state, UISystem::UIStateStyle style) override {
+        if (state == UISystem::UIStateID::ingame && style == UISystem::UIStateStyle::standard) ++ingame;
+        if (state == UISystem::UIStateID::boosterInventory && style == UISystem::UIStateStyle::additive)
+            ++boosterInventory;
+    }
     std::vector<IGlobal*> Groups() override { return {}; }
 };
 
@@ -381,7 +385,7 @@ TEST_F(GameFixture, WheelRewardsSettingsAndUiAreWiredAndUnwired) {
         g.wheelOfFortune = &wheelObject;
         w.services().Provide<IRewardDisplay>(display);
         w.services().Provide<IGameSettings>(settings);
-        w.services().Provide<IGameUI>(ui);
+        w.services().Provide<IUIStates>(ui);
     };
     Start();
     EXPECT_EQ(wheel->inits, std::vector<bool>{false}); // the settings' current switch
@@ -389,8 +393,8 @@ TEST_F(GameFixture, WheelRewardsSettingsAndUiAreWiredAndUnwired) {
     using W = WheelOfFortuneSoundID;
     for (W id : {W::undef, W::button, W::start, W::stop, W::stopJackpot, W::collect, W::notPossible})
         wheel->sound.Raise(id);
-    EXPECT_EQ(sounds->played, (std::vector<GameSound>{GameSound::buttonClick, GameSound::wheelStop,
-                                                      GameSound::wheelJackpot, GameSound::wheelCollect}));
+    EXPECT_EQ(sounds->played,
+              (std::vector<std::string>{"buttonClick", "wheelStop", "wheelJackpot", "wheelCollect"}));
     sounds->played.clear();
     using F = FlyingObjectType;
     for (F kind : {F::coin, F::booster, F::unlock, F::courseEndDoubleCoin}) {
@@ -398,8 +402,8 @@ TEST_F(GameFixture, WheelRewardsSettingsAndUiAreWiredAndUnwired) {
         display->fly.Raise(kind, true);
     }
     EXPECT_EQ(sounds->played.size(), 6u);
-    EXPECT_EQ(sounds->played[0], GameSound::coinSpawn);
-    EXPECT_EQ(sounds->played[1], GameSound::coinCollect);
+    EXPECT_EQ(sounds->played[0], "coinSpawn");
+    EXPECT_EQ(sounds->played[1], "coinCollect");
 
     wheel->reward.Raise("coins", 30, {5.0f, 6.0f});
     ASSERT_EQ(display->flights.size(), 1u);

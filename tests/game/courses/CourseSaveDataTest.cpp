@@ -12,10 +12,7 @@ constexpr const char* kLegacy = "Courses/parcour_forest/0_a";
 class CourseSaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override { CourseSaveData::SetStore(&m_store); }
-    void TearDown() override {
-        CourseSaveData::SetStore(nullptr);
-        CourseSaveData::SetSelectedLocationSource({});
-    }
+    void TearDown() override { CourseSaveData::SetStore(nullptr); }
 
     void Ride(float time, int stars, int errors, bool isUser = false) {
         const int before = m_store.flushCount();
@@ -168,8 +165,7 @@ TEST_F(CourseSaveDataTest, LastPlayedIndexPerLocation) {
     EXPECT_EQ(m_store.GetInt("lastPlayedCourseIndexparcour_forest"), 4);
     EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex("parcour_forest_editor"), 1);
     EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex("parcour_beach"), 0);
-    CourseSaveData::SetSelectedLocationSource([] { return std::string("parcour_forest"); });
-    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex(), 4);
+    EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex("parcour_forest"), 4);
 }
 
 // The player's own courses are keyed by their place inside the player folder, so a folder moved

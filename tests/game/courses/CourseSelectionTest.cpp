@@ -13,6 +13,7 @@
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 #include "game/core/Game.h"
+#include "game/core/services/PlayerStorage.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/CourseSelectionEntry.h"
 #include "game/courses/StartLocation.h"
@@ -185,7 +186,7 @@ TEST_F(CourseSelectionTest, TheListOpensCentredOnTheCourseLastStarted) {
 // stars or records; the whole course beside it plays as usual.
 TEST_F(CourseSelectionTest, ADamagedUserCourseSaysSoAndIsNotRidden) {
     const engine::testing_support::TempFolder folder;
-    world->services().Provide<engine::PlayerFolder>(std::make_shared<engine::PlayerFolder>(folder.path()));
+    world->services().Provide<IPlayerStorage>(std::make_shared<PlayerStorage>(folder.path()));
     const std::string location = Game::instance()->selectedParcours()->filename;
     const std::filesystem::path dir = folder / "courses" / location;
     std::filesystem::create_directories(dir);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/RecordingServices.h"
+#include "game/core/services/IWheelOfFortune.h"
 #include "game/economy/BoosterInventory.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,27 @@ using UISystem::UIStateID;
 
 constexpr const char* kAddedController = "tests/economy/BoosterAdded";
 
+// The wheel as the panel reaches it: its back handling is a function the test sets.
+class BackWheel : public IWheelOfFortune {
+public:
+    std::function<bool()> back;
+    void Init(bool) override {}
+    void SetSoundsEnabled(bool) override {}
+    engine::Event<const std::string&, int32_t, engine::Vec2>& RewardEvent() override { return m_reward; }
+    engine::Event<bool>& ShowEvent() override { return m_show; }
+    engine::Event<WheelOfFortuneSoundID>& SoundEvent() override { return m_sound; }
+    bool OnBack() override { return back && back(); }
+
+private:
+    engine::Event<const std::string&, int32_t, engine::Vec2> m_reward;
+    engine::Event<bool> m_show;
+    engine::Event<WheelOfFortuneSoundID> m_sound;
+};
+
 class BoosterInventoryTest : public economytest::EconomyFixture {
 protected:
     BoosterInventory* panel = nullptr;
-    std::vector<std::string> sounds;
+    std::shared_ptr<RecordingSoundPlayer> player;
 
     static void SetUpTestSuite() {
         EconomyFixture::SetUpTestSuite();
@@ -34,17 +53,10 @@ protected:
         controller->Finalize();
         engine::Animator::CacheController(kAddedController, controller);
     }
-    void SetUp() override {
-        BoosterInventory::hooks() = {};
-        BoosterInventory::hooks().playSound = [this](std::string_view s) { sounds.emplace_back(s); };
-    }
-    void TearDown() override {
-        BoosterInventory::hooks() = {};
-        EconomyFixture::TearDown();
-    }
 
     void StartPanel() {
         Start();
+        player = InstallFake<ISoundPlayer, RecordingSoundPlayer>(*world);
         engine::GameObject& go = world->CreateObject("BoosterInventory");
         go.SetActive(false);
         panel = &go.AddComponent<BoosterInventory>();
@@ -104,7 +116,7 @@ TEST_F(BoosterInventoryTest, EntriesShowEveryKindAndFollowEachStackChange) {
     Inventory::SetSelected({Type::boosterObstacleSmall});
     Inventory::UseSelected();
     EXPECT_EQ(Counter(Type::boosterObstacleSmall), "1") << "consumption updates the panel too";
-    EXPECT_EQ(sounds, (std::vector<std::string>{"boosterAdded", "boosterAdded"}));
+    EXPECT_EQ(player->played, (std::vector<std::string>{"boosterAdded", "boosterAdded"}));
 }
 
 TEST_F(BoosterInventoryTest, TheAddedAnimationRunsAtMostOncePerThreeSecondsOfRealTime) {
@@ -123,7 +135,7 @@ TEST_F(BoosterInventoryTest, TheAddedAnimationRunsAtMostOncePerThreeSecondsOfRea
     RealSeconds(0.5f);
     Inventory::Add(Type::boosterTime, 1);
     EXPECT_TRUE(Fired(Type::boosterTime));
-    EXPECT_EQ(sounds.size(), 5u) << "the sound plays at every change";
+    EXPECT_EQ(player->Count("boosterAdded"), 5) << "the sound plays at every change";
 }
 
 TEST_F(BoosterInventoryTest, RewardsAimAtTheIconOfTheirKind) {
@@ -139,17 +151,19 @@ TEST_F(BoosterInventoryTest, BackGoesToTheWheelAndWithoutOneThePanelClosesItself
     StartPanel();
     bool wheelTakes = true;
     int wheelAsked = 0;
-    BoosterInventory::hooks().wheelOnBack = [&] {
+    auto wheel = std::make_shared<BackWheel>();
+    wheel->back = [&] {
         ++wheelAsked;
         return wheelTakes;
     };
+    world->services().Provide<IWheelOfFortune>(wheel);
     EXPECT_TRUE(panel->OnBack());
     EXPECT_TRUE(panel->uiShow);
     wheelTakes = false;
     EXPECT_FALSE(panel->OnBack());
     EXPECT_EQ(wheelAsked, 2);
 
-    BoosterInventory::hooks().wheelOnBack = nullptr;
+    world->services().Remove<IWheelOfFortune>();
     EXPECT_TRUE(panel->OnBack());
     EXPECT_FALSE(panel->uiShow);
     EXPECT_FALSE(panel->OnBack()) << "hidden: not its press";

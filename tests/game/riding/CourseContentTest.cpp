@@ -10,9 +10,12 @@
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
+#include "game/RecordingServices.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/PackagedCourses.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/editor/EditorSetup.h"
@@ -24,7 +27,6 @@
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
-#include "game/riding/obstacles/RunHooks.h"
 #include "game/ui/UiSetup.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ const char* kLocations[][2] = {
 
 class CourseContent : public ::testing::Test {
 protected:
+    std::shared_ptr<RecordingSoundPlayer> sounds;
+    int32_t faults() { return GameServices::Get<ICourseErrors>(world).faultsReported(); }
     void SetUp() override {
         engine::RegisterEngineComponents();
         engine::RegisterRenderComponents();
@@ -44,7 +48,7 @@ protected:
         // The scene holds the editor rig, and placed objects carry the editor's markers and footprint.
         UISystem::RegisterUiComponents();
         RegisterEditorComponents();
-        RunHooks::ResetCounters();
+        sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
         engine::InstallEngineStages(world);
         scenes = std::make_unique<engine::SceneManager>(
             world, [](std::string_view path) { return engine::Resources::LoadText(path); });
@@ -118,7 +122,7 @@ TEST_F(CourseContent, EveryPackagedCourseOfEveryLocationBuildsARun) {
             // Left alone, every bar stays on its supports.
             for (int i = 0; i < 100; ++i)
                 world.RunFrame(0.02f);
-            EXPECT_EQ(RunHooks::faultsReported(), 0) << course;
+            EXPECT_EQ(faults(), 0) << course;
         }
     }
 }
@@ -131,24 +135,21 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
 
     PassThrough(body, *manager.obstacles[0], 2.0f); // well above the bar
     EXPECT_EQ(manager.nextObstacleIndex, 1);
-    EXPECT_EQ(RunHooks::faultsReported(), 0);
+    EXPECT_EQ(faults(), 0);
 
     PassThrough(body, *manager.obstacles[1], 1.0f); // through both rows of the oxer
     EXPECT_EQ(manager.nextObstacleIndex, 2);
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
-    int hits = 0;
-    for (const auto& s : RunHooks::soundsPlayed())
-        hits += s == "barHit";
-    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(faults(), 1);
+    EXPECT_EQ(sounds->CountClip("barHit"), 2);
     for (ObstaclePiece* bar : manager.obstacles[1]->gameObject().GetComponentsInChildren<ObstaclePiece>())
         EXPECT_LT(bar->transform().position().y, 0.3f);
 
     PassThrough(body, *manager.obstacles[2], 0.6f); // through the water
     EXPECT_EQ(manager.nextObstacleIndex, 3);
-    EXPECT_EQ(RunHooks::faultsReported(), 2);
+    EXPECT_EQ(faults(), 2);
 
     PassThrough(body, *manager.obstacles[3], 0.9f); // into the wall
-    EXPECT_EQ(RunHooks::faultsReported(), 3);
+    EXPECT_EQ(faults(), 3);
 
     // A rebuild puts the knocked bars back on their supports and they stay there.
     ObstacleCourseManager::BuildCourse(true);
@@ -156,7 +157,7 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
         world.RunFrame(0.02f);
     for (ObstaclePiece* bar : manager.obstacles[1]->gameObject().GetComponentsInChildren<ObstaclePiece>())
         EXPECT_GT(bar->transform().position().y, 0.7f);
-    EXPECT_EQ(RunHooks::faultsReported(), 3);
+    EXPECT_EQ(faults(), 3);
 }
 
 TEST_F(CourseContent, TheHorseIsSpawnedRemovedAndStoppedAfterTheLastObstacle) {

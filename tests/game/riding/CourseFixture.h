@@ -6,10 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
+#include "game/RecordingServices.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/EditorObjectAsset.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ICourseErrors.h"
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/obstacles/JumpIndicator.h"
@@ -17,7 +19,6 @@
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
-#include "game/riding/obstacles/RunHooks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,12 +44,34 @@ inline std::string ObstacleTemplate(const std::string& name, int bars, const std
            children + "]}";
 }
 
+// Every UI state request as "state/style".
+class NamedUIStates : public IUIStates {
+public:
+    explicit NamedUIStates(std::vector<std::string>& out) : m_out(out) {}
+    void SetState(UISystem::UIStateID state, UISystem::UIStateStyle style) override {
+        m_out.push_back(std::string(engine::ToName(state)) + "/" + std::string(engine::ToName(style)));
+    }
+    std::vector<IGlobal*> Groups() override { return {}; }
+
+private:
+    std::vector<std::string>& m_out;
+};
+
 class CourseFixture : public ::testing::Test {
 protected:
+    // Declared before the world, so they outlive it.
+    std::vector<std::string> uiStates;
+    std::shared_ptr<RecordingSoundPlayer> sounds;
+    std::shared_ptr<SwitchSettings> soundSwitch;
+    // Faults the obstacles reported in this world.
+    int32_t faults() { return GameServices::Get<ICourseErrors>(world).faultsReported(); }
+
     void SetUp() override {
         engine::RegisterEngineComponents();
         RegisterRidingComponents();
-        RunHooks::ResetCounters();
+        sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
+        soundSwitch = InstallFake<IGameSettings, SwitchSettings>(world);
+        world.services().Provide<IUIStates>(std::make_shared<NamedUIStates>(uiStates));
         folder = std::filesystem::temp_directory_path() /
                  ("hoofline-course-test-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -96,14 +119,10 @@ protected:
         sceneRoot.SetActive(true);
         world.RunFrame(0.02f);
         uiStates.clear();
-        SceneHooks::setUIState = [this](std::string_view state, std::string_view style) {
-            uiStates.push_back(std::string(state) + "/" + std::string(style));
-        };
         CourseSelectionFlags::customMode = true;
     }
 
     void TearDown() override {
-        SceneHooks::setUIState = nullptr;
         CourseSaveData::SelectedCourseFilePath.clear();
         CourseSelectionFlags::customMode = false;
         std::filesystem::remove_all(folder);
@@ -139,7 +158,6 @@ protected:
     std::map<std::string, std::string> files;
     std::unique_ptr<engine::SceneManager> scenes;
     std::filesystem::path folder;
-    std::vector<std::string> uiStates;
 };
 
 } // namespace coursetest

@@ -13,6 +13,7 @@
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/Prefab.h"
 #include "engine/storage/Resources.h"
+#include "game/RecordingServices.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/riding/horse/Controller.h"
 #include "game/riding/horse/HorseAnimator.h"
@@ -23,7 +24,6 @@
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/RidingSetup.h"
-#include "game/riding/obstacles/RunHooks.h"
 
 #include <algorithm>
 
@@ -301,7 +301,7 @@ TEST_F(HorseRigTest, WideJumpClearsAnOxerOnlyWhenWellTimed) {
 }
 
 TEST_F(HorseRigTest, HoofEventsOfOneFootAreThinnedOut) {
-    RunHooks::ResetCounters();
+    auto sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
     PlayerController& rig = SpawnHorse();
     rig.SetEnabled(false); // standing: the clips send no hoof events of their own
     HorseAnimator& animator = *rig.HAnimator();
@@ -318,7 +318,7 @@ TEST_F(HorseRigTest, HoofEventsOfOneFootAreThinnedOut) {
     world.RunFrame(0.4f);
     animator.OnAnimationEvent("FootHit", 0);
     EXPECT_EQ(front->hitCount, 2);
-    EXPECT_EQ(std::count(RunHooks::soundsPlayed().begin(), RunHooks::soundsPlayed().end(), "hoof"), 3);
+    EXPECT_EQ(sounds->CountClip("hoof"), 3);
 }
 
 TEST_F(HorseRigTest, CourseEndWaitsForTheStopAndTheCameraAnimation) {

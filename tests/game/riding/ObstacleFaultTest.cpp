@@ -17,12 +17,7 @@ protected:
     std::vector<ObstaclePiece*> PiecesOf(int i) {
         return obstacle(i).gameObject().GetComponentsInChildren<ObstaclePiece>();
     }
-    int SoundCount(const std::string& clip) {
-        int n = 0;
-        for (const auto& s : RunHooks::soundsPlayed())
-            n += s == clip;
-        return n;
-    }
+    int SoundCount(const std::string& clip) { return sounds->CountClip(clip); }
 };
 
 TEST_F(ObstacleFaults, TwoBarsOfOneObstacleGiveOneFaultAndTwoHitSounds) {
@@ -32,7 +27,7 @@ TEST_F(ObstacleFaults, TwoBarsOfOneObstacleGiveOneFaultAndTwoHitSounds) {
     bars[1]->OnPieceContactStarted({ObstaclePiece::groundLayer});
     // A bar bouncing on the ground again plays nothing more.
     bars[1]->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
+    EXPECT_EQ(faults(), 1);
     EXPECT_EQ(SoundCount("barHit"), 2);
     EXPECT_TRUE(obstacle(0).IsInError);
 }
@@ -41,10 +36,10 @@ TEST_F(ObstacleFaults, BarLandingOnABarOrTheHorseFaultsOnlyOnceItReachesTheGroun
     ObstaclePiece* bar = PiecesOf(0)[1];
     bar->OnPieceContactStarted({Obstacle::obstacleBarLayer});
     bar->OnPieceContactStarted({ObstaclePiece::playerCollisionLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 0);
-    EXPECT_TRUE(RunHooks::soundsPlayed().empty());
+    EXPECT_EQ(faults(), 0);
+    EXPECT_TRUE(sounds->clips.empty());
     bar->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
+    EXPECT_EQ(faults(), 1);
 }
 
 TEST_F(ObstacleFaults, WaterTwiceSplashesTwiceAndFaultsOnce) {
@@ -56,24 +51,24 @@ TEST_F(ObstacleFaults, WaterTwiceSplashesTwiceAndFaultsOnce) {
     water->OnWaterTriggerEntered({Obstacle::obstacleBarLayer});
     water->OnPieceContactStarted({ObstaclePiece::groundLayer});
     EXPECT_EQ(SoundCount("splash"), 2);
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
+    EXPECT_EQ(faults(), 1);
 }
 
 TEST_F(ObstacleFaults, TouchingAWallFaultsOnContactWithTheHorseOnly) {
     auto* wall = obstacle(2).gameObject().GetComponentInChildren<ErrorOnHitPiece>();
     ASSERT_NE(wall, nullptr);
     wall->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 0);
+    EXPECT_EQ(faults(), 0);
     wall->OnPieceContactStarted({ObstaclePiece::playerCollisionLayer});
     wall->OnPieceContactStarted({ObstaclePiece::playerCollisionLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
-    EXPECT_TRUE(RunHooks::soundsPlayed().empty());
+    EXPECT_EQ(faults(), 1);
+    EXPECT_TRUE(sounds->clips.empty());
 }
 
 TEST_F(ObstacleFaults, ObstaclesFaultIndependentlyAndARebuildClearsEveryFault) {
     PiecesOf(0)[0]->OnPieceContactStarted({ObstaclePiece::groundLayer});
     PiecesOf(3)[0]->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 2);
+    EXPECT_EQ(faults(), 2);
 
     ObstaclePiece* bar = PiecesOf(3)[0];
     const engine::Vec3 start = bar->transform().localPosition();
@@ -83,7 +78,7 @@ TEST_F(ObstacleFaults, ObstaclesFaultIndependentlyAndARebuildClearsEveryFault) {
     EXPECT_FALSE(obstacle(3).IsInError);
     EXPECT_EQ(bar->transform().localPosition(), start);
     bar->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 3);
+    EXPECT_EQ(faults(), 3);
     EXPECT_EQ(SoundCount("barHit"), 3);
 }
 
@@ -91,11 +86,11 @@ TEST_F(ObstacleFaults, SwitchedOffDetectionOrSoundsKeepTheRestWorking) {
     ObstaclePiece* quiet = PiecesOf(0)[0];
     quiet->enableErrorDetection = false;
     quiet->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    EXPECT_EQ(RunHooks::faultsReported(), 0);
+    EXPECT_EQ(faults(), 0);
     EXPECT_EQ(SoundCount("barHit"), 1);
-    RunHooks::soundsEnabled = [] { return false; };
+    soundSwitch->sounds = false;
     PiecesOf(0)[1]->OnPieceContactStarted({ObstaclePiece::groundLayer});
-    RunHooks::soundsEnabled = nullptr;
-    EXPECT_EQ(RunHooks::faultsReported(), 1);
+    soundSwitch->sounds = true;
+    EXPECT_EQ(faults(), 1);
     EXPECT_EQ(SoundCount("barHit"), 1);
 }

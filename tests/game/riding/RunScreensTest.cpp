@@ -6,15 +6,18 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameLinks.h"
+#include "game/RecordingServices.h"
 #include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/services/IAdManager.h"
+#include "game/core/services/IOnlineTester.h"
+#include "game/core/services/IRewardDisplay.h"
+#include "game/core/services/IStoreLink.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/run/BoosterIndicator.h"
 #include "game/riding/run/CourseEnd.h"
 #include "game/riding/run/CourseErrors.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/RunScoring.h"
-#include "game/riding/run/RunServices.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
 
@@ -72,8 +75,8 @@ TEST(StopwatchTest, TheTimeBoosterHoldsTheClockAtZeroForItsSecondsOfRealTime) {
 }
 
 TEST(RidingUITest, TheObstacleBoosterForgivesItsFaultsThenFaultsCount) {
-    RunServices::ResetRecords();
     engine::World world;
+    auto sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
     engine::GameObject& screenObject = world.CreateObject("RidingUI");
     RidingUI& screen = screenObject.AddComponent<RidingUI>();
     CourseErrors& errors = world.CreateObject("Errors").AddComponent<CourseErrors>();
@@ -88,20 +91,20 @@ TEST(RidingUITest, TheObstacleBoosterForgivesItsFaultsThenFaultsCount) {
     screen.boosterErrorsLeft = 2;
     CourseErrors::AddObstaclePieceError();
     EXPECT_EQ(count.text(), "1");
-    EXPECT_EQ(RunServices::CountSound("consumeErrorBooster"), 1);
+    EXPECT_EQ(sounds->Count("consumeErrorBooster"), 1);
     CourseErrors::AddObstaclePieceError();
     EXPECT_EQ(count.text(), "0");
     EXPECT_TRUE(indicator.depleted());
-    EXPECT_EQ(RunServices::CountSound("depleteErrorBooster"), 1);
+    EXPECT_EQ(sounds->Count("depleteErrorBooster"), 1);
     world.RunFrame(kFrame);
     EXPECT_EQ(errors.ObstaclePiecesDropped, 0);
-    EXPECT_EQ(RunServices::CountSound("error"), 0);
+    EXPECT_EQ(sounds->Count("error"), 0);
 
     CourseErrors::AddObstaclePieceError();
     world.RunFrame(kFrame);
     EXPECT_EQ(errors.ObstaclePiecesDropped, 1);
     EXPECT_EQ(errors.TotalErrors(), 4.0f);
-    EXPECT_EQ(RunServices::CountSound("error"), 1);
+    EXPECT_EQ(sounds->Count("error"), 1);
 }
 
 TEST(BoosterIndicatorTest, DelayedSoundsPlayByRisingDelayAndSkipRepeatedDelays) {
@@ -127,10 +130,32 @@ public:
     engine::Event<FlyingObjectType, bool> event;
 };
 
-class InstantVideo : public IRewardedVideo {
+class InstantVideo : public IAdManager {
 public:
     bool IsRewardedVideoAdAvailable() const override { return true; }
     void ShowRewardedVideoAd(std::function<void()> onSuccess, std::function<void()>) override { onSuccess(); }
+    bool IsVideoAdShowing() const override { return false; }
+};
+
+// The store as the result screen pays into it when no game state runs: every payout recorded.
+class PayoutStore : public IStoreLink {
+public:
+    explicit PayoutStore(std::vector<int32_t>& out) : m_out(out) {}
+    void SetGameCallbacks(GameStoreCallbacks) override {}
+    void ClearGameCallbacks() override {}
+    engine::Event<const StorePurchase&>& PurchaseEvent() override { return m_purchase; }
+    engine::Event<int32_t>& StoreSoundEvent() override { return m_sound; }
+    void RepurchaseAll() override {}
+    std::optional<StoreItemFacts> FindItem(std::string_view) const override { return std::nullopt; }
+    void AddCoins(int32_t amount, bool) override { m_out.push_back(amount); }
+    void ShowItem(const std::string&, bool) override {}
+    void ShowOverview() override {}
+    void ShowCategory(const std::string&, int32_t, int32_t, const std::string&, bool) override {}
+
+private:
+    std::vector<int32_t>& m_out;
+    engine::Event<const StorePurchase&> m_purchase;
+    engine::Event<int32_t> m_sound;
 };
 
 class CourseEndTest : public ::testing::Test {
@@ -142,10 +167,7 @@ protected:
         CourseSelectionFlags::customMode = false;
         CourseSelectionFlags::editorMode = false;
         CourseSaveData::SaveCourseUserStats(CourseSaveData::SelectedCourseFilePath, 30.0f, 3, 0, false);
-        RunServices::payCoins = [this](int32_t coins, float, float) {
-            payouts.push_back(coins);
-            return true;
-        };
+        world.services().Provide<IStoreLink>(std::make_shared<PayoutStore>(payouts));
         world.services().Provide<IRewardDisplay>(display);
         world.services().Provide<engine::KeyValueStore>(
             std::shared_ptr<engine::KeyValueStore>(&store, [](engine::KeyValueStore*) {}));
@@ -156,8 +178,6 @@ protected:
         world.RunFrame(kFrame);
     }
     void TearDown() override {
-        RunServices::payCoins = nullptr;
-        RunServices::rewardedVideo = nullptr;
         CourseSaveData::SetStore(nullptr);
         CourseSaveData::SelectedCourseFilePath.clear();
         CourseSaveData::SelectedWrongSaveKey.clear();
@@ -179,9 +199,10 @@ protected:
 
     engine::MemoryKeyValueStore store;
     std::shared_ptr<HeldFlights> display = std::make_shared<HeldFlights>();
+    // Before the world: the screen pays what is left when the world takes it down.
+    std::vector<int32_t> payouts;
     engine::World world;
     CourseEnd* screen = nullptr;
-    std::vector<int32_t> payouts;
 };
 
 TEST_F(CourseEndTest, EveryWayOffTheScreenPaysOnce) {
@@ -208,8 +229,7 @@ TEST_F(CourseEndTest, EveryWayOffTheScreenPaysOnce) {
 }
 
 TEST_F(CourseEndTest, DoublingCoinsStillFlyingArePaidWithTheRestAndNeverTwice) {
-    InstantVideo video;
-    RunServices::rewardedVideo = &video;
+    world.services().Provide<IAdManager>(std::make_shared<InstantVideo>());
     Open();
     screen->OnButton("double");
     EXPECT_TRUE(screen->earnedDoublePoints);
@@ -235,14 +255,11 @@ TEST_F(CourseEndTest, DoublingCoinsStillFlyingArePaidWithTheRestAndNeverTwice) {
 
 TEST_F(CourseEndTest, UnpaidCoinsAreNotLostWhenNothingCanTakeThem) {
     engine::LogCapture log;
-    RunServices::payCoins = [](int32_t, float, float) { return false; };
+    world.services().Remove<IStoreLink>();
     Open();
     screen->OnButton("confirm");
     EXPECT_EQ(screen->coinsToAward, 30);
-    RunServices::payCoins = [this](int32_t coins, float, float) {
-        payouts.push_back(coins);
-        return true;
-    };
+    world.services().Provide<IStoreLink>(std::make_shared<PayoutStore>(payouts));
     EXPECT_TRUE(screen->OnBack());
     EXPECT_EQ(payouts, std::vector<int32_t>{30});
 }
@@ -260,8 +277,8 @@ TEST_F(CourseEndTest, TheVideoHintIsShownOnce) {
 namespace {
 
 TEST(UICountdownTest, ACountdownOfThreeShowsThreeTwoOneEachWithItsSoundThenFinishes) {
-    RunServices::ResetRecords();
     engine::World world;
+    auto sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
     engine::GameObject& go = world.CreateObject("Countdown");
     go.AddComponent<engine::RectTransform>();
     UICountdown& countdown = go.AddComponent<UICountdown>();
@@ -280,7 +297,7 @@ TEST(UICountdownTest, ACountdownOfThreeShowsThreeTwoOneEachWithItsSoundThenFinis
     }
     EXPECT_TRUE(countdown.countdownFinished);
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
-    EXPECT_EQ(RunServices::CountSound("countDown"), 3);
+    EXPECT_EQ(sounds->Count("countDown"), 3);
     // The horse sets off under the start word, which then fades away by itself.
     EXPECT_TRUE(go.activeSelf());
     EXPECT_TRUE(countdown.showingMessage());

@@ -1,8 +1,11 @@
 #include "CourseFixture.h"
 
+#include "engine/storage/PlayerFolder.h"
+#include "game/GameSetup.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/scene/SceneTypeSetter.h"
+#include "game/core/services/IScreens.h"
 
 using coursetest::CourseFixture;
 
@@ -55,10 +58,13 @@ TEST_F(SceneFlow, CourseSelectionDestroysEverythingPlacedAlsoUnsavedObjects) {
     BasicSceneLogic::SetSceneState(SceneState::editor);
     EXPECT_EQ(uiStates, std::vector<std::string>{"courseEditor/instant"});
     world.CreateObject("added in the editor", &obstacleRoot().transform());
-    int cleared = 0;
-    SceneHooks::clearEditorHistory = [&] { ++cleared; };
+    struct CountingHistory : IEditorHistory {
+        int cleared = 0;
+        void Clear() override { ++cleared; }
+    };
+    auto history = InstallFake<IEditorHistory, CountingHistory>(world);
     BasicSceneLogic::SetSceneState(SceneState::courseSelection);
-    SceneHooks::clearEditorHistory = nullptr;
+    const int cleared = history->cleared;
     EXPECT_EQ(logic().SceneObjectsCount(), 0);
     EXPECT_EQ(logic().CurrentCourseData(), nullptr);
     EXPECT_EQ(cleared, 1);
@@ -86,23 +92,26 @@ TEST_F(SceneFlow, BrokenOrEmptySelectionsBuildNothingAndNeverCrash) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot open"));
 }
 
+// Through the wiring a normal start installs (the app's player folder, no scenario commands): the
+// player's course lands in the courses folder of the player folder, below the location's folder.
 TEST_F(SceneFlow, SavingWritesThePlacedObjectsBackAndRefusesBadNames) {
-    SceneHooks::storageFolder = [this] { return folder.string(); };
-    SceneHooks::selectedParcourFilename = [] { return std::string("Meadow"); };
-    SceneHooks::selectedParcourId = [] { return std::string("meadow"); };
+    const std::optional<engine::PlayerFolder> player = engine::PlayerFolder::Open(folder / "player");
+    ASSERT_TRUE(player);
+    world.services().Provide<engine::PlayerFolder>(std::make_shared<engine::PlayerFolder>(*player));
+    game::InstallServices(world);
+    world.CreateObject("Settings").AddComponent<SceneSpecificData>().courseID = "meadow";
+    world.RunFrame(0.02f);
     SelectCourse({"spawn", "nothing", "vertical"});
     BasicSceneLogic::SetSceneState(SceneState::editor);
     EXPECT_EQ(BasicSceneLogic::SaveNewCourse("../escape", 30, 1), SaveResult::FILEERROR);
     EXPECT_EQ(BasicSceneLogic::SaveNewCourse("mine", 30, 2), SaveResult::SUCCESS);
-    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, (folder / "Meadow" / "mine").string());
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath,
+              (player->root() / "courses" / "Meadow" / "mine").string());
     CourseData written(CourseSaveData::SelectedCourseFilePath);
     ASSERT_TRUE(written.LoadRawDataFromFile());
     ASSERT_EQ(written.CourseAssets()->size(), 2u); // the placeholder is not written
     EXPECT_EQ((*written.CourseAssets())[1].ObstacleAssetName, "vertical");
     EXPECT_EQ(written.LastOrderedObstacleIndex(), 1);
-    SceneHooks::storageFolder = nullptr;
-    SceneHooks::selectedParcourFilename = nullptr;
-    SceneHooks::selectedParcourId = nullptr;
 }
 
 TEST_F(SceneFlow, CrowdAndLocationSettings) {
@@ -112,12 +121,9 @@ TEST_F(SceneFlow, CrowdAndLocationSettings) {
     settings.idCheerSound2 = "cheer2";
     settings.boosterDisabledIndeces = {2};
     world.RunFrame(0.02f);
-    std::vector<std::string> played;
-    SceneHooks::playSound = [&](std::string_view id) { played.emplace_back(id); };
     for (int level : {-1, 0, 2, 3})
         BasicSceneLogic::SetPublicCheering(level);
-    SceneHooks::playSound = nullptr;
-    EXPECT_EQ(played, (std::vector<std::string>{"cheer1", "cheer1", "cheer2"}));
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"cheer1", "cheer1", "cheer2"}));
     EXPECT_EQ(logic().publicCheer(), 3);
     EXPECT_TRUE(SceneSpecificData::CheckBoosterEnabled(1));
     EXPECT_FALSE(SceneSpecificData::CheckBoosterEnabled(2));

@@ -116,7 +116,7 @@ TEST_F(UIManagerTest, InstantCrossfadeAndAdditiveApplyAtOnce) {
 TEST_F(UIManagerTest, StoreOpensTheStoreAndNeverBecomesCurrent) {
     UiWorld ui = MakeBasic();
     std::vector<std::pair<std::string, std::string>> opened;
-    UIHooks::Get().showStore = [&](const std::string& c, const std::string& i) { opened.emplace_back(c, i); };
+    ui.storeScreen().show = [&](const std::string& c, const std::string& i) { opened.emplace_back(c, i); };
     ui.Start();
     UIManager::SetState(UIStateID::store, UIStateStyle::standard, {"store", "horses", "arabian"});
     UIManager::SetState(UIStateID::store, UIStateStyle::instant, {"store"});
@@ -160,7 +160,7 @@ TEST_F(UIManagerTest, BackAsksPanelsByPriorityThenQuitsOnTheStartMenu) {
     for (auto* g : {&ui["Zero"], &ui["Three"], &ui["Last"]})
         g->backLog = &order;
     int quits = 0;
-    UIHooks::Get().quitApp = [&] { ++quits; };
+    ui.os().quit = [&] { ++quits; };
     ui.Start();
     UIManager::OnBack();
     EXPECT_EQ(order, (std::vector<std::string>{"Zero", "Three", "Last"}));
@@ -172,7 +172,7 @@ TEST_F(UIManagerTest, BackAsksPanelsByPriorityThenQuitsOnTheStartMenu) {
     UIManager::OnBack();
     EXPECT_EQ(order, (std::vector<std::string>{"Zero", "Three"}));
     bool promoOpen = true;
-    UIHooks::Get().crossPromoOnBack = [&] { return std::exchange(promoOpen, false); };
+    ui.crossPromo().back = [&] { return std::exchange(promoOpen, false); };
     order.clear();
     UIManager::OnBack();
     EXPECT_TRUE(order.empty());
@@ -234,9 +234,9 @@ TEST_F(UIManagerTest, DeepLinks) {
         SCOPED_TRACE(c.url);
         UiWorld ui = MakeBasic();
         std::string mode, store;
-        UIHooks::Get().isStableSceneLoaded = [&] { return c.stableScene; };
-        UIHooks::Get().selectHorseDecoMode = [&](const std::string& m) { mode = m; };
-        UIHooks::Get().showStore = [&](const std::string& cat, const std::string& item) {
+        ui.stableScene().loaded = [&] { return c.stableScene; };
+        ui.decoScreens().select = [&](const std::string& m) { mode = m; };
+        ui.storeScreen().show = [&](const std::string& cat, const std::string& item) {
             store = cat + "/" + item;
         };
         ui.Start();
@@ -289,7 +289,6 @@ TEST(UIManagerLifetime, ASecondManagerRemovesItselfAndTheFirstStays) {
 }
 
 TEST(UIManagerLifetime, SwitchablesPageToTheirNeighboursAndCloseToTheGameState) {
-    UIHooks::Get() = UIHooks{};
     engine::World world;
     auto& root = world.CreateObject("UI");
     root.SetActive(false);

@@ -3,12 +3,16 @@
 // says so, which is how the switch rules show.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/services/IOperatingSystem.h"
+#include "game/core/services/IScreens.h"
+#include "game/core/services/IStoreScreen.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIGroup.h"
-#include "game/ui/UIHooks.h"
 #include "game/ui/UIManager.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,11 +60,48 @@ struct StateSpec {
     bool reducePerformance = false;
 };
 
+// Screens and parts the UI manager reaches through the world's services, answered by functions
+// a test sets.
+struct FakeStoreScreen : IStoreScreen {
+    std::function<void(const std::string& category, const std::string& item)> show;
+    void Show(const std::string& category, const std::string& item) override {
+        if (show) show(category, item);
+    }
+    bool OnBack() override { return false; }
+};
+struct FakeOperatingSystem : IOperatingSystem {
+    std::function<void()> quit;
+    void OpenAppSettings() override {}
+    void QuitApp() override {
+        if (quit) quit();
+    }
+};
+struct FakeCrossPromo : ICrossPromo {
+    std::function<bool()> back;
+    bool OnBack() override { return back && back(); }
+};
+struct FakeStableScene : IStableScene {
+    std::function<bool()> loaded;
+    bool IsStableSceneLoaded() const override { return loaded && loaded(); }
+};
+struct FakeDecoScreens : IHorseDecoScreens {
+    std::function<void(const std::string& mode)> select;
+    void SelectMode(std::string_view mode) override {
+        if (select) select(std::string(mode));
+    }
+};
+
+// Installs a fake of that interface in the world and hands it back for the test to fill.
+template <class Interface, class Fake> Fake& Install(engine::World& world) {
+    auto fake = std::make_shared<Fake>();
+    world.services().Provide<Interface>(fake);
+    return *fake;
+}
+
 class UiWorld {
 public:
     explicit UiWorld(const std::vector<std::string>& groupNames, const std::vector<StateSpec>& states,
                      bool withPopupLayer = false) {
-        UIHooks::Get() = UIHooks{};
         root = &world.CreateObject("UI");
         root->SetActive(false);
         for (const auto& name : groupNames) {
@@ -84,7 +125,11 @@ public:
         }
         manager->UseStates(std::move(data));
     }
-    ~UiWorld() { UIHooks::Get() = UIHooks{}; }
+    FakeStoreScreen& storeScreen() { return Install<IStoreScreen, FakeStoreScreen>(world); }
+    FakeOperatingSystem& os() { return Install<IOperatingSystem, FakeOperatingSystem>(world); }
+    FakeCrossPromo& crossPromo() { return Install<ICrossPromo, FakeCrossPromo>(world); }
+    FakeStableScene& stableScene() { return Install<IStableScene, FakeStableScene>(world); }
+    FakeDecoScreens& decoScreens() { return Install<IHorseDecoScreens, FakeDecoScreens>(world); }
 
     void Start() { root->SetActive(true); }
     TestGroup& operator[](const std::string& name) { return *groups.at(name); }

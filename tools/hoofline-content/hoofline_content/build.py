@@ -2,7 +2,7 @@
 import os
 import sys
 
-from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery
+from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, start_ui
 from .common import Output, use_content_folder
 
 
@@ -17,7 +17,35 @@ def build_all(out, course_out):
     icons.write(out, every_location)
     course_list_ui.write(out)
     run_ui.write(out)
+    start_ui.write(out)
     horse_model.write(out)
+
+
+MANIFEST = ".hoofline-content-files"
+
+
+def remove_stale(folder, files):
+    """Deletes what an earlier build wrote into `folder` and this one no longer does (a location
+    or course taken out), so the game does not go on showing it. Files other tools write there
+    are not in the list and stay."""
+    manifest = os.path.join(folder, MANIFEST)
+    try:
+        with open(manifest, encoding="utf-8") as f:
+            earlier = f.read().split("\n")
+    except OSError:
+        earlier = []
+    for path in set(earlier) - set(files):
+        full = os.path.join(folder, path)
+        if path and os.path.isfile(full):
+            os.remove(full)
+            sys.stderr.write("hoofline-content: removed %s (no longer built)\n" % full)
+            parent = os.path.dirname(full)
+            while parent != folder and os.path.isdir(parent) and not os.listdir(parent):
+                os.rmdir(parent)
+                parent = os.path.dirname(parent)
+    os.makedirs(folder, exist_ok=True)
+    with open(manifest, "w", encoding="utf-8") as f:
+        f.write("\n".join(sorted(files)))
 
 
 def usage():
@@ -30,7 +58,12 @@ def main(args):
         use_content_folder(args[1])
         args = args[2:]
     if len(args) == 3 and args[0] == "build":
-        build_all(Output(args[1]), Output(args[2]))
+        out, course_out = Output(args[1]), Output(args[2])
+        build_all(out, course_out)
+        # The packaged course the course tool makes of each source is this build's too.
+        packaged_courses = [os.path.splitext(p)[0] for p in course_out.written]
+        remove_stale(args[1], out.written + packaged_courses)
+        remove_stale(args[2], course_out.written)
         return 0
     out, course_out = Output("", dry_run=True), Output("", dry_run=True)
     if len(args) == 1 and args[0] == "list":

@@ -3,6 +3,7 @@
 
 Layout is in reference pixels of the 1280 x 720 canvas; positions are anchored offsets.
 """
+from .ui_parts import full_rect, rect
 
 INK = "#3b2a1a"
 BUTTON = "#f6c453"
@@ -15,18 +16,6 @@ DIFFICULTY_REWARDS = [
     ("medium", 15),
     ("hard", 20),
 ]
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def full_rect():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
 
 
 def text(name, anchor, pos, size, font=28, color=INK, loca=None, oid=None, align="MiddleCenter", active=True):

@@ -1,33 +1,16 @@
-#!/usr/bin/env python3
-"""Writes the start of the game as content: the start scene (assets/scenes/StartScene.json), the
-start menu, the options popup and the parental gate (assets/templates/ui/StartMenu.json,
-OptionsPopup.json, ParentalGate.json) and the sound players with their tables
-(assets/templates/audio/AudioPlayers.json). Run from the repository root after changing a layout
-or a table here; the written files are checked in.
+"""The start of the game as content: the start scene (scenes/StartScene.json), the start menu,
+the options popup and the parental gate (templates/ui/StartMenu.json, OptionsPopup.json,
+ParentalGate.json) and the sound players with their tables (templates/audio/AudioPlayers.json).
 
 Layout is in reference pixels of the 1280 x 720 canvas; positions are anchored offsets.
 """
-import json
-import os
+from .ui_parts import full_rect, rect
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INK = "#3b2a1a"
 BUTTON = "#f6c453"
 PANEL = "#fff8e7"
 GREEN = "#7cc46a"
 WHITE = "#ffffff"
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def full_rect():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
 
 
 def text(name, pos, size, font=28, color=INK, loca=None, oid=None, value=None, anchor=(0.5, 0.5), full=False):
@@ -263,21 +246,9 @@ def start_scene():
     ]}
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-def main():
-    write("assets/templates/ui/StartMenu.json", start_menu())
-    write("assets/templates/ui/OptionsPopup.json", options_popup())
-    write("assets/templates/ui/ParentalGate.json", parental_gate())
-    write("assets/templates/audio/AudioPlayers.json", audio_players())
-    write("assets/scenes/StartScene.json", start_scene())
-
-
-if __name__ == "__main__":
-    main()
+def write(out):
+    out.json("templates/ui/StartMenu.json", start_menu(), indent=1)
+    out.json("templates/ui/OptionsPopup.json", options_popup(), indent=1)
+    out.json("templates/ui/ParentalGate.json", parental_gate(), indent=1)
+    out.json("templates/audio/AudioPlayers.json", audio_players(), indent=1)
+    out.json("scenes/StartScene.json", start_scene(), indent=1)

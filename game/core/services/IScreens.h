@@ -1,0 +1,48 @@
+#pragma once
+// Small seams the UI framework and the scene flow have to screens and scene parts that are built
+// elsewhere, one interface per Part that provides it. Each has a default in the world's services
+// that does nothing (and says so once in the log) until its Part provides the real one.
+#include <string_view>
+
+// The cross-promotion panel: it takes the back press while it is open.
+class ICrossPromo {
+public:
+    virtual ~ICrossPromo() = default;
+    virtual bool OnBack() = 0;
+};
+
+// The stable scene (care station, paddock): whether it is the loaded game scene. The default
+// asks the scene manager whether "MainScene" is active.
+class IStableScene {
+public:
+    virtual ~IStableScene() = default;
+    virtual bool IsStableSceneLoaded() const = 0;
+};
+
+// The horse decoration screens: a deep link chooses their mode by name (coiffe, deco, all, undef).
+class IHorseDecoScreens {
+public:
+    virtual ~IHorseDecoScreens() = default;
+    virtual void SelectMode(std::string_view mode) = 0;
+};
+
+// Remote settings: told once the game has loaded (after the first UI state request).
+class IRemoteSettings {
+public:
+    virtual ~IRemoteSettings() = default;
+    virtual void OnGameLoaded() = 0;
+};
+
+// The course editor's command history: cleared when the course is torn down.
+class IEditorHistory {
+public:
+    virtual ~IEditorHistory() = default;
+    virtual void Clear() = 0;
+};
+
+// The tutorial: puts its overlay back under the parent it had when the scene started.
+class ITutorial {
+public:
+    virtual ~ITutorial() = default;
+    virtual void RestoreOverlay() = 0;
+};
