@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/scene/EditorObjectAsset.h"
+#include "game/core/services/GameServices.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 
 namespace {
@@ -152,9 +153,11 @@ void EditorCommands::VisitFields(engine::FieldArchive& a) {
 void EditorCommands::OnCreated() {
     instance = this;
     ClearCommands();
+    ProvideLink<IEditorHistory>(world(), this);
 }
 
 void EditorCommands::OnDestroyed() {
+    WithdrawLink<IEditorHistory>(world(), this);
     m_commands.clear();
     m_currentIndex = 0;
     if (instance == this) instance = nullptr;

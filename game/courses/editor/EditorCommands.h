@@ -6,13 +6,15 @@
 // holds because the history is strictly linear.
 //
 // A component of the editor scene; the history lives in it, reachable through `instance` while it
-// exists, and is emptied when it is created, destroyed, and whenever the course leaves the scene.
+// exists, and is emptied when it is created, destroyed, and whenever the course leaves the scene
+// (it offers itself as the world's IEditorHistory while it lives).
 // Undo and redo call the tools with recording off, so they never add commands themselves.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/IScreens.h"
 
 #include <memory>
 #include <vector>
@@ -109,7 +111,7 @@ public:
     virtual void ExitObstacleOrderMode(bool isFirstStart) = 0;
 };
 
-class EditorCommands : public engine::Component {
+class EditorCommands : public engine::Component, public IEditorHistory {
 public:
     static inline EditorCommands* instance = nullptr;
 
@@ -135,6 +137,8 @@ public:
     static void Undo();
     static void Redo();
     static void ClearCommands();
+    // The scene flow empties the history through the world's services when the course goes.
+    void Clear() override { ClearCommands(); }
     void ext_Undo() { Undo(); }
     void ext_Redo() { Redo(); }
 

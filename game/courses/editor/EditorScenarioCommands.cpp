@@ -14,7 +14,9 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/SceneHooks.h"
+#include "game/core/scene/PackagedCourses.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/UserCourseSave.h"
 #include "game/courses/editor/EditorCommands.h"
@@ -27,8 +29,6 @@
 #include <cctype>
 #include <cmath>
 #include <sstream>
-
-std::string LocationFolder(std::string_view locationId);
 
 namespace {
 
@@ -179,7 +179,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         if (a.size() > 1) {
             if (CheckUserCourseName(a[1]) != CourseNameProblem::none)
                 return r.Fail("editor-open: not a course name: " + a[1]);
-            path = UserCoursePath(SceneHooks::storageFolder ? SceneHooks::storageFolder() : std::string(),
+            path = UserCoursePath(GameServices::Get<IPlayerStorage>(host.world()).CoursesFolder(),
                                   LocationFolder(location), a[1]);
         }
         BasicSceneLogic::SetSceneState(SceneState::courseSelection);

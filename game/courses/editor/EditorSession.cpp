@@ -45,8 +45,6 @@ void EditorSession::OnFrame() {
         Open();
     else if (m_open)
         Close();
-    // The course left the scene: nothing of its history can be undone any more.
-    if (state == SceneState::courseSelection) EditorCommands::ClearCommands();
 }
 
 SceneEditorObject* EditorSession::objectAutoSelect() const {
