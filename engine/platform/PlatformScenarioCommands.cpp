@@ -1,9 +1,14 @@
 #include "engine/platform/PlatformScenarioCommands.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,9 +26,26 @@ std::optional<Key> KeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// The device tilt a script holds: the arrow keys tip it as on the desktop, `tilt` tips it by a
+// given amount for a while. Written into the world's input like the platform's reading.
+struct ScriptTilt {
+    bool left = false, right = false;
+    std::optional<float> held;
+    float x() const {
+        if (held) return *held;
+        return (right ? DesktopInput::kTilt : 0.0f) - (left ? DesktopInput::kTilt : 0.0f);
+    }
+    void Apply(World& world) const { Input::Of(world).SetAcceleration({x(), 0.0f, -1.0f}); }
+    void Key(Key k, bool down) {
+        if (k == Key::Left || k == Key::A) left = down;
+        if (k == Key::Right || k == Key::D) right = down;
+    }
+};
+
 } // namespace
 
 void RegisterPlatformScenarioCommands(ScenarioRunner& runner, ScenarioHost& host) {
+    auto tilt = std::make_shared<ScriptTilt>();
     auto withKey = [&runner](const std::string& name, auto&& action) {
         const std::optional<Key> key = KeyNamed(name);
         if (!key)
@@ -39,12 +61,42 @@ void RegisterPlatformScenarioCommands(ScenarioRunner& runner, ScenarioHost& host
             keys.QueueKey(k, false);
         });
     });
-    runner.Register("key-down", 1, "key-down NAME", [&host, withKey](const ScenarioRunner::Args& a) {
-        return withKey(a[0], [&host](Key k) { Keyboard::Of(host.world()).QueueKey(k, true); });
+    // As on the desktop, left/right (and A/D) also tip the device: a held key steers the horse.
+    runner.Register("key-down", 1, "key-down NAME", [&host, withKey, tilt](const ScenarioRunner::Args& a) {
+        return withKey(a[0], [&host, tilt](Key k) {
+            Keyboard::Of(host.world()).QueueKey(k, true);
+            tilt->Key(k, true);
+            tilt->Apply(host.world());
+        });
     });
-    runner.Register("key-up", 1, "key-up NAME", [&host, withKey](const ScenarioRunner::Args& a) {
-        return withKey(a[0], [&host](Key k) { Keyboard::Of(host.world()).QueueKey(k, false); });
+    runner.Register("key-up", 1, "key-up NAME", [&host, withKey, tilt](const ScenarioRunner::Args& a) {
+        return withKey(a[0], [&host, tilt](Key k) {
+            Keyboard::Of(host.world()).QueueKey(k, false);
+            tilt->Key(k, false);
+            tilt->Apply(host.world());
+        });
     });
+    runner.Register("tilt", 2, "tilt X SECONDS (sideways tilt in g, + is right; held while time runs)",
+                    [&runner, &host, tilt](const ScenarioRunner::Args& a) {
+                        double x = 0.0, seconds = 0.0;
+                        if (!runner.ParseDouble(a[0], x) || !runner.ParseDouble(a[1], seconds)) return false;
+                        if (!std::isfinite(x) || std::fabs(x) > 1.0)
+                            return runner.Fail("tilt: X is a tilt in g between -1 and 1, not " + a[0]);
+                        if (!(seconds >= 0.0) || seconds > 600.0)
+                            return runner.Fail("tilt: SECONDS between 0 and 600, not " + a[1]);
+                        tilt->held = static_cast<float>(x);
+                        const double step = host.frameTime();
+                        for (double left = seconds; left > 1e-9; left -= step) {
+                            // Re-applied each frame: a restart or a new scene brings a new input.
+                            tilt->Apply(host.world());
+                            const double dt = left < step ? left : step;
+                            host.RunFrame(static_cast<float>(dt) * host.world().time().timeScale(),
+                                          static_cast<float>(dt));
+                        }
+                        tilt->held.reset();
+                        tilt->Apply(host.world());
+                        return true;
+                    });
     runner.Register(
         "expect-key", 2, "expect-key NAME held|up", [&runner, &host](const ScenarioRunner::Args& a) {
             const std::optional<Key> key = KeyNamed(a[0]);

@@ -79,6 +79,14 @@ void RegisterStoreScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHo
         IngameStore* store = LiveStore(r);
         return store && ExpectCount(r, "diamonds", a[0], store->diamonds());
     });
+    // The balance as it is now, for scripts driven from outside (the kill test reads it back).
+    r.Register("print-balance", 0, "print-balance", [&r](const engine::ScenarioRunner::Args&) {
+        IngameStore* store = LiveStore(r);
+        if (!store) return false;
+        r.Print("balance coins=" + std::to_string(store->coins()) +
+                " diamonds=" + std::to_string(store->diamonds()));
+        return true;
+    });
     r.Register("add-coins", 1, "add-coins N", [&r](const engine::ScenarioRunner::Args& a) {
         IngameStore* store = LiveStore(r);
         if (!store) return false;

@@ -45,6 +45,8 @@ public:
         m_fixedAcceleration = reading;
         m_useFixedAcceleration = true;
     }
+    // Back to the device's own reading (a scripted rider let go).
+    void ClearAcceleration() { m_useFixedAcceleration = false; }
     void SetAccelerationSource(AccelerationSource source) { m_source = std::move(source); }
     engine::Vec3 ReadAcceleration() const;
 

@@ -102,4 +102,29 @@ float JumpPlaybackSpeed(const JumpData& jump, float jumpPointNormalized) {
     return 1.0f + jump.closestJumpAnimationCompensation * t;
 }
 
+float WayBackTurn(const engine::Vec3& position, const engine::Vec3& forward, const engine::Vec3& obstacle,
+                  const engine::Vec3& jumpDirection) {
+    // How far in front of the obstacle the horse lines up, and the heading error of a full turn.
+    constexpr float kLineUpLead = 8.0f;
+    constexpr float kFullTurnError = 35.0f;
+    auto flat = [](engine::Vec3 v) {
+        v.y = 0.0f;
+        return v;
+    };
+    engine::Vec3 f = flat(jumpDirection);
+    const float lf = glm::length(f);
+    f = lf > 1e-5f ? f / lf : engine::Vec3(0.0f, 0.0f, 1.0f);
+    const float ahead = -glm::dot(flat(position - obstacle), f); // > 0 in front of the obstacle
+    const float lead = ahead > 0.0f ? std::clamp(0.6f * ahead, 0.0f, kLineUpLead) : kLineUpLead;
+    const engine::Vec3 toTarget = flat(obstacle - f * lead - position);
+    const engine::Vec3 heading = flat(forward);
+    const float lt = glm::length(toTarget), lh = glm::length(heading);
+    if (!(lt > 1e-4f) || !(lh > 1e-4f)) return 0.0f;
+    const engine::Vec3 a = heading / lh, b = toTarget / lt;
+    const float sign = glm::cross(a, b).y >= 0.0f ? 1.0f : -1.0f;
+    const float error = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) * engine::kRad2Deg;
+    const float turn = std::clamp(sign * error / kFullTurnError, -1.0f, 1.0f);
+    return std::isfinite(turn) ? turn : 0.0f;
+}
+
 } // namespace HorseMotion

@@ -47,6 +47,13 @@ ApproachGeometry ComputeApproach(const ApproachTuning& tuning, const engine::Vec
 // steer (|turn| near 1) overrides it.
 float HeadingPull(const ApproachGeometry& g, float turn, float autoHeadingStrength);
 
+// The turn (-1..1, + is right) that brings a horse at `position` heading `forward` onto the
+// approach of an obstacle at `obstacle` jumped along `jumpDirection`: toward a point on the
+// obstacle's axis in front of it, closer as the horse comes in, so it arrives straight. Used by
+// a horse that lost its way to find it back by itself.
+float WayBackTurn(const engine::Vec3& position, const engine::Vec3& forward, const engine::Vec3& obstacle,
+                  const engine::Vec3& jumpDirection);
+
 struct SpeedRule {
     float movementAcceleration = 2.0f;
     float movementDeceleration = 4.0f;

@@ -25,6 +25,10 @@ namespace {
 
 constexpr float kGroundPull = 1.0f; // units per second downward, keeps the horse on the ground
 constexpr float kMinPlaybackSpeed = 0.01f;
+// A turn input above this is the rider steering: the horse leaves finding its way to them.
+constexpr float kRiderSteers = 0.05f;
+// Speed factor below which a horse counts as standing.
+constexpr float kStanding = 0.05f;
 
 Obstacle* NextObstacle() {
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
@@ -93,6 +97,8 @@ void PlayerController::Initialize(Controller* controller, engine::GameObject* ho
     m_animator = GetComponentInChildren<HorseAnimator>(true);
     m_mover = GetComponent<engine::CharacterMover>();
     m_controller = controller;
+    m_findingWay = false;
+    m_standingFor = 0.0f;
     m_initialized = true;
     SetEnabled(true);
 }
@@ -150,8 +156,33 @@ void PlayerController::Step(float dt) {
         m_approach = ApproachGeometry{};
     }
 
-    // 3. Turning, only on the ground.
+    // 2b. A lost horse turns back toward the next obstacle by itself (a child must never be stuck
+    // in a corner), while the rider does not steer.
     const bool landed = animator ? animator->IsLanded : true;
+    // Once lost, the horse keeps finding its way from one obstacle to the next until it runs
+    // straight on an approach or the rider steers again.
+    if (!overrideControl && next && !isInJumpAnimation) {
+        const bool standing = CurrentSpeed < kStanding && move >= 0.0f;
+        m_standingFor = standing ? m_standingFor + dt : 0.0f;
+        if (m_standingFor > standStillFindWay) m_findingWay = true;
+        if (std::fabs(turn) > kRiderSteers) {
+            m_findingWay = false;
+        } else if (m_findingWay && landed) {
+            const engine::Transform& o = next->transform();
+            const float wayTurn = HorseMotion::WayBackTurn(transform().position(), transform().forward(),
+                                                           o.position(), o.forward());
+            const bool onApproach = sensor && sensor->FacingObstacle.get() == next &&
+                                    m_approach.insideValidJumpArea && std::fabs(wayTurn) < 0.15f;
+            if (onApproach)
+                m_findingWay = false;
+            else
+                turn = wayTurn;
+        }
+    } else {
+        m_standingFor = 0.0f;
+    }
+
+    // 3. Turning, only on the ground.
     if (landed) {
         float rate = turn * TurningSpeed;
         if (next && sensor && sensor->FacingObstacle.get() == next && m_approach.facing &&
@@ -262,7 +293,10 @@ void PlayerController::UpdateJumpIndicator(bool hasObstacle, bool insideValidJum
 void PlayerController::OnMoverHit(int layer, const engine::Vec3& normal) {
     if (layer < 0 || layer > 31 || !((FrictionWalls >> layer) & 1u)) return;
     if (isInJumpAnimation) return;
-    const float factor = CollisionDeceleration.Evaluate(glm::dot(normal, transform().forward()));
+    const float facingWall = glm::dot(normal, transform().forward());
+    // Running into the arena's edge: the horse turns back toward the course by itself.
+    if (facingWall < -0.3f && !overrideControl) m_findingWay = true;
+    const float factor = CollisionDeceleration.Evaluate(facingWall);
     if (std::isfinite(factor)) CurrentSpeed *= factor;
 }
 

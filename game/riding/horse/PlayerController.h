@@ -87,6 +87,12 @@ public:
     const ApproachGeometry& LastApproach() const { return m_approach; }
     // Whether the last step started a jump.
     bool JumpStartedLastStep() const { return m_jumpStarted; }
+    // The horse lost its way (it ran into the arena's edge or stood still with nobody steering)
+    // and is turning back toward the next obstacle by itself, until it is on the approach or
+    // the rider steers.
+    bool FindingWay() const { return m_findingWay; }
+    // Seconds a horse may stand still, not braking, before it looks for the way by itself.
+    float standStillFindWay = 0.6f;
 
     // The movement step (runs from the physics step once initialised).
     void Step(float dt);
@@ -120,4 +126,6 @@ private:
     bool m_initialized = false;
     bool m_jumpStarted = false;
     bool m_rememberedObstacle = false;
+    bool m_findingWay = false;
+    float m_standingFor = 0.0f;
 };

@@ -107,7 +107,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
         return r.Expect(result == SaveResult::SUCCESS, "course saved as " + a[0], SaveResultName(result));
     });
 
-    r.Register("ride", 1, "ride good|early|late|none [SECONDS] [tap]",
+    r.Register("ride", 1, "ride good|early|late|none [SECONDS] [tap] [jump-only]",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {
                    RideTiming timing;
                    if (!ParseRideTiming(a[0], timing))
@@ -116,6 +116,8 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    for (size_t i = 1; i < a.size(); ++i) {
                        if (a[i] == "tap")
                            options.tapAtEnd = true;
+                       else if (a[i] == "jump-only")
+                           options.jumpOnly = true;
                        else if (!r.ParseDouble(a[i], options.maxSeconds))
                            return false;
                    }

@@ -82,6 +82,7 @@ void ScriptedRider::OnPhysicsStep() {
     PlayerController* horse = manager ? manager->playerController.get() : nullptr;
     Controller* input = horse ? horse->InputController() : nullptr;
     if (!input) return;
+    m_input = input;
     Obstacle* next = manager->NextObstacle();
     m_tilt = 0.0f;
     if (next) {
@@ -113,7 +114,15 @@ void ScriptedRider::OnPhysicsStep() {
             }
         }
     }
-    input->SetAcceleration(engine::Vec3(m_tilt, 0.0f, 0.0f));
+    if (steer)
+        input->SetAcceleration(engine::Vec3(m_tilt, 0.0f, 0.0f));
+    else
+        m_tilt = 0.0f;
+}
+
+void ScriptedRider::OnDestroyed() {
+    // The riding screen's input outlives the rider: the device steers it again.
+    if (Controller* input = m_input.get()) input->ClearAcceleration();
 }
 
 RideResult RunScriptedRide(engine::World& world, const std::function<void()>& runFrame, RideTiming timing,

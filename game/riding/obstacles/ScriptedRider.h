@@ -15,6 +15,7 @@ class ScenarioRunner;
 class World;
 } // namespace engine
 
+class Controller;
 class Obstacle;
 
 enum class RideTiming { good, early, late, none };
@@ -36,6 +37,8 @@ struct RideResult {
 class ScriptedRider : public engine::Component {
 public:
     RideTiming timing = RideTiming::good;
+    // Off: the rider only presses jump and the device tilt (the player, a script) steers.
+    bool steer = true;
 
     // Tilt (x of the device acceleration) and jump presses it made; read by tests.
     float tilt() const { return m_tilt; }
@@ -49,8 +52,10 @@ public:
 
 protected:
     void OnPhysicsStep() override;
+    void OnDestroyed() override;
 
 private:
+    engine::Ref<Controller> m_input;
     float m_tilt = 0.0f;
     int32_t m_presses = 0;
     const Obstacle* m_pressedFor = nullptr;
@@ -64,9 +69,11 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
 // The riding screen's ride, installed by the run screens: rides through the screen's flow and
 // fills the result. False when no riding screen is there; the plain scripted ride runs then.
 // With `tapAtEnd` the rider taps the screen right after the course end, as an impatient child.
+// With `jumpOnly` the rider leaves the steering to the device tilt (and the horse).
 struct RideOptions {
     double maxSeconds = 180.0;
     bool tapAtEnd = false;
+    bool jumpOnly = false;
 };
 inline std::function<bool(RideTiming timing, const RideOptions& options, RideResult& result)>
     rideThroughScreen;

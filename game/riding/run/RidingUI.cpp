@@ -147,6 +147,7 @@ void RidingUI::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
 
 void RidingUI::StartRide() {
     m_started = true;
+    m_counting = true;
     const uint32_t run = ++m_run;
     SceneSpecificData::PlayMusic(false, true);
     // Remembered, not spent: a ride left without a result (back, restart, quitting) keeps them.
@@ -209,6 +210,7 @@ engine::Routine RidingUI::Countdown(uint32_t run) {
     }
     if (!RunStillCurrent(run)) co_return;
     Horse()->SetEnabled(true);
+    m_counting = false;
     m_rideRunning = true;
     if (Stopwatch* watch = stopWatch.get()) {
         watch->StartTime(static_cast<float>(Inventory::GetBonus(Item::Category::boosterTime)));
@@ -375,6 +377,7 @@ bool RidingUI::OnBack() {
     if (Stopwatch* watch = stopWatch.get()) watch->StopTime();
     ++m_run;
     m_rideRunning = false;
+    m_counting = false;
     if (m_countdownRoutine) StopRoutine(m_countdownRoutine);
     if (m_courseEndRoutine) StopRoutine(m_courseEndRoutine);
     m_countdownRoutine = {};
@@ -412,6 +415,7 @@ engine::Routine RidingUI::DelayedReset(float delay) {
 void RidingUI::AbandonRide() {
     ++m_run;
     m_rideRunning = false;
+    m_counting = false;
     m_rideBoosters.clear();
     stopCountdown = true;
     if (UICountdown* widget = countdowner.get()) widget->StopCountdown();

@@ -68,6 +68,8 @@ public:
     bool full() const { return m_full; }
     // Whether a ride of this screen is running (counted down, clock started, not yet ended).
     bool rideRunning() const { return m_rideRunning; }
+    // Whether a ride of this screen is counting down to its start.
+    bool rideCounting() const { return m_counting; }
     // The boosters helping the ride on screen; they are used up only when it ends with a result.
     const std::vector<Item::Type>& rideBoosters() const { return m_rideBoosters; }
     // The words greeting the end of a ride with these faults and stars ("Clear round!").
@@ -111,4 +113,5 @@ private:
     bool m_started = false; // the ride of this showing has started
     std::vector<Item::Type> m_rideBoosters;
     bool m_skipCourseEnd = false;
+    bool m_counting = false;
 };

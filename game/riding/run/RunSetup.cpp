@@ -100,7 +100,10 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     // as its retry does, from anywhere else by entering the riding state of the scene again.
     const bool atSelection = UIManager::currentState() == UIStateID::boosterSelection ||
                              UIManager::nextState() == UIStateID::boosterSelection;
-    if (!atSelection) {
+    // A ride the script already started (and perhaps steered) is ridden on, not restarted.
+    const bool onTrack = screen->uiShow && (screen->rideRunning() || screen->rideCounting());
+    if (onTrack) {
+    } else if (!atSelection) {
         if (CourseEnd* shown = CourseEnd::instance; shown && shown->uiShow)
             shown->OnReset();
         else if (screen->uiShow)
@@ -108,12 +111,14 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
         else
             BasicSceneLogic::SetSceneState(SceneState::riding);
     }
-    RunUntil(host, 5.0, [] {
-        return UIManager::nextState() == UIStateID::undef &&
-               (UIManager::currentState() == UIStateID::boosterSelection ||
-                UIManager::currentState() == UIStateID::riding);
-    });
-    if (UIManager::currentState() == UIStateID::boosterSelection) {
+    if (!onTrack)
+        RunUntil(host, 5.0, [] {
+            return UIManager::nextState() == UIStateID::undef &&
+                   (UIManager::currentState() == UIStateID::boosterSelection ||
+                    UIManager::currentState() == UIStateID::riding);
+        });
+    if (onTrack) {
+    } else if (UIManager::currentState() == UIStateID::boosterSelection) {
         BoosterSelection* selection = BoosterSelection::instance();
         engine::Button* start = selection ? StartButton(*selection) : nullptr;
         RunUntil(host, 2.0, [start] {
@@ -133,6 +138,7 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     engine::GameObject& riderObject = host.world().CreateObject("ScriptedRider", &manager->transform());
     ScriptedRider& rider = riderObject.AddComponent<ScriptedRider>();
     rider.timing = timing;
+    rider.steer = !options.jumpOnly;
     const int32_t faultsBefore = GameServices::Get<ICourseErrors>(host.world()).faultsReported();
     bool ended = false;
     double endedAt = 0.0;

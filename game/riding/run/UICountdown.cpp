@@ -53,7 +53,8 @@ void UICountdown::ShowMessage(const std::string& text, float seconds) {
     const double now = time().realtimeSinceStartup();
     m_messageFadeAt = now + std::max(0.0f, seconds);
     if (engine::Text* t = countdownText.get()) t->SetText(text);
-    m_scaleEaser.Start(startScale, endScale, scaleInAnimationDuration, time());
+    // Words are wider than a digit: they grow in from less far.
+    m_scaleEaser.Start(std::min(startScale, 1.5f), endScale, scaleInAnimationDuration, time());
     m_alphaEaser.Start(1.0f, 1.0f, 0.0f, time());
     gameObject().SetActive(true);
 }

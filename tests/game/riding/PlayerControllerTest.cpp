@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "game/riding/horse/HorseMotion.h"
 #include "game/riding/horse/PlayerCollisionBehaviour.h"
+
+#include <cmath>
 
 using engine::Vec3;
 using ridingtest::RidingFixture;
@@ -169,6 +172,60 @@ TEST_F(PlayerControllerTest, FrictionWallsSlowOnlyOnTheGround) {
     horse->isInJumpAnimation = true;
     horse->OnMoverHit(9, Vec3(0, 0, -1));
     EXPECT_FLOAT_EQ(horse->CurrentSpeed, 0.25f) << "no friction in a jump";
+}
+
+TEST_F(PlayerControllerTest, ALostHorseTurnsBackTowardTheNextObstacleByItself) {
+    horse->FrictionWalls = 1u << 9;
+    horse->TurningSpeed = 90.0f;
+    // Past the obstacle (at z 10, jumped along +z), running away from it into the arena's edge.
+    horse->transform().SetPosition(Vec3(3.0f, 0, 30.0f));
+    horse->CurrentSpeed = 1.0f;
+    Frames(1);
+    EXPECT_FALSE(horse->FindingWay()) << "running free is not being lost";
+    horse->OnMoverHit(9, Vec3(0, 0, -1));
+    EXPECT_TRUE(horse->FindingWay());
+    Frames(150);
+    const Vec3 f = horse->transform().forward();
+    EXPECT_LT(f.z, -0.5f) << "turned round toward the obstacle's approach side";
+
+    // The rider steering takes over at once.
+    controller->SetAcceleration(Vec3(0.3f, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(horse->FindingWay());
+    controller->ClearAcceleration();
+}
+
+TEST_F(PlayerControllerTest, AHorseStandingStillWithoutBrakeLooksForTheWay) {
+    horse->transform().SetPosition(Vec3(0, 0, 30.0f));
+    horse->TurnAmountDecelarationRelation = AuthoredCurve(engine::Curve::Constant(0.0f)); // cannot run
+    Frames(5);
+    EXPECT_FALSE(horse->FindingWay());
+    Frames(40);
+    EXPECT_TRUE(horse->FindingWay()) << "stood longer than standStillFindWay";
+}
+
+TEST(HorseMotion, WayBackTurnLinesUpOnTheApproach) {
+    struct Case {
+        Vec3 position, forward;
+        float low, high;
+        const char* what;
+    };
+    // Obstacle at the origin jumped along +z: its approach is on the -z side.
+    const Case cases[] = {
+        {Vec3(0, 0, -20), Vec3(0, 0, 1), -0.01f, 0.01f, "on the axis, straight at it"},
+        {Vec3(0, 0, 20), Vec3(0, 0, 1), -1.0f, 1.0f, "past it, heading away: a full turn"},
+        {Vec3(10, 0, -20), Vec3(0, 0, 1), -1.0f, -0.2f, "off to one side: turns toward the axis"},
+        {Vec3(-10, 0, -20), Vec3(0, 0, 1), 0.2f, 1.0f, "off to the other side"},
+    };
+    for (const Case& c : cases) {
+        const float turn = HorseMotion::WayBackTurn(c.position, c.forward, Vec3(0.0f), Vec3(0, 0, 1));
+        EXPECT_GE(turn, c.low) << c.what;
+        EXPECT_LE(turn, c.high) << c.what;
+    }
+    EXPECT_FLOAT_EQ(
+        std::fabs(HorseMotion::WayBackTurn(Vec3(0, 0, 20), Vec3(0, 0, 1), Vec3(0.0f), Vec3(0, 0, 1))), 1.0f);
+    EXPECT_EQ(HorseMotion::WayBackTurn(Vec3(0, 0, -8), Vec3(0, 0, 0), Vec3(0.0f), Vec3(0, 0, 1)), 0.0f)
+        << "no heading, no turn";
 }
 
 TEST_F(PlayerControllerTest, IndicatorFollowsTheApproach) {

@@ -123,7 +123,7 @@ def riding_ui():
          "components": [rect((0.5, 0.5), (0, 60), (760, 240)),
                         {"type": "UICountdown", "countdownText": "countdownText", "startScale": 3, "endScale": 1,
                          "scaleInAnimationDuration": 0.4, "alphaOutAnimationDuration": 0.3}],
-         "children": [bold(outlined(text("Number", (0.5, 0.5), (0, 0), (760, 240), 150, WHITE, None,
+         "children": [bold(outlined(text("Number", (0.5, 0.5), (0, 0), (760, 240), 190, WHITE, None,
                                          "countdownText"), 4))]},
         hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120)),
         hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120)),
