@@ -9,3 +9,11 @@ target_compile_options(hoofline_warnings INTERFACE
 if(HOOFLINE_WERROR)
   target_compile_options(hoofline_warnings INTERFACE -Werror)
 endif()
+
+# GCC 12's flow-sensitive string warnings fire on std::string moves inside the standard headers
+# themselves (false positives that depend on inlining, so -O3 or a precompiled header surface new
+# ones); the sanitizer preset checks real out-of-bounds accesses instead.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hoofline_warnings INTERFACE
+    -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()

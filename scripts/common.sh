@@ -16,6 +16,10 @@ HOOFLINE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 HOOFLINE_JOBS="$(nproc)"
 # ccache keys on paths relative to the clone, so two clones (or worktrees) share their cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$HOOFLINE_ROOT}"
+# The presets share sources: without the build folder in the hash, the engine-only preset reuses
+# the default preset's objects. Precompiled headers need the two sloppiness settings to be cached.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 hoofline_say() {
     printf '%s\n' "$*" >&2
