@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "app/FrameStats.h"
+
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -162,6 +164,7 @@ bool AppHost::Start() {
     if (!m_options.headless && !m_window && !OpenWindow()) return false;
     if (m_options.headless && !m_render) {
         m_nullRender = std::make_unique<NullRenderBackend>();
+        m_nullRender->SetKeepFrames(false); // no script reads the picture of a headless run
         m_render = std::make_unique<RenderStage>(*m_nullRender);
     }
 
@@ -169,6 +172,10 @@ bool AppHost::Start() {
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     InstallEngineStages(*m_world);
     m_world->AddStage(*m_render);
+    if (m_options.stats) {
+        if (!m_stats) m_stats = std::make_unique<FrameStats>(m_gl.get());
+        m_world->SetStepTiming(true);
+    }
     if (m_events) m_events->SetWorld(m_world.get());
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr : sdl::SdlAudioBackend::Create());
@@ -206,6 +213,7 @@ bool AppHost::Start() {
 
 void AppHost::Stop() {
     if (!m_world) return;
+    if (m_stats) m_stats->Report();
     if (m_events) m_events->SetWorld(nullptr);
     // The platform's way out: pause, quit, then its own flush.
     m_world->SetPaused(true);
@@ -237,7 +245,11 @@ void AppHost::RunFrame(float gameDelta, float realDelta) {
         }
     }
     if (m_world->wallClock().IsVirtual()) m_world->wallClock().AdvanceSeconds(realDelta);
+    const auto start = m_stats ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     m_world->RunFrame(gameDelta, realDelta);
+    if (m_stats)
+        m_stats->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                     m_world->lastStepTimes());
     TellWhenProgressCannotBeSaved();
 }
 

@@ -27,6 +27,8 @@ class SdlWindow;
 }
 } // namespace engine
 
+class FrameStats;
+
 struct AppOptions {
     bool headless = false;
     std::string scenario;
@@ -43,6 +45,7 @@ struct AppOptions {
     // The sun's shadow map: on by default with a GPU, off on software GL where it costs a third of
     // the frame; --shadows and --no-shadows decide for themselves.
     std::optional<bool> shadows;
+    bool stats = false; // print frame statistics (FrameStats)
 };
 
 class AppHost : public engine::ScenarioHost {
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<engine::NullRenderBackend> m_nullRender;
     std::unique_ptr<engine::RenderStage> m_render;
     std::unique_ptr<WindowEvents> m_events;
+    std::unique_ptr<FrameStats> m_stats;
     // The device: a simulator in headless runs, the desktop in a window; it outlives restarts.
     std::shared_ptr<engine::OperatingSystem> m_os;
     bool m_quitRequested = false;

@@ -25,6 +25,8 @@ void PrintUsage() {
         "  --size WxH              window size in pixels (default 1280x720)\n"
         "  --fast                  do not pace a scenario in a window to real time\n"
         "  --shadows, --no-shadows draw with or without the sun's shadows (default: with a GPU only)\n"
+        "  --stats                 print frame statistics every 120 frames: frame time by step, draw\n"
+        "                          calls, triangles\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
         "  --fresh                 start with an empty player folder (headless runs with --data-dir only)\n"
         "  --assets DIR            packaged content folder\n"
@@ -98,6 +100,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             o.shadows = false;
         else if (a == "--shadows")
             o.shadows = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--frames") {
             if (!next(v)) return false;
             if (!ParseCount(v, o.frames)) {

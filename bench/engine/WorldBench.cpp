@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -38,3 +40,35 @@ static void FrameOfIdleComponents(benchmark::State& state) {
         world.RunFrame(0.02f);
 }
 BENCHMARK(FrameOfIdleComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+namespace {
+struct Marked {
+    virtual ~Marked() = default;
+    virtual int mark() const = 0;
+};
+template <int N> struct Part : Component {};
+struct MarkedPart : Component, Marked {
+    int mark() const override { return 7; }
+};
+template <int... N> void AddParts(GameObject& go, std::integer_sequence<int, N...>) {
+    (go.AddComponent<Part<N>>(), ...);
+}
+} // namespace
+
+// A type lookup on an object of 20 components: the last one by its own type, and an interface
+// that only the last one has (the worst case of a walk through the list).
+static void ComponentLookupOf20(benchmark::State& state) {
+    World world;
+    GameObject& go = world.CreateObject("busy");
+    AddParts(go, std::make_integer_sequence<int, 19>{});
+    go.AddComponent<MarkedPart>();
+    world.RunFrame(0.02f);
+    const bool byInterface = state.range(0) != 0;
+    for (auto _ : state) {
+        if (byInterface)
+            benchmark::DoNotOptimize(go.GetComponent<Marked>());
+        else
+            benchmark::DoNotOptimize(go.GetComponent<MarkedPart>());
+    }
+}
+BENCHMARK(ComponentLookupOf20)->ArgName("interface")->Arg(0)->Arg(1);

@@ -30,6 +30,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
     m_components.push_back(std::move(component));
+    ForgetLookups();
     m_world.OnComponentAdded(c);
     return c;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ public:
 
     // Lookups skip components that are being destroyed. Base classes and interfaces match.
     template <class T> T* GetComponent() const {
+        if (const ComponentLookup* e = Lookup<T>()) return static_cast<T*>(e->first);
         for (const auto& c : m_components)
             if (!c->m_destroyed)
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
@@ -54,6 +56,14 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        if (const ComponentLookup* e = Lookup<T>()) {
+            if (e->mask == 0) return out;
+            for (size_t i = 0; i < m_components.size(); ++i)
+                if ((e->mask >> i) & 1u)
+                    out.push_back(i == e->firstIndex ? static_cast<T*>(e->first)
+                                                     : dynamic_cast<T*>(m_components[i].get()));
+            return out;
+        }
         for (const auto& c : m_components)
             if (!c->m_destroyed)
                 if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -101,6 +111,41 @@ public:
 private:
     friend class World;
     friend class Transform;
+
+    // What a type lookup found, remembered until the component list changes: a lookup is then a
+    // pointer compare per type asked for instead of a dynamic_cast per component (type matching
+    // compares mangled names across libraries, which made lookups the bulk of a frame).
+    template <class T> struct TypeKey { static constexpr char id = 0; };
+    struct ComponentLookup {
+        const void* key;
+        uint64_t mask;     // bit i: component i matches
+        void* first;       // the first match as T*
+        size_t firstIndex; // its index
+    };
+    static constexpr size_t kMaxCachedComponents = 64;
+    template <class T> const ComponentLookup* Lookup() const {
+        const void* key = &TypeKey<T>::id;
+        for (const ComponentLookup& e : m_lookups)
+            if (e.key == key) return &e;
+        if (m_components.size() > kMaxCachedComponents) return nullptr;
+        ComponentLookup e{key, 0, nullptr, 0};
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            Component* c = m_components[i].get();
+            if (c->m_destroyed) continue;
+            if (T* t = dynamic_cast<T*>(c)) {
+                e.mask |= uint64_t{1} << i;
+                if (!e.first) {
+                    e.first = t;
+                    e.firstIndex = i;
+                }
+            }
+        }
+        m_lookups.push_back(e);
+        return &m_lookups.back();
+    }
+    // Called whenever a component joins, is marked destroyed or leaves.
+    void ForgetLookups() const { m_lookups.clear(); }
+
     World& m_world;
     std::string m_name;
     std::string m_tag;
@@ -110,6 +155,7 @@ private:
     Scene* m_scene = nullptr;
     size_t m_worldIndex = 0;
     Transform m_transform;
+    mutable std::vector<ComponentLookup> m_lookups;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

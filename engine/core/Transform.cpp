@@ -152,9 +152,15 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+    // Stamps only grow and any move above raises the chain's maximum, so an equal stamp means
+    // nothing on the way to the root changed since the matrix was made.
+    const uint64_t stamp = changeStamp();
+    if (stamp == m_worldMatrixStamp) return m_worldMatrix;
     Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                  glm::scale(Mat4(1.0f), m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+    m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * local : local;
+    m_worldMatrixStamp = stamp;
+    return m_worldMatrix;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {

@@ -1,7 +1,7 @@
 #pragma once
 // Placement of a scene object and its place in the hierarchy. Part of every GameObject (not a
-// separate component). World values are derived on demand from the parent chain, so there is no
-// cached state to go stale.
+// separate component). World values are derived on demand from the parent chain; only the world
+// matrix is kept, keyed by the change stamp, since every renderer asks for it every frame.
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -92,6 +92,8 @@ private:
     Quat m_localRotation = QuatIdentity();
     Vec3 m_localScale{1.0f};
     uint64_t m_stamp = 0;
+    mutable uint64_t m_worldMatrixStamp = UINT64_MAX; // none yet
+    mutable Mat4 m_worldMatrix{1.0f};
 };
 
 } // namespace engine

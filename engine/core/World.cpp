@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -64,6 +65,7 @@ void World::DetachForDestroy(GameObject& go) {
     if (go.m_transform.m_parent) {
         go.m_transform.m_parent->DetachChild(&go.m_transform);
         go.m_transform.m_parent = nullptr;
+        go.m_transform.Touch();
     } else if (go.m_scene) {
         go.m_scene->m_dirty = true; // leaves the root list at the next look
     }
@@ -89,12 +91,14 @@ void World::DestroyImmediate(GameObject& go) {
 void World::Destroy(Component& c) {
     if (c.m_destroyed) return;
     c.m_destroyed = true;
+    c.m_gameObject->ForgetLookups();
     m_destroyQueue.push_back(c.handle());
 }
 
 void World::DestroyImmediate(Component& c) {
     if (!Object::Resolve(c.handle())) return;
     c.m_destroyed = true;
+    c.m_gameObject->ForgetLookups();
     std::erase(m_destroyQueue, c.handle());
     DestroyComponentNow(c);
 }
@@ -139,6 +143,7 @@ void World::DestroyComponentNow(Component& c) {
             c.Invalidate();
             m_graveyard.push_back(std::move(*it));
             go.m_components.erase(it);
+            go.ForgetLookups();
             break;
         }
     }
@@ -368,11 +373,16 @@ void World::RunStarts() {
 template <class Fn> void World::ForEachLive(Fn&& fn) {
     // Hooks may enable, disable or destroy components: walk a snapshot, and skip what went away
     // (memory of destroyed components lives until the end of the frame).
-    const std::vector<Component*> snapshot = m_live;
+    // The outermost walk reuses one buffer, so a frame allocates nothing here.
+    std::vector<Component*> nested;
+    std::vector<Component*>& snapshot = m_liveWalks == 0 ? m_liveSnapshot : nested;
+    snapshot.assign(m_live.begin(), m_live.end());
+    ++m_liveWalks;
     for (Component* c : snapshot) {
         if (!c->m_live || !c->m_started || c->m_destroyed || c->m_gameObject->m_destroyed) continue;
         fn(*c);
     }
+    --m_liveWalks;
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -383,10 +393,12 @@ void World::AddStage(FrameStage& stage) {
         std::upper_bound(m_stages.begin(), m_stages.end(), &stage,
                          [](const FrameStage* a, const FrameStage* b) { return a->order() < b->order(); });
     m_stages.insert(pos, &stage);
+    m_stageSnapshot = std::make_shared<const std::vector<FrameStage*>>(m_stages);
 }
 
 void World::RemoveStage(FrameStage& stage) {
     std::erase(m_stages, &stage);
+    m_stageSnapshot = std::make_shared<const std::vector<FrameStage*>>(m_stages);
 }
 
 void World::Post(std::function<void()> callback, int framesFromNow) {
@@ -407,6 +419,34 @@ void World::DeliverCallbacks() {
         cb.fn();
 }
 
+namespace {
+// Laps of the frame's steps for --stats; reads no clock when off.
+class StepClock {
+public:
+    explicit StepClock(bool on) : m_on(on) {
+        if (on) m_last = std::chrono::steady_clock::now();
+    }
+    // The time since the last lap becomes `slot`'s value for this frame.
+    void Lap(double& slot) {
+        if (m_on) slot = Take();
+    }
+    // The time since the last lap is added to what `slot` got earlier in this frame.
+    void Add(double& slot) {
+        if (m_on) slot += Take();
+    }
+
+private:
+    double Take() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+        return seconds;
+    }
+    bool m_on;
+    std::chrono::steady_clock::time_point m_last;
+};
+} // namespace
+
 void World::RunFrame(float realDelta) {
     RunFrame(realDelta * m_time.m_timeScale, realDelta);
 }
@@ -421,12 +461,15 @@ void World::RunFrame(float gameDelta, float realDelta) {
     t.m_realTime += t.m_unscaledDeltaTime;
     m_wallClock.BeginFrame();
 
+    StepClock clock(m_stepTiming);
     // 1-2: platform callbacks, input.
     DeliverCallbacks();
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+    for (const auto stages = StagesNow(); FrameStage * s : *stages)
         s->BeforeFrame(*this);
+    clock.Lap(m_stepTimes.input);
     // 3: start hooks.
     RunStarts();
+    clock.Lap(m_stepTimes.starts);
     // 4: fixed physics steps.
     t.m_physicsAccumulator += t.m_deltaTime;
     int steps = 0;
@@ -440,31 +483,39 @@ void World::RunFrame(float gameDelta, float realDelta) {
         t.m_fixedTime += t.m_fixedDeltaTime;
         t.m_inPhysicsStep = true;
         ForEachLive([](Component& c) { c.OnPhysicsStep(); });
-        for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+        for (const auto stages = StagesNow(); FrameStage * s : *stages)
             s->PhysicsStep(*this, t.m_fixedDeltaTime);
         t.m_inPhysicsStep = false;
         RunStarts();
     }
+    clock.Lap(m_stepTimes.physics);
     // 5: frame hooks.
     ForEachLive([](Component& c) { c.OnFrame(); });
+    clock.Lap(m_stepTimes.frameHooks);
     // 6: timed routines.
     m_routines.ResumeFrame();
+    clock.Lap(m_stepTimes.routines);
     // 7: animation.
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+    for (const auto stages = StagesNow(); FrameStage * s : *stages)
         s->Animate(*this, t.m_deltaTime);
+    clock.Lap(m_stepTimes.animation);
     // 8: after-frame hooks.
     ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    clock.Lap(m_stepTimes.afterFrame);
     // 9: end-of-frame routines.
     m_routines.ResumeEndOfFrame();
+    clock.Add(m_stepTimes.routines);
     // 10: deferred destruction, then facilities' end of frame (scene activation).
     FlushDestroyQueue();
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+    for (const auto stages = StagesNow(); FrameStage * s : *stages)
         s->EndOfFrame(*this);
     FlushDestroyQueue();
     ReleaseGraveyard();
+    clock.Lap(m_stepTimes.endOfFrame);
     // 11: render and audio.
-    for (FrameStage* s : std::vector<FrameStage*>(m_stages))
+    for (const auto stages = StagesNow(); FrameStage * s : *stages)
         s->Render(*this);
+    clock.Lap(m_stepTimes.render);
 }
 
 void World::SetPaused(bool paused) {

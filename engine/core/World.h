@@ -77,6 +77,22 @@ public:
     // One frame with game and real time advancing independently (headless driver).
     void RunFrame(float gameDelta, float realDelta);
 
+    // Wall seconds each step of the last frame took, kept only while step timing is on (the
+    // window's --stats); off, a frame reads no clock.
+    struct StepTimes {
+        double input = 0;      // steps 1-2: callbacks and the stages' BeforeFrame (input, UI)
+        double starts = 0;     // step 3
+        double physics = 0;    // step 4, with the starts between steps
+        double frameHooks = 0; // step 5
+        double routines = 0;   // steps 6 and 9
+        double animation = 0;  // step 7
+        double afterFrame = 0; // step 8
+        double endOfFrame = 0; // step 10
+        double render = 0;     // step 11
+    };
+    void SetStepTiming(bool on) { m_stepTiming = on; }
+    const StepTimes& lastStepTimes() const { return m_stepTimes; }
+
     // Platform notices delivered to every live component.
     void SetPaused(bool paused);
     bool paused() const { return m_paused; }
@@ -98,6 +114,9 @@ private:
     void GoDead(Component& c);
     void RunStarts();
     template <class Fn> void ForEachLive(Fn&& fn);
+    // Each step walks the stages as they stood when it began (stages may come and go during
+    // it); the list is shared and copied only when it changes.
+    std::shared_ptr<const std::vector<FrameStage*>> StagesNow() const { return m_stageSnapshot; }
     void DestroyNow(GameObject& go);
     void UnloadSceneObjects(Scene& scene);
     void DestroyComponentNow(Component& c);
@@ -121,6 +140,10 @@ private:
     std::vector<Handle> m_destroyQueue;
     std::vector<std::unique_ptr<Object>> m_graveyard;
     std::vector<FrameStage*> m_stages;
+    std::shared_ptr<const std::vector<FrameStage*>> m_stageSnapshot =
+        std::make_shared<const std::vector<FrameStage*>>();
+    std::vector<Component*> m_liveSnapshot;
+    int m_liveWalks = 0;
     struct Callback {
         int64_t frame;
         std::function<void()> fn;
@@ -128,6 +151,8 @@ private:
     std::vector<Callback> m_callbacks;
     uint64_t m_nextSequence = 1;
     bool m_paused = false;
+    bool m_stepTiming = false;
+    StepTimes m_stepTimes;
     static inline World* s_current = nullptr;
 };
 

@@ -193,11 +193,15 @@ void Mesh::MarkChanged() {
 
 Bounds Mesh::bounds() const {
     if (positions.empty()) return {};
+    if (m_bounds.version == m_version && m_bounds.data == positions.data() &&
+        m_bounds.count == positions.size())
+        return m_bounds.bounds;
     Bounds b{positions.front(), positions.front()};
     for (const Vec3& p : positions) {
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }
+    m_bounds = {m_version, positions.data(), positions.size(), b};
     return b;
 }
 

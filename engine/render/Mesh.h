@@ -38,6 +38,8 @@ public:
 
     // Call after editing the arrays: fills missing normals/uvs and bumps the version.
     void MarkChanged();
+    // Kept per version (the renderer asks for every mesh every frame); an edit that skipped
+    // MarkChanged is still seen when it resized or moved the positions.
     Bounds bounds() const;
     size_t triangleCount() const { return indices.size() / 3; }
     // Appends `other` transformed by `m` (used to merge static scenery into one mesh).
@@ -47,6 +49,13 @@ private:
     std::string m_name;
     uint64_t m_id;
     uint64_t m_version = 1;
+    struct BoundsCache {
+        uint64_t version = 0; // none yet
+        const Vec3* data = nullptr;
+        size_t count = 0;
+        Bounds bounds;
+    };
+    mutable BoundsCache m_bounds;
 };
 
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, RoundedBox };

@@ -21,7 +21,7 @@ struct MeshDraw {
     Mat4 model{1.0f};
     float viewDepth = 0.0f; // for sorting transparent draws back to front
     bool castShadows = true;
-    std::string objectName;
+    std::string objectName; // only for backends that inspect frames (FrameDetail::Inspect)
 };
 
 struct LineDraw {
@@ -63,10 +63,15 @@ struct RenderFrame {
 };
 
 // Where frames go. A backend draws into whatever surface the platform made current.
+// How much of a frame a backend needs: none (it draws nothing, so the render stage builds
+// nothing), what is drawn, or that plus each draw's object name (tests that read the picture).
+enum class FrameDetail { None, Draw, Inspect };
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
+    virtual FrameDetail frameDetail() const { return FrameDetail::Draw; }
     virtual void Draw(const RenderFrame& frame) = 0;
     // Reads back the picture last drawn and writes it as a PNG; false (with a log line) when the
     // backend has no pixels or the file could not be written.

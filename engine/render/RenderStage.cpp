@@ -54,6 +54,7 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
     frame.width = Screen::width();
     frame.height = Screen::height();
     const RenderSettings& settings = RenderSettings::Current();
+    const bool inspect = m_backend->frameDetail() == FrameDetail::Inspect;
 
     Light* sun = nullptr;
     for (Light* l : LiveList<Light>::All())
@@ -110,7 +111,7 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
             d.material = r->drawnMaterial();
             d.viewDepth = glm::dot(centre - pass.cameraPosition, camForward);
             d.castShadows = r->castShadows;
-            d.objectName = r->gameObject().name();
+            if (inspect) d.objectName = r->gameObject().name();
             if (d.material.color.a <= 0.0f) continue;
             (d.material.transparent() ? transparent : pass.meshes).push_back(std::move(d));
         }
@@ -145,6 +146,14 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
 
 void RenderStage::DrawNow(World& world) {
     m_ui.Clear();
+    if (m_backend->frameDetail() == FrameDetail::None) {
+        // Nothing would look at it: count the frame, build none of it.
+        RenderFrame empty;
+        empty.width = Screen::width();
+        empty.height = Screen::height();
+        m_backend->Draw(empty);
+        return;
+    }
     if (UiSystem* ui = world.services().Get<UiSystem>()) m_ui = ui->BuildDrawList();
     onBuildUi.Raise(m_ui);
     RenderFrame frame = BuildFrame(world);

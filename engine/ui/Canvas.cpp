@@ -17,14 +17,16 @@ namespace engine {
 namespace {
 // Fitters first (they size the object itself), then the group places the children, then each
 // child's own subtree: a parent's layout is final before its children are laid out.
-void LayoutSubtree(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
+// `parentActive`: the parent is active in the hierarchy, so the object is when it is itself (no
+// walk to the root for every widget).
+void LayoutSubtree(GameObject& go, bool parentActive = false) {
+    if (parentActive ? (!go.activeSelf() || go.isDestroyed()) : !go.activeInHierarchy()) return;
     for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
         if (f->enabled()) f->Apply();
     for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
         if (g->enabled()) g->SetLayout();
     for (Transform* child : go.transform().children())
-        LayoutSubtree(child->gameObject());
+        LayoutSubtree(child->gameObject(), true);
 }
 void SyncLiveTree(RectTransform& rt, const UiRect& parent, bool hasParentRect) {
     if (!rt.gameObject().activeSelf()) return;

@@ -67,13 +67,81 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
     return UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Collect(GameObject& go, int canvasOrder, ClipState clip, std::vector<UiSystem::DrawnGraphic>& out) {
-    if (!go.activeInHierarchy()) return;
-    for (const auto& c : go.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            out.push_back({g, canvasOrder, clip.has,
-                           Vec4(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height)});
+// The canvas groups above the object being collected, a level per object that has live ones,
+// outermost first; a level with a group that ignores its parents starts the list afresh. Walked
+// innermost first when a graphic asks, so the product is the one CanvasGroup::EffectiveAlpha
+// makes, without climbing the hierarchy for every graphic.
+struct GroupLevel {
+    size_t first; // index into GroupStack::alphas
+    size_t count;
+};
+struct GroupStack {
+    std::vector<float> alphas;
+    std::vector<GroupLevel> levels;
+    size_t base = 0; // levels before this are cut off by an ignoring group
+    float Product() const {
+        float alpha = 1.0f;
+        for (size_t l = levels.size(); l-- > base;)
+            for (size_t i = 0; i < levels[l].count; ++i)
+                alpha *= alphas[levels[l].first + i];
+        return alpha;
+    }
+};
+
+// Pushes the object's live groups; returns whether it pushed a level (and the old base).
+bool PushGroups(const GameObject& go, GroupStack& stack, size_t& oldBase) {
+    const std::vector<CanvasGroup*> groups = go.GetComponents<CanvasGroup>();
+    GroupLevel level{stack.alphas.size(), 0};
+    bool ignores = false;
+    for (CanvasGroup* g : groups) {
+        if (!g->enabled()) continue;
+        stack.alphas.push_back(std::clamp(g->alpha, 0.0f, 1.0f));
+        ++level.count;
+        ignores = ignores || g->ignoreParentGroups;
+    }
+    if (level.count == 0) return false;
+    oldBase = stack.base;
+    stack.levels.push_back(level);
+    if (ignores) stack.base = stack.levels.size() - 1;
+    return true;
+}
+void PopGroups(GroupStack& stack, size_t oldBase) {
+    stack.alphas.resize(stack.levels.back().first);
+    stack.levels.pop_back();
+    stack.base = oldBase;
+}
+
+// The groups above a root canvas, as the stack would hold them on the way down.
+void SeedGroups(const GameObject& canvasObject, GroupStack& stack) {
+    std::vector<const GameObject*> above;
+    for (const Transform* t = canvasObject.transform().parent(); t; t = t->parent())
+        above.push_back(&t->gameObject());
+    size_t unused = 0;
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        PushGroups(**it, stack, unused);
+}
+
+struct CollectState {
+    std::vector<UiSystem::DrawnGraphic>& out;
+    GroupStack groups;
+};
+
+// `parentActive`: the parent is active in the hierarchy, so this object is when it is itself.
+void Collect(GameObject& go, int canvasOrder, ClipState clip, Canvas* canvas, CollectState& state,
+             bool parentActive) {
+    if (parentActive ? (!go.activeSelf() || go.isDestroyed()) : !go.activeInHierarchy()) return;
+    if (Canvas* own = go.GetComponent<Canvas>()) canvas = own;
+    size_t oldBase = 0;
+    const bool pushed = PushGroups(go, state.groups, oldBase);
+    const std::vector<Graphic*> graphics = go.GetComponents<Graphic>();
+    if (!graphics.empty()) {
+        const float alpha = state.groups.Product();
+        for (Graphic* g : graphics) {
+            if (!g->isActiveAndEnabled()) continue;
+            state.out.push_back({g, canvasOrder, clip.has,
+                                 Vec4(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height), alpha,
+                                 canvas});
+        }
     }
     if (auto* mask = go.GetComponent<RectMask>(); mask && mask->enabled()) {
         if (auto* rt = go.GetComponent<RectTransform>()) {
@@ -83,25 +151,34 @@ void Collect(GameObject& go, int canvasOrder, ClipState clip, std::vector<UiSyst
         }
     }
     for (Transform* child : go.transform().children())
-        Collect(child->gameObject(), canvasOrder, clip, out);
+        Collect(child->gameObject(), canvasOrder, clip, canvas, state, true);
+    if (pushed) PopGroups(state.groups, oldBase);
 }
 } // namespace
 
 std::vector<UiSystem::DrawnGraphic> UiSystem::GraphicsInDrawOrder() const {
     std::vector<DrawnGraphic> out;
-    for (Canvas* c : RootCanvases())
-        Collect(c->gameObject(), c->sortingOrder, ClipState{}, out);
+    for (Canvas* c : RootCanvases()) {
+        CollectState state{out, {}};
+        SeedGroups(c->gameObject(), state.groups);
+        Collect(c->gameObject(), c->sortingOrder, ClipState{}, c, state, false);
+    }
     return out;
 }
 
 UiDrawList UiSystem::BuildDrawList() const {
     UiDrawList list;
+    const Canvas* scaled = nullptr;
+    float scale = 1.0f;
     for (const DrawnGraphic& d : GraphicsInDrawOrder()) {
         UiDrawContext context;
-        context.alpha = CanvasGroup::EffectiveAlpha(d.graphic->gameObject());
+        context.alpha = d.alpha;
         if (context.alpha <= 0.0f) continue;
-        Canvas* canvas = d.graphic->canvas();
-        context.scaleFactor = canvas ? canvas->scaleFactor() : 1.0f;
+        if (d.canvas != scaled) {
+            scaled = d.canvas;
+            scale = d.canvas ? d.canvas->scaleFactor() : 1.0f;
+        }
+        context.scaleFactor = scale;
         context.canvasOrder = d.canvasOrder;
         context.hasClip = d.hasClip;
         context.clip = d.clip;

@@ -41,6 +41,8 @@ public:
         int canvasOrder;
         bool hasClip;
         Vec4 clip;
+        float alpha = 1.0f;       // what CanvasGroup::EffectiveAlpha answers for its object
+        Canvas* canvas = nullptr; // what Graphic::canvas answers
     };
     std::vector<DrawnGraphic> GraphicsInDrawOrder() const;
 

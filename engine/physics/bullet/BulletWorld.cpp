@@ -87,11 +87,24 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->setGravity(ToBt(settings.gravity));
+    // Static bodies never move by themselves, and every pose we set refreshes its box at once
+    // (SetPose, Rebuild), so only moving bodies need their boxes remade each step.
+    world->setForceUpdateAllAabbs(false);
     filter = std::make_unique<LayerFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     gContactAddedCallback = CombineMaterials;
     collide.fill(kAllLayers);
     trigger.fill(kAllLayers);
+}
+
+const std::vector<BodyRec*>& PhysicsWorld::Impl::DynamicBodies() {
+    if (dynamicBodiesStale) {
+        dynamicBodies.clear();
+        for (auto& [id, body] : bodies)
+            if (body->type == BodyType::Dynamic) dynamicBodies.push_back(body.get());
+        dynamicBodiesStale = false;
+    }
+    return dynamicBodies;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -466,6 +479,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body->mainRef = ObjectRef{body.get(), -1};
     BodyRec& rec = *body;
     m_impl->bodies.emplace(rec.id.value, std::move(body));
+    m_impl->dynamicBodiesStale = true;
     for (const ShapeDesc& s : desc.shapes) {
         auto shape = std::make_unique<ShapeRec>();
         shape->id = ShapeId{m_impl->nextShape++};
@@ -490,6 +504,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     for (auto& s : body->shapes)
         m_impl->shapes.erase(s->id.value);
     m_impl->bodies.erase(id.value);
+    m_impl->dynamicBodiesStale = true;
 }
 
 bool PhysicsWorld::IsAlive(BodyId id) const {
@@ -629,6 +644,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     const BodyType type = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
     if (b->type == type) return;
     b->type = type;
+    m_impl->dynamicBodiesStale = true;
     m_impl->Rebuild(*b);
     b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
 }
@@ -772,8 +788,8 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
         Log::Warning("Physics: step length must be positive, step skipped");
         return w.events;
     }
-    for (auto& [id, body] : w.bodies) {
-        if (body->type != BodyType::Dynamic || !body->rigid->isActive()) continue;
+    for (BodyRec* body : w.DynamicBodies()) {
+        if (!body->rigid->isActive()) continue;
         btRigidBody& rb = *body->rigid;
         rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body->linearDrag * dt));
         rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + body->angularDrag * dt));
@@ -787,8 +803,8 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
     }
     w.world->stepSimulation(dt, 0);
     ++w.stepCount;
-    for (auto& [id, body] : w.bodies)
-        if (body->type == BodyType::Dynamic) w.SyncSatellites(*body);
+    for (BodyRec* body : w.DynamicBodies())
+        w.SyncSatellites(*body);
     w.DeriveEvents();
     return w.events;
 }

@@ -75,6 +75,11 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, kPhysicsLayerCount> trigger{};
 
     std::map<uint32_t, std::unique_ptr<BodyRec>> bodies; // ordered: id order drives iteration
+    // The dynamic ones in id order, remade when a body comes, goes or changes type: a step walks
+    // these instead of every static fence post.
+    std::vector<BodyRec*> dynamicBodies;
+    bool dynamicBodiesStale = true;
+    const std::vector<BodyRec*>& DynamicBodies();
     std::map<uint32_t, ShapeRec*> shapes;
     uint32_t nextBody = 1;
     uint32_t nextShape = 1;

@@ -222,6 +222,9 @@ bool SdlWindow::PumpEvents(PlatformEventSink& sink) {
 
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(m_handles->window);
+    // The offscreen driver's swap neither shows nor waits for anything, so queued frames would
+    // pile up in the driver (memory climbing, frame times reading low): finish each one here.
+    if (m_driver == "offscreen") glFinish();
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -65,10 +65,16 @@ void GlProgram::Use() const {
 }
 
 int GlProgram::Uniform(const char* name) {
-    auto it = m_uniforms.find(name);
-    if (it != m_uniforms.end()) return it->second;
-    const int loc = glGetUniformLocation(m_program, name);
-    m_uniforms.emplace(name, loc);
+    for (const Slot& s : m_slots)
+        if (s.name == name) return s.location;
+    int loc = -1;
+    if (auto it = m_uniforms.find(name); it != m_uniforms.end()) {
+        loc = it->second;
+    } else {
+        loc = glGetUniformLocation(m_program, name);
+        m_uniforms.emplace(name, loc);
+    }
+    m_slots.push_back({name, loc});
     return loc;
 }
 

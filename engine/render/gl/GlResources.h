@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::gl {
 
-// A linked GLSL program with its uniform locations looked up by name on first use.
+// A linked GLSL program with its uniform locations looked up by name on first use, and after that
+// by the name's address (callers pass literals), so a draw does no string hashing.
 class GlProgram {
 public:
     GlProgram() = default;
@@ -23,11 +25,17 @@ public:
     // False (with the compiler's log) when either stage or the link fails.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
     void Use() const;
+    // `name` must be a string literal (or live as long and never change): it is kept by address.
     int Uniform(const char* name);
     unsigned id() const { return m_program; }
 
 private:
     unsigned m_program = 0;
+    struct Slot {
+        const char* name;
+        int location;
+    };
+    std::vector<Slot> m_slots;
     std::unordered_map<std::string, int> m_uniforms;
 };
 

@@ -176,6 +176,10 @@ void GlUiRenderer::Text(const UiDrawItem& item) {
     Vec2 across = item.corners[3] - item.corners[0];
     across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec2(1.0f, 0.0f);
     const Vec2 up(-across.y, across.x);
+    // Every glyph is in the atlas before the first quad: growing swaps the texture and moves the
+    // coordinates, which must not happen halfway through the run.
+    for (size_t i = 0; i < item.text.size();)
+        if (const uint32_t cp = NextCodepoint(item.text, i); cp != '\n' && cp != '\r') atlas->Get(cp);
     Bind(atlas->texture(), item.hasClip, item.clip);
     float pen = 0.0f;
     uint32_t prev = 0;
@@ -260,6 +264,8 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
             Quad(item.corners, item.uv, item.color);
     }
     Flush();
+    for (auto& [key, atlas] : m_atlases)
+        if (atlas) atlas->ReleaseRetired();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

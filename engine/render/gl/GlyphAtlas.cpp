@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <vector>
 
@@ -11,11 +12,25 @@ namespace engine::gl {
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : m_font(font), m_pixelSize(pixelSize) {
     m_lineSkip = TTF_FontLineSkip(font);
     m_ascent = TTF_FontAscent(font);
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    std::vector<unsigned char> empty(static_cast<size_t>(kSize) * kSize, 0);
+    // Big type fills a small atlas with a handful of glyphs: start where a line of it fits.
+    while (m_size < kSize && m_size < m_lineSkip * 8)
+        m_size *= 2;
+    m_pixels.assign(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
+    m_texture = MakeTexture(m_size, m_pixels.data());
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    ReleaseRetired();
+    if (m_texture) glDeleteTextures(1, &m_texture);
+    if (m_font) TTF_CloseFont(m_font);
+}
+
+unsigned GlyphAtlas::MakeTexture(int size, const unsigned char* pixels) const {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -23,11 +38,34 @@ GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : m_font(font), m_pixelSiz
     // White with the coverage as alpha, so the UI shader tints text like any image.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    return texture;
 }
 
-GlyphAtlas::~GlyphAtlas() {
-    if (m_texture) glDeleteTextures(1, &m_texture);
-    if (m_font) TTF_CloseFont(m_font);
+void GlyphAtlas::ReleaseRetired() {
+    if (!m_retired.empty()) glDeleteTextures(static_cast<int>(m_retired.size()), m_retired.data());
+    m_retired.clear();
+}
+
+bool GlyphAtlas::Grow() {
+    if (m_size >= kSize) return false;
+    const int old = m_size;
+    m_size *= 2;
+    std::vector<unsigned char> pixels(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
+    for (int y = 0; y < old; ++y)
+        std::copy_n(m_pixels.begin() + static_cast<ptrdiff_t>(y) * old, old,
+                    pixels.begin() + static_cast<ptrdiff_t>(y) * m_size);
+    m_pixels.swap(pixels);
+    m_retired.push_back(m_texture);
+    m_texture = MakeTexture(m_size, m_pixels.data());
+    // Sizes are powers of two, so halving the coordinates is exact.
+    const float k = static_cast<float>(old) / static_cast<float>(m_size);
+    for (auto& [cp, g] : m_glyphs) {
+        g.u0 *= k;
+        g.v0 *= k;
+        g.u1 *= k;
+        g.v1 *= k;
+    }
+    return true;
 }
 
 int GlyphAtlas::Kerning(uint32_t previous, uint32_t codepoint) const {
@@ -50,12 +88,17 @@ const GlyphInfo& GlyphAtlas::Get(uint32_t codepoint) {
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0) {
-        if (m_penX + surface->w + 1 > kSize) {
+        // Rows keep their place when the atlas grows, so a wider atlas only helps rows to come.
+        while (surface->w + 2 > m_size && Grow()) {
+        }
+        if (m_penX + surface->w + 1 > m_size) {
             m_penX = 1;
             m_penY += m_rowHeight + 1;
             m_rowHeight = 0;
         }
-        if (m_penY + surface->h + 1 > kSize) {
+        while (m_penY + surface->h + 1 > m_size && Grow()) {
+        }
+        if (m_penY + surface->h + 1 > m_size) {
             if (!m_warnedFull) Log::Warning("Render: the glyph atlas is full; some characters are not drawn");
             m_warnedFull = true;
         } else {
@@ -68,16 +111,20 @@ const GlyphInfo& GlyphAtlas::Get(uint32_t codepoint) {
                     alpha[static_cast<size_t>(y * surface->w + x)] = row[x * 4 + 3];
             }
             SDL_UnlockSurface(surface);
+            for (int y = 0; y < surface->h; ++y)
+                std::copy_n(alpha.begin() + static_cast<ptrdiff_t>(y) * surface->w, surface->w,
+                            m_pixels.begin() + static_cast<ptrdiff_t>(m_penY + y) * m_size + m_penX);
             glBindTexture(GL_TEXTURE_2D, m_texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, m_penX, m_penY, surface->w, surface->h, GL_RED,
                             GL_UNSIGNED_BYTE, alpha.data());
             info.width = surface->w;
             info.height = surface->h;
-            info.u0 = static_cast<float>(m_penX) / kSize;
-            info.v0 = static_cast<float>(m_penY) / kSize;
-            info.u1 = static_cast<float>(m_penX + surface->w) / kSize;
-            info.v1 = static_cast<float>(m_penY + surface->h) / kSize;
+            const float size = static_cast<float>(m_size);
+            info.u0 = static_cast<float>(m_penX) / size;
+            info.v0 = static_cast<float>(m_penY) / size;
+            info.u1 = static_cast<float>(m_penX + surface->w) / size;
+            info.v1 = static_cast<float>(m_penY + surface->h) / size;
             info.drawable = true;
             m_penX += surface->w + 1;
             if (surface->h > m_rowHeight) m_rowHeight = surface->h;

@@ -1,10 +1,14 @@
 #pragma once
 // Glyphs of one font at one pixel size, rendered by SDL2_ttf on first use and packed into a
-// single-channel GL texture row by row. Owned by the UI renderer's font cache for the life of
-// the GL context; a full atlas logs once and further new glyphs are skipped.
+// single-channel GL texture row by row. The texture starts small (most sizes hold a few dozen
+// glyphs) and doubles when full, up to kSize; the texture it replaces stays alive until
+// ReleaseRetired, since draws already batched still sample it. Owned by the UI renderer's font
+// cache for the life of the GL context; a full atlas at kSize logs once and further new glyphs
+// are skipped.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -20,6 +24,7 @@ struct GlyphInfo {
 class GlyphAtlas {
 public:
     static constexpr int kSize = 2048;
+    static constexpr int kStartSize = 256;
 
     GlyphAtlas(TTF_Font* font, int pixelSize);
     ~GlyphAtlas();
@@ -32,13 +37,22 @@ public:
     int lineSkip() const { return m_lineSkip; }
     int ascent() const { return m_ascent; }
     int pixelSize() const { return m_pixelSize; }
+    int size() const { return m_size; }
+    // Frees textures replaced by growing (call when nothing batched refers to them).
+    void ReleaseRetired();
 
 private:
     TTF_Font* m_font; // owned
     int m_pixelSize;
     int m_lineSkip = 0;
     int m_ascent = 0;
+    bool Grow();
+    unsigned MakeTexture(int size, const unsigned char* pixels) const;
+
     unsigned m_texture = 0;
+    int m_size = kStartSize;
+    std::vector<unsigned char> m_pixels; // m_size * m_size, what the texture holds
+    std::vector<unsigned> m_retired;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0;
     bool m_warnedFull = false;
     std::unordered_map<uint32_t, GlyphInfo> m_glyphs;

@@ -135,6 +135,50 @@ TEST_F(WorldTest, LookupsFindBaseClassesInHierarchyOrder) {
     EXPECT_EQ(world.Find("root/b"), &b);
 }
 
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {};
+} // namespace
+
+// Lookups are remembered per object; every change to its component list must be seen at once.
+TEST_F(WorldTest, LookupsFollowComponentsComingAndGoing) {
+    GameObject& go = world.CreateObject("go");
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Tagged>(), nullptr);
+    Recorder& first = go.AddComponent<Recorder>("first");
+    auto& tagged = go.AddComponent<TaggedRecorder>();
+    EXPECT_EQ(go.GetComponent<Recorder>(), &first);
+    EXPECT_EQ(go.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged)) << "an interface beside the base";
+    EXPECT_EQ(go.GetComponents<Recorder>(), (std::vector<Recorder*>{&first, &tagged}));
+    world.Destroy(first);
+    EXPECT_EQ(go.GetComponent<Recorder>(), &tagged) << "a component being destroyed is skipped now";
+    world.RunFrame(0.0f);
+    EXPECT_EQ(go.GetComponents<Recorder>(), (std::vector<Recorder*>{&tagged}));
+    world.DestroyImmediate(tagged);
+    EXPECT_EQ(go.GetComponent<Tagged>(), nullptr);
+    EXPECT_TRUE(go.GetComponents<Component>().empty());
+}
+
+// The world matrix is kept between calls; a move of the object or of any parent shows at once.
+TEST_F(WorldTest, WorldMatrixFollowsMovesAboveAndReparenting) {
+    GameObject& p = world.CreateObject("p");
+    GameObject& c = world.CreateObject("c", &p.transform());
+    c.transform().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(c.transform().localToWorldMatrix()[3].x, 1.0f, 1e-6f);
+    p.transform().SetLocalPosition({10, 0, 0});
+    EXPECT_NEAR(c.transform().localToWorldMatrix()[3].x, 11.0f, 1e-5f);
+    p.transform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(c.transform().localToWorldMatrix()[3].x, 12.0f, 1e-5f);
+    GameObject& q = world.CreateObject("q");
+    q.transform().SetLocalPosition({0, 5, 0});
+    c.transform().SetParent(&q.transform(), false);
+    const Mat4 m = c.transform().localToWorldMatrix();
+    EXPECT_NEAR(m[3].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(m[3].y, 5.0f, 1e-5f);
+}
+
 TEST_F(WorldTest, ReparentingKeepsWorldPoseAndRefusesCycles) {
     GameObject& p = world.CreateObject("p");
     p.transform().SetPosition({10, 0, 0});

@@ -84,6 +84,18 @@ TEST(MeshTest, MarkChangedFillsMissingNormalsAndUvs) {
     EXPECT_EQ(m.uvs.size(), 3u);
 }
 
+// Bounds are kept per version; an edit is seen after MarkChanged, and a resize even without it.
+TEST(MeshTest, BoundsFollowEditsOfThePositions) {
+    Mesh m;
+    m.positions = {{0, 0, 0}, {1, 1, 1}};
+    EXPECT_NEAR(m.bounds().max.x, 1.0f, 1e-6f);
+    m.positions[1] = {3, 1, 1};
+    m.MarkChanged();
+    EXPECT_NEAR(m.bounds().max.x, 3.0f, 1e-6f);
+    m.positions.push_back({-2, 0, 0});
+    EXPECT_NEAR(m.bounds().min.x, -2.0f, 1e-6f);
+}
+
 TEST(MeshTest, LibraryAnswersPrimitivesByNameAndTheSameMeshTwice) {
     auto a = MeshLibrary::Get("Sphere");
     ASSERT_TRUE(a);

@@ -141,4 +141,18 @@ TEST_F(RenderStageTest, NoCameraIsNotedOnceAndTheNullBackendRefusesScreenshots) 
     EXPECT_TRUE(log.Contains("null renderer has no pixels"));
 }
 
+// A headless run that reads nothing from the picture builds none of it; a test asks for it.
+TEST_F(RenderStageTest, ABackendThatKeepsNoFramesGetsOnlyACount) {
+    Box("Wall", {0, 0, 5});
+    backend.SetKeepFrames(false);
+    Frame();
+    EXPECT_EQ(backend.framesDrawn(), 1);
+    EXPECT_TRUE(backend.lastFrame().passes.empty());
+    EXPECT_EQ(backend.lastDrawCalls(), 0u);
+    backend.SetKeepFrames(true);
+    Frame();
+    EXPECT_EQ(backend.framesDrawn(), 2);
+    EXPECT_EQ(backend.DrawnObjectNames(), (std::vector<std::string>{"Wall"}));
+}
+
 } // namespace

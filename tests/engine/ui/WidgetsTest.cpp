@@ -135,3 +135,37 @@ TEST(Selectable, StatesTintOverTheAuthoredColour) {
     ui.Frame();
     EXPECT_EQ(UiSystem::Of(ui.world).BuildDrawList().items[0].color, (Color{0.5f, 0.25f, 0.0f, 0.5f}));
 }
+
+// The draw list hands each graphic the alpha its groups give it, worked out on the way down the
+// tree: nested groups multiply, a group ignoring its parents starts afresh, a disabled one counts
+// for nothing, and a group above the canvas counts too.
+TEST(CanvasGroup, DrawnAlphaIsTheProductOfTheGroupsAbove) {
+    UiFixture ui;
+    GameObject& outer = ui.Widget("Outer", {0, 0}, {400, 400});
+    outer.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& inner = ui.Widget("Inner", {0, 0}, {200, 200}, &outer);
+    inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+    inner.AddComponent<CanvasGroup>().SetEnabled(false);
+    GameObject& own = ui.Widget("Own", {0, 0}, {100, 100}, &outer);
+    auto& ownGroup = own.AddComponent<CanvasGroup>();
+    ownGroup.alpha = 0.25f;
+    ownGroup.ignoreParentGroups = true;
+    GameObject& a = ui.Widget("A", {0, 0}, {10, 10}, &inner);
+    GameObject& b = ui.Widget("B", {0, 0}, {10, 10}, &own);
+    GameObject& c = ui.Widget("C", {0, 0}, {10, 10}, &outer);
+    for (GameObject* go : {&a, &b, &c})
+        go->AddComponent<Image>();
+    GameObject& holder = ui.world.CreateObject("Holder");
+    holder.AddComponent<CanvasGroup>().alpha = 0.5f;
+    ui.canvasObject->transform().SetParent(&holder.transform(), false);
+    ui.Frame();
+    std::vector<float> expected;
+    for (GameObject* go : {&a, &b, &c})
+        expected.push_back(CanvasGroup::EffectiveAlpha(*go));
+    EXPECT_EQ(expected, (std::vector<float>{0.125f, 0.25f, 0.25f}));
+    const UiDrawList list = UiSystem::Of(ui.world).BuildDrawList();
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].color.a, expected[0]);
+    EXPECT_EQ(list.items[1].color.a, expected[1]);
+    EXPECT_EQ(list.items[2].color.a, expected[2]);
+}

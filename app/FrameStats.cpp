@@ -1,0 +1,53 @@
+#include "app/FrameStats.h"
+
+#include "engine/render/gl/GlRenderBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void FrameStats::Add(double frameSeconds, const engine::World::StepTimes& s) {
+    ++m_frames;
+    m_frame += frameSeconds;
+    m_worst = std::max(m_worst, frameSeconds);
+    m_sum.input += s.input;
+    m_sum.starts += s.starts;
+    m_sum.physics += s.physics;
+    m_sum.frameHooks += s.frameHooks;
+    m_sum.routines += s.routines;
+    m_sum.animation += s.animation;
+    m_sum.afterFrame += s.afterFrame;
+    m_sum.endOfFrame += s.endOfFrame;
+    m_sum.render += s.render;
+    if (m_frames >= kReportFrames) Report();
+}
+
+std::string FrameStats::Line() const {
+    if (m_frames == 0) return {};
+    const double k = 1000.0 / m_frames; // mean milliseconds
+    size_t draws = 0, shadowDraws = 0, triangles = 0;
+    if (m_gl) {
+        draws = m_gl->lastStats().drawCalls;
+        shadowDraws = m_gl->lastStats().shadowDrawCalls;
+        triangles = m_gl->lastStats().triangles;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "stats: %d frames, frame %.2f ms (worst %.2f): input %.2f, starts %.2f, physics %.2f, "
+                  "frame hooks %.2f, routines %.2f, animation %.2f, after-frame %.2f, end of frame %.2f, "
+                  "render %.2f; draw calls %zu (shadow %zu), triangles %zu",
+                  m_frames, m_frame * k, m_worst * 1000.0, m_sum.input * k, m_sum.starts * k,
+                  m_sum.physics * k, m_sum.frameHooks * k, m_sum.routines * k, m_sum.animation * k,
+                  m_sum.afterFrame * k, m_sum.endOfFrame * k, m_sum.render * k, draws, shadowDraws,
+                  triangles);
+    return line;
+}
+
+void FrameStats::Report() {
+    if (m_frames == 0) return;
+    std::printf("%s\n", Line().c_str());
+    std::fflush(stdout);
+    m_frames = 0;
+    m_frame = 0;
+    m_worst = 0;
+    m_sum = {};
+}
