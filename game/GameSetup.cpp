@@ -11,6 +11,7 @@
 #include "game/courses/StartLocation.h"
 #include "game/courses/editor/EditorSetup.h"
 #include "game/economy/EconomySetup.h"
+#include "game/horses/HorsesSetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
@@ -31,6 +32,7 @@ void RegisterComponents() {
     RegisterCourseListComponents();
     RegisterRunComponents();
     RegisterStartComponents();
+    RegisterStableComponents();
     RegisterEditorComponents();
 }
 
@@ -67,6 +69,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterCourseListScenarioCommands(runner, host);
     RegisterRunScenarioCommands(runner, host);
     RegisterStartScenarioCommands(runner, host);
+    RegisterStableScenarioCommands(runner, host);
     RegisterEditorScenarioCommands(runner, host);
 }
 

@@ -69,6 +69,7 @@ static void ComponentLookupOf20(benchmark::State& state) {
             benchmark::DoNotOptimize(go.GetComponent<Marked>());
         else
             benchmark::DoNotOptimize(go.GetComponent<MarkedPart>());
+        benchmark::ClobberMemory(); // no hoisting the lookup out of the loop
     }
 }
 BENCHMARK(ComponentLookupOf20)->ArgName("interface")->Arg(0)->Arg(1);

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/Keyboard.h"
+#include "engine/render/Screen.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 
@@ -76,6 +77,17 @@ void RegisterPlatformScenarioCommands(ScenarioRunner& runner, ScenarioHost& host
             tilt->Apply(host.world());
         });
     });
+    runner.Register("screen-size", 2, "screen-size W H (as a resized window)",
+                    [&runner, &host](const ScenarioRunner::Args& a) {
+                        long long w = 0, h = 0;
+                        if (!runner.ParseInt(a[0], w) || !runner.ParseInt(a[1], h)) return false;
+                        if (w < 64 || h < 64 || w > 8192 || h > 8192)
+                            return runner.Fail("screen-size: 64 to 8192 pixels each, not " + a[0] + "x" +
+                                               a[1]);
+                        Screen::SetSize(static_cast<int>(w), static_cast<int>(h));
+                        Input::Of(host.world()).SetScreenSize(Screen::width(), Screen::height());
+                        return true;
+                    });
     runner.Register("tilt", 2, "tilt X SECONDS (sideways tilt in g, + is right; held while time runs)",
                     [&runner, &host, tilt](const ScenarioRunner::Args& a) {
                         double x = 0.0, seconds = 0.0;

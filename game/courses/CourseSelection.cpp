@@ -1,5 +1,7 @@
 #include "game/courses/CourseSelection.h"
 
+#include "game/services/LocaText.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -187,7 +189,16 @@ void CourseSelection::Fill() {
         for (const LocationSprite& s : locationSprites)
             if (EqualsIgnoringCase(s.locationName, location->id))
                 Widgets::SetSprite(locationImage.get(), s.locationSprite);
-    Widgets::SetText(locationText.get(), location->locationName);
+    // The name follows a language change made while the list is open, as every other label does.
+    LocaText* name = nullptr;
+    if (engine::GameObject* label = locationText.get(); label && !location->locaID.empty()) {
+        name = label->GetComponent<LocaText>();
+        if (!name) name = &label->AddComponent<LocaText>();
+    }
+    if (name)
+        name->SetId(location->locaID);
+    else
+        Widgets::SetText(locationText.get(), location->locationName);
     game->store().SetInt(std::string(PersistentKeys::parcourStarted.prefix) + location->id, 1);
     GameServices::Get<ITutorial>(world()).RestoreOverlay();
 

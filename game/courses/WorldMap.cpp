@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/scene/BasicSceneLogic.h"
@@ -9,6 +10,9 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/services/LocaManager.h"
+#include "game/services/LocaText.h"
+#include "game/store/IapItem.h"
+#include "game/store/IngameStore.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -16,6 +20,12 @@ using UISystem::UIManager;
 using UISystem::UIStateID;
 
 namespace {
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 constexpr const char* kFirstStartKeys[] = {"TUTORIAL_REWARDEDVIDEO", "tutorialStepTUTORIAL_WINPOPUP_PREMIUM",
                                            "tutorialStepTUTORIAL_WINPOPUP"};
@@ -59,6 +69,25 @@ void WorldMapLocation::Refresh(bool firstStart) {
     else
         state = State::notPurchased;
     SetActive(objLocked, state == State::locked || state == State::notPurchased);
+    // The lock says what to do: the price of a place for sale, or that a first ride opens it.
+    if (engine::GameObject* lock = objLocked.get()) {
+        for (LocaText* label : lock->GetComponentsInChildren<LocaText>(true)) {
+            if (state == State::notPurchased) {
+                const Store::IngameStore* store = Store::IngameStore::instance();
+                const Store::IapItem* item = store ? store->FindCatalogueItem(storeID()) : nullptr;
+                label->SetEnabled(false);
+                if (auto* text = label->GetComponent<engine::Text>())
+                    text->SetText(item && item->priceCoins > 0
+                                      ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
+                                                   std::to_string(item->priceCoins))
+                                      : LocaManager::GetString("COURSE_LOCKED"));
+            } else {
+                label->SetEnabled(true);
+                const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
+                label->SetId(here && here->id == id ? "WORLDMAP_START_HERE" : "WORLDMAP_LOCK_FIRST_RIDE");
+            }
+        }
+    }
     const bool visited =
         game && game->store().HasKey(std::string(PersistentKeys::parcourStarted.prefix) + id);
     SetActive(objNew, state == State::available && !visited);
@@ -136,9 +165,40 @@ void WorldMap::OnLocation(WorldMapLocation& location) {
         LoadScene("Course_" + location.id, "courseSelection");
         break;
     default:
-        game->ShowStoreCategory("Locations", 0, 0, location.storeID(), true);
+        OfferLocation(location);
         break;
     }
+}
+
+void WorldMap::OfferLocation(WorldMapLocation& location) {
+    // Until the store's screens exist the map sells the place itself, for coins, after a yes.
+    Store::IngameStore* store = Store::IngameStore::instance();
+    const Store::IapItem* item = store ? store->FindCatalogueItem(location.storeID()) : nullptr;
+    const int price = item ? item->priceCoins : 0;
+    if (!store || price <= 0) {
+        UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString("WORLDMAP_NOT_FOR_SALE"),
+                             {});
+        return;
+    }
+    if (store->coins() < price) {
+        UIManager::ShowPopup(
+            UISystem::PopupType::simpleText,
+            ReplaceAll(LocaManager::GetString("WORLDMAP_NEED_COINS"), "%COSTS%", std::to_string(price)), {});
+        return;
+    }
+    const std::string id = location.storeID();
+    UIManager::ShowPopup(
+        UISystem::PopupType::simpleRequest,
+        ReplaceAll(LocaManager::GetString("CONFIRM_BUY_FOR_COINS"), "%COSTS%", std::to_string(price)),
+        [this, id](UISystem::PopupRetval answer, const UISystem::PopupRetData&) {
+            if (answer != UISystem::PopupRetval::yes) return UISystem::ClosePopupRetval::std;
+            Store::IngameStore* s = Store::IngameStore::instance();
+            if (s && !s->OnBuy(id, Store::CurrencyType::coins) && s->pendingItem() &&
+                s->pendingItem()->id == id)
+                s->OnPopup(true); // the answer above was the confirmation the item asks for
+            RefreshLocations();
+            return UISystem::ClosePopupRetval::std;
+        });
 }
 
 void WorldMap::LoadScene(const std::string& scene, const std::string& state) {

@@ -65,6 +65,8 @@ public:
 
     void RefreshLocations();
     void OnLocation(WorldMapLocation& location);
+    // A location for sale: its price in coins and, with enough of them, a purchase after a yes.
+    void OfferLocation(WorldMapLocation& location);
     void OnPurchase(const BaseContent& content, ContentType type);
     // None of the keys the first ride's result screen writes exists yet.
     static bool IsFirstStart();

@@ -186,6 +186,39 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
             return r.Expect(false, "text at " + a[0], "no text widget there");
         return r.Expect(shown == a[1], a[0] + " shows \"" + a[1] + "\"", "\"" + shown + "\"");
     });
+    // A label fits when no word is cut in two and its wrapped lines stay inside its box.
+    auto fits = [](const engine::Text& t, std::string& why) {
+        if (t.text().empty() || t.horizontalOverflow == engine::TextOverflow::Overflow) return true;
+        const engine::TextLayoutResult& lay = t.layout();
+        const engine::UiRect box = t.GetComponent<engine::RectTransform>()
+                                       ? t.GetComponent<engine::RectTransform>()->rect()
+                                       : engine::UiRect{};
+        if (lay.splitWord) {
+            why = "a word is broken: \"" + t.text() + "\"";
+            return false;
+        }
+        if (box.height > 0.0f && lay.lines.size() > 1 && lay.height > box.height + 0.5f) {
+            why = "taller than its box: \"" + t.text() + "\"";
+            return false;
+        }
+        return true;
+    };
+    r.Register("expect-text-fits", 1, "expect-text-fits PATH", [&r, &host, fits](const Args& a) {
+        engine::GameObject* go = host.world().Find(a[0]);
+        const auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+        if (!t) return r.Expect(false, "a text at " + a[0], "none");
+        std::string why;
+        return r.Expect(fits(*t, why), a[0] + " fits its box", why);
+    });
+    r.Register("expect-texts-fit", 0, "expect-texts-fit (every shown label)", [&r, &host, fits](const Args&) {
+        std::string bad;
+        for (engine::GameObject* root : host.world().LiveRoots())
+            for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(false)) {
+                std::string why;
+                if (!fits(*t, why)) bad += (bad.empty() ? "" : "; ") + t->gameObject().name() + ": " + why;
+            }
+        return r.Expect(bad.empty(), "every shown label fits", bad);
+    });
     r.Register("expect-popup", 1, "expect-popup TYPE|none", [&r](const Args& a) {
         PopupManager* layer = PopupManager::instance();
         const bool open = layer && layer->IsPopupOpen();

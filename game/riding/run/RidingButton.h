@@ -3,6 +3,7 @@
 // releasing it drives the horse's input on the riding screen. A component on the button widget
 // (with a graphic to catch the touch); lives with the screen.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/UiEvents.h"
 
@@ -24,8 +25,17 @@ public:
 
     void Press();
     void Release();
+    // The move button looks pressed while the horse runs, so "Go" reads as what is happening;
+    // the brake button while it brakes.
+    bool looksPressed() const { return m_looksPressed; }
+
+protected:
+    void OnFrame() override;
 
 private:
     Controller* Input();
     bool m_held = false;
+    bool m_looksPressed = false;
+    bool m_haveColour = false;
+    engine::Color m_colour{1.0f};
 };
