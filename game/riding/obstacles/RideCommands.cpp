@@ -107,11 +107,11 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
         return r.Expect(result == SaveResult::SUCCESS, "course saved as " + a[0], SaveResultName(result));
     });
 
-    r.Register("ride", 1, "ride good|early|late|none [SECONDS] [tap] [jump-only]",
+    r.Register("ride", 1, "ride good|early|late|none|slow [SECONDS] [tap] [jump-only]",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {
                    RideTiming timing;
                    if (!ParseRideTiming(a[0], timing))
-                       return r.Fail("ride: good, early, late or none, not " + a[0]);
+                       return r.Fail("ride: good, early, late, none or slow, not " + a[0]);
                    RideOptions options;
                    for (size_t i = 1; i < a.size(); ++i) {
                        if (a[i] == "tap")

@@ -46,6 +46,8 @@ bool ParseRideTiming(std::string_view text, RideTiming& out) {
         out = RideTiming::late;
     else if (text == "none")
         out = RideTiming::none;
+    else if (text == "slow")
+        out = RideTiming::slow;
     else
         return false;
     return true;
@@ -66,6 +68,7 @@ float ScriptedRider::TakeOffDistance(const Obstacle& obstacle, RideTiming timing
     const float width = std::max(furthest - closest, 0.0f);
     switch (timing) {
     case RideTiming::good:
+    case RideTiming::slow:
         return 0.5f * (closest + furthest);
     case RideTiming::early:
         return furthest + std::max(0.6f * width, 0.6f);
@@ -114,6 +117,17 @@ void ScriptedRider::OnPhysicsStep() {
             }
         }
     }
+    if (timing == RideTiming::slow) {
+        // A dawdling rider: brakes now and then, never on the last metres before a fence.
+        m_clock += time().deltaTime();
+        const ObstacleLookAhead* sensor = horse->ObstacleSensor();
+        const bool nearFence = next && sensor && sensor->FacingObstacle.get() == next &&
+                               sensor->FacingObstacleDistance < 2.5f * next->jumpData.furthestJumpDistance;
+        const bool brake = !nearFence && std::fmod(m_clock, 2.0f) < 1.3f;
+        if (brake && !m_braking) input->ExternalBrake();
+        if (!brake && m_braking) input->EndExternalMove();
+        m_braking = brake;
+    }
     if (steer)
         input->SetAcceleration(engine::Vec3(m_tilt, 0.0f, 0.0f));
     else
@@ -122,7 +136,10 @@ void ScriptedRider::OnPhysicsStep() {
 
 void ScriptedRider::OnDestroyed() {
     // The riding screen's input outlives the rider: the device steers it again.
-    if (Controller* input = m_input.get()) input->ClearAcceleration();
+    if (Controller* input = m_input.get()) {
+        input->ClearAcceleration();
+        if (m_braking) input->EndExternalMove();
+    }
 }
 
 RideResult RunScriptedRide(engine::World& world, const std::function<void()>& runFrame, RideTiming timing,

@@ -18,7 +18,8 @@ class World;
 class Controller;
 class Obstacle;
 
-enum class RideTiming { good, early, late, none };
+// `slow` takes off as `good` but holds the brake for half of every two seconds on the way.
+enum class RideTiming { good, early, late, none, slow };
 bool ParseRideTiming(std::string_view text, RideTiming& out);
 
 struct RideResult {
@@ -57,6 +58,8 @@ protected:
 private:
     engine::Ref<Controller> m_input;
     float m_tilt = 0.0f;
+    float m_clock = 0.0f;
+    bool m_braking = false;
     int32_t m_presses = 0;
     const Obstacle* m_pressedFor = nullptr;
 };

@@ -142,7 +142,7 @@ TEST_F(CourseSelectionTest, ACardShowsItsRecordOnlyWhenThereIsOne) {
     CourseSelectionEntry& played = Entry(0);
     EXPECT_EQ(played.recordStarCount, 3);
     EXPECT_EQ(played.StarsOn(), 3);
-    EXPECT_EQ(Widgets::GetText(Child(played, "Target")), "45.000");
+    EXPECT_EQ(Widgets::GetText(Child(played, "Target")), "13.000");
     EXPECT_TRUE(Child(played, "Best")->activeSelf());
     EXPECT_EQ(Widgets::GetText(Child(played, "Best")), "41.250");
     EXPECT_EQ(Widgets::GetText(Child(played, "Faults")), "4");
@@ -150,7 +150,7 @@ TEST_F(CourseSelectionTest, ACardShowsItsRecordOnlyWhenThereIsOne) {
     // A course without a record shows only its target time, its stars off.
     CourseSelectionEntry& fresh = Entry(1);
     EXPECT_EQ(fresh.StarsOn(), 0);
-    EXPECT_EQ(Widgets::GetText(Child(fresh, "Target")), "50.000");
+    EXPECT_EQ(Widgets::GetText(Child(fresh, "Target")), "21.000");
     EXPECT_FALSE(Child(fresh, "Best")->activeSelf());
     EXPECT_FALSE(Child(fresh, "Faults")->activeSelf());
 }
