@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Resources.h"
+#include "game/core/settings/ParentalGateScreen.h"
 #include "game/store/StoreSave.h"
 
 #include <algorithm>
@@ -306,6 +307,7 @@ void IngameStore::OnAppPause(bool paused) {
 }
 
 void IngameStore::OnDestroyed() {
+    *m_alive = false;
     if (m_duplicate) return;
     if (m_service) m_service->RemoveListener(*this);
     m_service = nullptr;
@@ -452,6 +454,25 @@ bool IngameStore::OnBuy(const std::string& id, CurrencyType type) {
             return false;
         }
         m_busy = true;
+        // Money leaves the game only after a grown-up solved the gate's sum.
+        if (IParentalGate* gate = world().services().Get<IParentalGate>()) {
+            std::weak_ptr<bool> alive = m_alive;
+            const std::string itemId = item->id;
+            gate->Ask(
+                [this, alive, itemId] {
+                    if (auto a = alive.lock(); !a || !*a) return;
+                    if (m_service)
+                        m_service->InitiatePurchase(itemId);
+                    else
+                        m_busy = false;
+                },
+                [this, alive, itemId] {
+                    if (auto a = alive.lock(); !a || !*a) return;
+                    Log::Info("IngameStore: OnBuy " + itemId + " - the parental gate stayed closed");
+                    m_busy = false;
+                });
+            return true;
+        }
         m_service->InitiatePurchase(item->id);
         return true;
     }

@@ -22,6 +22,7 @@
 #include "game/store/StoreTypes.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -233,6 +234,8 @@ private:
     bool m_duplicate = false;
     bool m_catalogueRead = false;
     engine::PurchaseService* m_service = nullptr; // the one we listen to
+    // Gate answers come later: they check that the store still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Store

@@ -49,6 +49,7 @@ void UIManager::VisitFields(engine::FieldArchive& a) {
     a("dragItem", dragItem);
     a("dragItemImage", dragItemImage);
     a("debug", debug);
+    a("launchLinkWaitsForStartMenu", launchLinkWaitsForStartMenu);
 }
 
 // The scene flow and the game state request states through the world's UI states service.
@@ -152,7 +153,8 @@ void UIManager::OnEnabled() {
         eventSystem->dragThreshold = static_cast<int>(kDragThresholdPerScale * std::ceil(c->scaleFactor()));
         if (auto* rt = c->GetComponent<engine::RectTransform>()) m_rectCanvas = rt->rect();
     }
-    const std::string url = engine::Input::Of(world()).launchUrl();
+    const std::string url =
+        launchLinkWaitsForStartMenu ? std::string() : engine::Input::Of(world()).launchUrl();
     if (url.empty() || !HandleDeepLink(url)) {
         if (!url.empty()) engine::Log::Info("Deeplink failed");
         SetState(UIStateID::start, UIStateStyle::crossfade);

@@ -49,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> dragItem;
     engine::Ref<engine::GameObject> dragItemImage;
     bool debug = false;
+    // The app's launch link is left to the start menu, which opens it once play may start.
+    bool launchLinkWaitsForStartMenu = false;
 
     void VisitFields(engine::FieldArchive& a) override;
     int ExecutionOrder() const override { return -50; }

@@ -3,10 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Slider.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IOperatingSystem.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -38,6 +41,12 @@ void PermissionSetter::OnCreated() {
     if (objRequest) objRequest->SetActive(false);
     m_subscriptions += UiWidgetAccess::AddClickListener(objButtonOk.get(), [this] { OnPopup(true); });
     m_subscriptions += UiWidgetAccess::AddClickListener(objButtonNo.get(), [this] { OnPopup(false); });
+    // Nothing can show a link's screen before the main scene's UI runs: the start menu opens it.
+    engine::Input& input = engine::Input::Of(world());
+    m_subscriptions += input.onDeepLink.Subscribe([&input](const std::string& url) {
+        engine::Log::Info("PermissionSetter: a link came while loading; the start menu opens it");
+        input.SetLaunchUrl(url);
+    });
 }
 
 void PermissionSetter::OnDestroyed() {
@@ -81,7 +90,7 @@ void PermissionSetter::OnPopup(bool ok) {
 
 void PermissionSetter::Quit() {
     engine::Log::Info("PermissionSetter: the player declined the storage permission; quitting");
-    world().Quit();
+    GameServices::Get<IOperatingSystem>(world()).QuitApp();
 }
 
 void PermissionSetter::Ask() {

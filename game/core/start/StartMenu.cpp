@@ -8,6 +8,8 @@
 #include "engine/services/OperatingSystem.h"
 #include "game/core/Game.h"
 #include "game/core/scene/SceneLoader.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IOperatingSystem.h"
 #include "game/core/start/PermissionSetter.h"
 #include "game/courses/StartLocation.h"
 #include "game/services/LocaManager.h"
@@ -93,15 +95,27 @@ void StartMenu::OnAnimEvent(UIAnimEventType type, bool instant) {
 void StartMenu::CheckPermissions() {
     permissionsToGrant = PermissionSetter::Missing(engine::OperatingSystem::Of(world()), permissions);
     if (permissionsToGrant.empty())
-        EnableStart(true);
+        Ready();
     else
         ShowPopup(PermissionRequestMode::request);
+}
+
+void StartMenu::Ready() {
+    EnableStart(true);
+    // A link the app was opened with (or that came while the start scene loaded) waits for the
+    // menu: it opens its screen once nothing stands in the way of play. Once per run.
+    engine::Input& input = engine::Input::Of(world());
+    const std::string link = input.launchUrl();
+    if (link.empty() || m_linkTaken) return;
+    m_linkTaken = true;
+    engine::Log::Info("StartMenu: opening the launch link");
+    UIManager::OnDeepLinkActivated(link);
 }
 
 void StartMenu::ShowPopup(PermissionRequestMode mode) {
     popupMode = mode;
     if (mode == PermissionRequestMode::off) {
-        EnableStart(true);
+        Ready();
         return;
     }
     if (mode == PermissionRequestMode::request) engine::Log::Warning("Showing Popup");
@@ -124,7 +138,7 @@ void StartMenu::OnPopupAnswer(bool yes) {
         ShowPopup(PermissionRequestMode::warning);
     } else {
         engine::Log::Info("StartMenu: the player declined the storage permission; quitting");
-        world().Quit();
+        GameServices::Get<IOperatingSystem>(world()).QuitApp();
     }
 }
 

@@ -49,11 +49,13 @@ protected:
 
 private:
     void CheckPermissions();
+    void Ready();
     void PlayMenuLoops();
     void Ask();
     void EnableStart(bool enabled);
     void OnPopupAnswer(bool yes);
     static inline StartMenu* s_instance = nullptr;
+    bool m_linkTaken = false;
     engine::SubscriptionSet m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

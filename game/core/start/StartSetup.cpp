@@ -8,6 +8,7 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
+#include "game/core/services/IOperatingSystem.h"
 #include "game/core/settings/ParentalGateScreen.h"
 #include "game/core/settings/Settings.h"
 #include "game/core/start/KeyRecognizer.h"
@@ -41,8 +42,22 @@ void RegisterStartComponents() {
     RegisterSmallComponents();
 }
 
+namespace {
+// The device as the rest of the game asks for it: the app's settings page and leaving the app.
+class DeviceLink : public IOperatingSystem {
+public:
+    explicit DeviceLink(engine::World& world) : m_world(world) {}
+    void OpenAppSettings() override { engine::OperatingSystem::Of(m_world).OpenAppSettings(); }
+    void QuitApp() override { m_world.Quit(); }
+
+private:
+    engine::World& m_world;
+};
+} // namespace
+
 void InstallStartServices(engine::World& world) {
     InstallAudioServices(world);
+    world.services().Provide<IOperatingSystem>(std::make_shared<DeviceLink>(world));
 }
 
 namespace {
@@ -144,7 +159,7 @@ void RegisterStartScenarioCommands(engine::ScenarioRunner& runner, engine::Scena
         for (size_t i = c.next; i < records.size(); ++i)
             if (records[i].kind == SoundRecord::Kind::sound && records[i].played && records[i].id == a[0]) {
                 c.next = i + 1;
-                return true;
+                return r.Expect(true, "sound " + a[0] + " played", "played");
             }
         return r.Expect(false, "sound " + a[0] + " played (after the last one expected)", "not played");
     });
@@ -170,6 +185,16 @@ void RegisterStartScenarioCommands(engine::ScenarioRunner& runner, engine::Scena
             ok = ok || engine::ToString(id) == a[0];
         }
         return r.Expect(ok, "loop " + a[0] + " playing", found.empty() ? "no loop" : found);
+    });
+
+    r.Register("os-level", 1, "os-level N", [&r, &host](const Args& a) {
+        auto* os =
+            dynamic_cast<engine::SimulatedOperatingSystem*>(&engine::OperatingSystem::Of(host.world()));
+        if (!os) return r.Fail("the platform level is not scripted in this run");
+        long long level = 0;
+        if (!r.ParseInt(a[0], level)) return false;
+        os->platformLevel = static_cast<int>(level);
+        return true;
     });
 
     r.Register(

@@ -114,12 +114,16 @@ void TestGroupLogic::OnAppPause(bool paused) {
         if (!sessionActive || !store) return;
         store->SetInt(keySessionLength, SessionLength());
         store->SetString(keySessionEnd, std::to_string(world().wallClock().Now().Ticks()));
+        // Held until the app comes back (or quits): a resume decides whether it goes on.
+        sessionActive = false;
+        m_suspended = true;
         return;
     }
-    if (!sessionActive) Resume();
+    if (m_suspended) Resume();
 }
 
 void TestGroupLogic::Resume() {
+    m_suspended = false;
     engine::KeyValueStore* store = Store();
     const std::string end = store ? store->GetString(keySessionEnd) : std::string();
     int64_t ticks = 0;
@@ -147,7 +151,19 @@ void TestGroupLogic::Resume() {
 }
 
 void TestGroupLogic::OnAppQuit() {
-    if (s_instance == this) EndSession();
+    if (s_instance != this) return;
+    // The platform pauses the app before it quits: the held session ends at its length so far.
+    if (m_suspended) {
+        m_suspended = false;
+        engine::KeyValueStore* store = Store();
+        sessionStart = Now() - (store ? store->GetInt(keySessionLength, 0) : 0);
+        sessionActive = true;
+        if (store) {
+            store->DeleteKey(keySessionEnd);
+            store->DeleteKey(keySessionLength);
+        }
+    }
+    EndSession();
 }
 
 void TestGroupLogic::OnGroupEvent(const std::string& event, MainSceneButton button) {

@@ -58,4 +58,5 @@ private:
     double Now() const;
     engine::KeyValueStore* Store() const;
     static inline TestGroupLogic* s_instance = nullptr;
+    bool m_suspended = false;
 };

@@ -25,14 +25,10 @@ SoundLog& SoundLog::Of(engine::World& world) {
 
 bool PlaySoundByName(engine::World& world, std::string_view id) {
     const std::optional<SoundID> sound = engine::ParseEnum<SoundID>(id);
-    bool played = false;
-    if (!sound) {
-        engine::Log::Error("SoundPlayer: id unknown: " + std::string(id));
-    } else {
-        played = SoundPlayer::PlayStatic(*sound);
-    }
-    SoundLog::Of(world).Add({SoundRecord::Kind::sound, std::string(id), played});
-    return played;
+    if (sound && SoundPlayer::instance()) return SoundPlayer::instance()->Play(*sound);
+    if (!sound) engine::Log::Error("SoundPlayer: id unknown: " + std::string(id));
+    SoundLog::Of(world).Add({SoundRecord::Kind::sound, std::string(id), false});
+    return false;
 }
 
 void PlayLoopByName(engine::World& world, std::string_view id, bool play, bool fade) {

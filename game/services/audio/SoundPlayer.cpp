@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/settings/Settings.h"
+#include "game/services/audio/AudioSetup.h"
 #include "game/services/components/Instantiater.h"
 
 void SoundInfo::VisitFields(engine::FieldArchive& a) {
@@ -51,6 +52,14 @@ const SoundInfo* SoundPlayer::Entry(SoundID id) const {
 }
 
 bool SoundPlayer::Play(SoundID id) {
+    const bool played = Start(id);
+    // Every request is kept in order, heard or not, so scripts and tests can follow a ride.
+    if (id != SoundID::undef)
+        SoundLog::Of(world()).Add({SoundRecord::Kind::sound, std::string(engine::ToName(id)), played});
+    return played;
+}
+
+bool SoundPlayer::Start(SoundID id) {
     if (!Settings::soundsEnabled || !m_audioSource || id == SoundID::undef) return false;
     const SoundInfo* found = Entry(id);
     if (!found) {

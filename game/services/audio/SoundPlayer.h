@@ -55,6 +55,7 @@ protected:
     void OnDestroyed() override;
 
 private:
+    bool Start(SoundID id);
     engine::Routine Delayed(SoundID id, float seconds);
     static inline SoundPlayer* s_instance = nullptr;
     std::array<int, static_cast<size_t>(SoundID::COUNT)> m_sorted{}; // index + 1 into sounds, 0 none

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IOnlineTester.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,8 +40,7 @@ void ConditionalActive::OnStarted() {
 }
 
 void ConditionalActive::OnFrame() {
-    const IConnectivity* net = world().services().Get<IConnectivity>();
-    const bool online = net && net->online();
+    const bool online = GameServices::Get<IOnlineTester>(world()).online();
     const bool wanted = type == ConditionalActiveType::online ? online : !online;
     if (wanted != state) Apply(wanted);
 }

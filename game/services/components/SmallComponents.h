@@ -3,7 +3,7 @@
 // rules. Each lives and dies with its scene object.
 //
 // ConditionalActive: shows its objects only while the device is online (or only while offline),
-//   re-checked every frame through the connectivity answer of the world's services.
+//   re-checked every frame through the world's online tester (offline while none is provided).
 // OneInstance: keeps a single object of each name alive; a later copy (the same object brought
 //   along by the next scene) destroys itself at once. The list of names is per world.
 // DontDestroy: its object survives scene loads.
@@ -31,14 +31,6 @@ constexpr auto EnumNameTable(ConditionalActiveType) {
 }
 bool ParseEnumName(std::string_view text, ConditionalActiveType& out);
 std::string_view EnumToName(ConditionalActiveType value);
-
-// Whether the device has a network connection; provided in the world's services by whoever
-// tests it. Without one the device counts as offline.
-class IConnectivity {
-public:
-    virtual ~IConnectivity() = default;
-    virtual bool online() const = 0;
-};
 
 class ConditionalActive : public engine::Component {
 public:
