@@ -28,7 +28,8 @@ void PrintUsage() {
         "  --stats                 print frame statistics every 120 frames: frame time by step, draw\n"
         "                          calls, triangles\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
-        "  --fresh                 start with an empty player folder (headless runs with --data-dir only)\n"
+        "  --fresh                 start with an empty player folder (headless runs with --data-dir only;\n"
+        "                          only a folder the game made, and only the game's own files in it)\n"
         "  --assets DIR            packaged content folder\n"
         "  --scene NAME            first scene\n"
         "  hoofline://...          open a deep link at start\n");

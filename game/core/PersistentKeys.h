@@ -107,6 +107,10 @@ inline constexpr KeyPattern<int32_t> vote{"vote_", "", 0, Kind::Flag};
 inline constexpr Key<std::string_view> ingameStore3{"IngameStore3", "", Kind::Text};
 inline constexpr Key<std::string_view> itemStoreNew{"ItemStoreNew", "", Kind::Text}; // read only
 inline constexpr Key<std::string_view> firstStart{"FirstStart", "", Kind::DateTime};
+// Transaction ids of money purchases already credited, each followed by "|" (the newest 500).
+inline constexpr Key<std::string_view> ingameStoreTransactions{"IngameStoreTransactions", "", Kind::Text};
+// A store state that could not be read, kept aside as it was (then ".rejected2" and so on).
+inline constexpr Key<std::string_view> ingameStore3Rejected{"IngameStore3.rejected", "", Kind::Text};
 
 // UI and settings.
 inline constexpr KeyPattern<int32_t> tutorialStep{"tutorialStep", "", 0, Kind::Switch, Flush::Now};

@@ -95,7 +95,7 @@ void Settings::ShowButton(engine::GameObject* image, bool on, const std::string&
     const std::string& sprite = on ? onSprite : offSprite;
     if (!sprite.empty()) UiWidgetAccess::SetSprite(image, sprite);
     // Off looks greyed even where no picture is authored, so a child sees the state.
-    UiWidgetAccess::SetColor(image, on ? engine::Color(1, 1, 1, 1) : engine::Color(0.55f, 0.55f, 0.55f, 1));
+    UiWidgetAccess::SetColor(image, on ? engine::Color{1, 1, 1, 1} : engine::Color{0.55f, 0.55f, 0.55f, 1});
 }
 
 void Settings::SetSounds(bool enabled) {
