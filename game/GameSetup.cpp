@@ -4,11 +4,11 @@
 #include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
 #include "game/core/CoreSetup.h"
+#include "game/core/scene/StartLocation.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/PlayerStorage.h"
 #include "game/core/start/StartSetup.h"
-#include "game/courses/CourseListSetup.h"
-#include "game/courses/StartLocation.h"
+#include "game/courselist/CourseListSetup.h"
 #include "game/courses/editor/EditorSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/horses/HorsesSetup.h"
@@ -16,6 +16,7 @@
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
+#include "game/scenario/ScriptedRider.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
 #include "game/ui/UiSetup.h"
@@ -61,7 +62,7 @@ std::string FirstSceneName() {
 
 void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     RegisterCoreScenarioCommands(runner, host);
-    RegisterRidingScenarioCommands(runner, host);
+    RegisterRideCommands(runner, host);
     RegisterHorseScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);

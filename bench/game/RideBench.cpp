@@ -11,7 +11,7 @@
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/riding/obstacles/ScriptedRider.h"
+#include "game/scenario/ScriptedRider.h"
 
 #include <benchmark/benchmark.h>
 

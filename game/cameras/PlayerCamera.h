@@ -10,8 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/cameras/CamOptions.h"
-#include "game/cameras/PhysicsLink.h"
 #include "game/core/GameTypes.h"
+#include "game/core/physics/PhysicsLink.h"
 #include "game/ui/EaseCore.h"
 
 #include <array>

@@ -5,13 +5,13 @@
 #include "game/cameras/CamOptions.h"
 #include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
+#include "game/core/inventory/Inventory.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/economy/BoosterInventory.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/economy/EconomyScenarioCommands.h"
-#include "game/economy/Inventory.h"
 
 namespace Economy {
 

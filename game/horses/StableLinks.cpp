@@ -6,7 +6,7 @@
 #include "game/core/services/IMusicPlayer.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/core/start/TestGroupLogic.h"
-#include "game/courses/CourseSelection.h"
+#include "game/courselist/CourseSelection.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/IngameUI.h"
 

@@ -49,7 +49,19 @@ std::optional<StoreItemFacts> StoreLink::FindItem(std::string_view id) const {
     store->EnsureCatalogue();
     const IapItem* item = store->FindCatalogueItem(id);
     if (!item) return std::nullopt;
-    return StoreItemFacts{item->consumable, store->WasPurchased(id)};
+    return StoreItemFacts{item->consumable, store->WasPurchased(id), item->priceCoins};
+}
+
+int32_t StoreLink::coins() const {
+    const IngameStore* store = Store();
+    return store ? store->coins() : 0;
+}
+
+void StoreLink::BuyForCoins(const std::string& id) {
+    IngameStore* store = Store();
+    if (store && !store->OnBuy(id, CurrencyType::coins) && store->pendingItem() &&
+        store->pendingItem()->id == id)
+        store->OnPopup(true); // the player's yes was the confirmation the item asks for
 }
 
 void StoreLink::AddCoins(int32_t amount, bool save) {

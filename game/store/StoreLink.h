@@ -27,6 +27,8 @@ public:
     void ShowOverview() override;
     void ShowCategory(const std::string& category, int32_t subCategory, int32_t page, const std::string& item,
                       bool showOverviewButton) override;
+    int32_t coins() const override;
+    void BuyForCoins(const std::string& id) override;
 
 protected:
     // Offered in the world's services while it lives, for screens that have no game state.

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/TutorialManager.h"
+#include "game/ui/TutorialStep.h"
 #include "game/ui/UIManager.h"
 
 #include <cmath>
@@ -226,6 +228,12 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
         if (a[0] == "none") return r.Expect(!open, "no popup", found);
         if (!engine::ParseEnum<PopupType>(a[0])) return r.Fail("not a popup type: " + a[0]);
         return r.Expect(found == a[0], "popup " + a[0], found);
+    });
+    r.Register("expect-tutorial", 1, "expect-tutorial STEP|none", [&r, &host](const Args& a) {
+        TutorialManager* manager = TutorialManager::Of(host.world());
+        TutorialStep* step = manager && manager->IsActive() ? manager->currentTutorial() : nullptr;
+        const std::string found = step ? step->TextLocaID() : "none";
+        return r.Expect(found == a[0], a[0] == "none" ? "no tutorial step" : "tutorial step " + a[0], found);
     });
     r.Register("answer", 1, "answer yes|no|later|close", [&r, &host](const Args& a) {
         if (a[0] != "yes" && a[0] != "no" && a[0] != "later" && a[0] != "close")

@@ -11,6 +11,8 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/Switchable.h"
 #include "game/ui/TextRequestPopup.h"
+#include "game/ui/TutorialManager.h"
+#include "game/ui/TutorialStep.h"
 #include "game/ui/UIAnimEvents.h"
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
@@ -37,6 +39,8 @@ void RegisterUiComponents() {
     r.Register<PopupManager>("PopupManager");
     r.Register<Popup>("Popup");
     r.Register<TextRequestPopup>("TextRequestPopup");
+    r.Register<TutorialManager>("TutorialManager");
+    r.Register<TutorialStep>("TutorialStep");
     r.Register<LocaText>("LocaText");
     r.Register<IText>("IText");
     r.Register<VersionText>("VersionText");

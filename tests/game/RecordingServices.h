@@ -42,6 +42,8 @@ public:
     std::vector<std::string> calls;
     void Play(std::string_view id, bool) override { calls.push_back("play:" + std::string(id)); }
     void Stop(std::string_view id, bool) override { calls.push_back("stop:" + std::string(id)); }
+    void StopType(std::string_view type, bool) override { calls.push_back("stopType:" + std::string(type)); }
+    bool ready() const override { return true; }
 };
 
 class RecordingEventTracker : public IEventTracker {

@@ -9,18 +9,17 @@
 
 #include "game/core/Game.h"
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/EditorObjectAsset.h"
-#include "game/core/scene/PackagedCourses.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
+#include "game/core/services/IObstacleCourse.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/core/services/IScreens.h"
 #include "game/core/services/IUIStates.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/courses/EditorObjectAsset.h"
+#include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
-#include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/PlayerSpawn.h"
 #include <filesystem>
 
 void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
@@ -90,7 +89,7 @@ void BasicSceneLogic::Apply(SceneState state) {
             for (engine::Transform* child : root->transform().children())
                 if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>())
                     placed->SetSelected(false);
-        ObstacleCourseManager::BuildCourse(false);
+        GameServices::Get<IObstacleCourse>(world()).BuildCourse(false);
         GameServices::Get<IUIStates>(world()).SetState(UISystem::UIStateID::boosterSelection,
                                                        UISystem::UIStateStyle::standard);
     }

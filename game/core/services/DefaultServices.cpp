@@ -10,6 +10,7 @@
 #include "game/core/services/IGameSettings.h"
 #include "game/core/services/IInventory.h"
 #include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/IObstacleCourse.h"
 #include "game/core/services/IOnlineTester.h"
 #include "game/core/services/IOperatingSystem.h"
 #include "game/core/services/IPlayerStorage.h"
@@ -57,6 +58,8 @@ public:
     DefaultMusicPlayer() : MissingNote("MusicPlayer: no loop player in this build; music is not played") {}
     void Play(std::string_view, bool) override { Say(); }
     void Stop(std::string_view, bool) override { Say(); }
+    void StopType(std::string_view, bool) override { Say(); }
+    bool ready() const override { return true; }
 };
 
 class DefaultEventTracker final : public IEventTracker, public MissingNote {
@@ -128,6 +131,10 @@ public:
     bool soundsEnabled() const override {
         const engine::KeyValueStore* store = m_world.services().Get<engine::KeyValueStore>();
         return !store || PersistentKeys::IsSet(*store, PersistentKeys::sound);
+    }
+    bool tutorialsEnabled() const override {
+        const engine::KeyValueStore* store = m_world.services().Get<engine::KeyValueStore>();
+        return !store || PersistentKeys::IsSet(*store, PersistentKeys::tutorialActive);
     }
     engine::Event<bool>& SoundsEnabledEvent() override { return m_changed; }
 
@@ -232,6 +239,13 @@ private:
     int32_t m_faults = 0;
 };
 
+class DefaultObstacleCourse final : public IObstacleCourse, public DefaultServiceMark {
+public:
+    void BuildCourse(bool) override {}
+    void DeletePlayer() override {}
+    void SetTestArea(bool) override {}
+};
+
 template <class Interface, class Default, class... Args> void Offer(engine::World& world, Args&... args) {
     if (!world.services().Get<Interface>())
         world.services().Provide<Interface>(std::make_shared<Default>(args...));
@@ -266,4 +280,5 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<IEditorHistory, DefaultEditorHistory>(world);
     Offer<ITutorial, DefaultTutorial>(world);
     Offer<ICourseErrors, DefaultCourseErrors>(world);
+    Offer<IObstacleCourse, DefaultObstacleCourse>(world);
 }

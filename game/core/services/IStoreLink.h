@@ -33,6 +33,8 @@ struct StoreItemFacts {
     bool consumable = false;
     // The store's own save lists it as bought.
     bool purchased = false;
+    // Its price in coins; 0 when it is not sold for coins.
+    int32_t priceCoins = 0;
 };
 
 // The three questions the store asks the game.
@@ -63,4 +65,8 @@ public:
     virtual void ShowOverview() = 0;
     virtual void ShowCategory(const std::string& category, int32_t subCategory, int32_t page,
                               const std::string& item, bool showOverviewButton) = 0;
+    // The player's coins.
+    virtual int32_t coins() const { return 0; }
+    // Buys the item for coins, the player's yes already given (the world map's own offer).
+    virtual void BuyForCoins(const std::string& /*id*/) {}
 };

@@ -6,9 +6,11 @@
 #include "engine/scene/FieldArchive.h"
 #include "engine/services/OperatingSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/core/settings/ParentalGateScreen.h"
 #include "game/services/LocaManager.h"
-#include "game/services/audio/SoundPlayer.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
 using namespace UISystem;
@@ -116,6 +118,8 @@ void Settings::SetTutorials(bool enabled) {
     tutorialsEnabled = enabled;
     ShowButton(tutorialButtonImage.get(), enabled, tutorialOnSprite, tutorialOffSprite);
     if (engine::KeyValueStore* store = Store()) store->SetInt(kKeyTutorial, enabled ? 1 : 0);
+    if (!enabled)
+        if (auto* tutorial = UISystem::TutorialManager::Of(world())) tutorial->CloseTutorial();
 }
 
 void Settings::UpdateSoundSettings() {
@@ -146,17 +150,17 @@ void Settings::OnClose() {
 void Settings::OnTutorialButtonClicked() {
     SetTutorials(!tutorialsEnabled);
     // The tutorial overlay closes its open hint when it sees the switch off.
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 void Settings::OnSoundButtonClicked() {
     SetSounds(!soundsEnabled);
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 void Settings::OnMusicButtonClicked() {
     SetMusic(!musicEnabled);
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
 }
 
 void Settings::EnterGate(ParentalSection section) {
@@ -186,12 +190,12 @@ void Settings::EnterGate(ParentalSection section) {
 }
 
 void Settings::OnAGBButtonClicked() {
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     EnterGate(ParentalSection::agb);
 }
 
 void Settings::OnEmailButtonClicked() {
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     EnterGate(ParentalSection::mail);
 }
 

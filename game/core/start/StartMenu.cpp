@@ -8,13 +8,13 @@
 #include "engine/services/OperatingSystem.h"
 #include "game/core/Game.h"
 #include "game/core/scene/SceneLoader.h"
+#include "game/core/scene/StartLocation.h"
 #include "game/core/services/GameServices.h"
+#include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IOperatingSystem.h"
 #include "game/core/start/PermissionSetter.h"
-#include "game/courses/StartLocation.h"
 #include "game/services/LocaManager.h"
-#include "game/services/audio/MusicPlayer.h"
-#include "game/services/audio/SoundPlayer.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
@@ -76,15 +76,17 @@ void StartMenu::Show(bool show, UIStateID newState, UIStateID lastState, bool in
 void StartMenu::PlayMenuLoops() {
     // The menu can be shown in the very frame the UI comes up, before the loop player below it
     // was created: then the theme starts one frame later.
-    if (!MusicPlayer::instance()) {
+    IMusicPlayer& music = GameServices::Get<IMusicPlayer>(world());
+    if (!music.ready()) {
         std::weak_ptr<bool> alive = m_alive;
         world().Post([this, alive] {
-            if (auto a = alive.lock(); a && *a && uiShow && MusicPlayer::instance()) PlayMenuLoops();
+            if (auto a = alive.lock(); a && *a && uiShow && GameServices::Get<IMusicPlayer>(world()).ready())
+                PlayMenuLoops();
         });
         return;
     }
-    MusicPlayer::Play(LoopSoundID::mainTheme, true);
-    MusicPlayer::Stop(LoopSoundType::atmo, true);
+    music.Play("mainTheme", true);
+    music.StopType("atmo", true);
 }
 
 void StartMenu::OnAnimEvent(UIAnimEventType type, bool instant) {
@@ -162,7 +164,7 @@ void StartMenu::Ask() {
 }
 
 void StartMenu::OnButton(const std::string& id) {
-    SoundPlayer::PlayStatic(SoundID::buttonClick);
+    GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (id.empty()) {
         engine::Log::Error("StartMenu - OnButton(): value is empty");
         return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/core/services/GameServices.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 

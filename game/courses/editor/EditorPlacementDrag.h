@@ -7,7 +7,7 @@
 //
 // First in the editor router's list (the list drag goes before the scene tools); in the editor rig.
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/ui/input/InputListener.h"
 
 class SceneObjectsTools;

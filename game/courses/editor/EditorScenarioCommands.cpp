@@ -14,7 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/PackagedCourses.h"
+#include "game/courses/PackagedCourses.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseSaveData.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsListener.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 
 class OverlapSensor : public engine::Component, public engine::IPhysicsListener {
 public:

@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/ui/input/InputListener.h"
 #include "game/ui/input/InputListenersBehaviour.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/cameras/PhysicsLink.h"
+#include "game/core/physics/PhysicsLink.h"
 #include "game/riding/horse/CourseBridge.h"
 #include "game/riding/horse/HorseAnimator.h"
 #include "game/riding/horse/PlayerController.h"

@@ -3,7 +3,7 @@
 // an obstacle template instance inside a placed object; lives as long as that placed object. The
 // course manager numbers the obstacles of a run and asks each to reset its loose pieces; the horse
 // reads its jump data when it faces it.
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/riding/horse/JumpData.h"
 
 #include <cstdint>

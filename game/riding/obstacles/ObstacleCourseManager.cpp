@@ -1,10 +1,13 @@
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IObstacleCourse.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
@@ -24,11 +27,27 @@ void ObstacleCourseManager::VisitFields(engine::FieldArchive& a) {
     a("testAreaEditor", testAreaEditor);
 }
 
+class ObstacleCourseManager::Link final : public IObstacleCourse {
+public:
+    explicit Link(ObstacleCourseManager& owner) : m_owner(owner) {}
+    void BuildCourse(bool enable) override { m_owner.Build(enable); }
+    void DeletePlayer() override { ObstacleCourseManager::DeletePlayer(); }
+    void SetTestArea(bool editor) override {
+        m_owner.SetTestAreaType(editor ? TestAreaType::editor : TestAreaType::riding);
+    }
+
+private:
+    ObstacleCourseManager& m_owner;
+};
+
 void ObstacleCourseManager::OnCreated() {
     instance = this;
+    m_link = std::make_shared<Link>(*this);
+    ProvideLink<IObstacleCourse>(world(), m_link.get());
 }
 
 void ObstacleCourseManager::OnDestroyed() {
+    if (m_link) WithdrawLink<IObstacleCourse>(world(), m_link.get());
     if (instance == this) instance = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/FieldArchive.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Obstacle;
@@ -58,4 +59,8 @@ protected:
 
 private:
     void Build(bool enable);
+
+    // The world's obstacle course service while this manager lives.
+    class Link;
+    std::shared_ptr<Link> m_link;
 };

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/physics/PhysicsBodies.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/riding/obstacles/Obstacle.h"
-#include "game/riding/obstacles/PhysicsBodies.h"
 
 void ObstaclePiece::VisitFields(engine::FieldArchive& a) {
     a("enableErrorDetection", enableErrorDetection);

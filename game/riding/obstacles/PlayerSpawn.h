@@ -2,7 +2,7 @@
 // PlayerSpawn: the start point placed in every course (record 0 of a course file). Makes the
 // ridden horse from its rig template when a run needs one. Lives inside its placed object; the
 // horse it made belongs to the course manager.
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 
 #include <string>
 
@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::GameObject> player;
 
     void VisitFields(engine::FieldArchive& a) override;
+    bool isPlayerSpawn() const override { return true; }
 
     // Makes the horse under `parent` at this spawn's world position and rotation. Null (with an
     // error) when the template is missing or carries no PlayerController.

@@ -3,17 +3,16 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/EditorObjectAsset.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/scene/SceneSpecificData.h"
 #include "game/core/scene/SceneTypeSetter.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/ObstacleWater.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
-#include "game/riding/obstacles/ScriptedRider.h"
 
 void RegisterRidingComponents() {
     auto& r = engine::ComponentRegistry::Instance();
@@ -32,8 +31,4 @@ void RegisterRidingComponents() {
     r.Register<PlayerSpawn>("PlayerSpawn");
     r.Register<JumpIndicator>("JumpIndicator");
     r.Register<ObstacleCourseManager>("ObstacleCourseManager");
-}
-
-void RegisterRidingScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
-    RegisterRideCommands(runner, host);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/economy/Item.h"
+#include "game/core/inventory/Item.h"
 
 #include <cstdint>
 #include <string>

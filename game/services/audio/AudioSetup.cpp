@@ -85,7 +85,15 @@ public:
     void Stop(std::string_view loopId, bool fadeOut) override {
         PlayLoopByName(m_world, loopId, false, fadeOut);
     }
+    void StopType(std::string_view loopType, bool fadeOut) override {
+        if (const auto type = engine::ParseEnum<LoopSoundType>(loopType))
+            MusicPlayer::Stop(*type, fadeOut);
+        else
+            engine::Log::Error("MusicPlayer.Stop: no loop type " + std::string(loopType));
+    }
+    bool ready() const override { return MusicPlayer::instance() != nullptr; }
     bool soundsEnabled() const override { return Settings::soundsEnabled; }
+    bool tutorialsEnabled() const override { return Settings::tutorialsEnabled; }
     engine::Event<bool>& SoundsEnabledEvent() override { return Settings::OnSoundsEnabled; }
 
 private:

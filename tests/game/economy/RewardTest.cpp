@@ -1,7 +1,7 @@
 // A booster won as a reward travels from the game state's reward collection to the stack.
 #include "../core/GameFixture.h"
 
-#include "game/economy/Inventory.h"
+#include "game/core/inventory/Inventory.h"
 
 namespace {
 

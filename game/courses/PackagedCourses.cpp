@@ -1,4 +1,4 @@
-#include "game/core/scene/PackagedCourses.h"
+#include "game/courses/PackagedCourses.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerFolder.h"

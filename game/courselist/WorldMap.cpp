@@ -1,4 +1,4 @@
-#include "game/courses/WorldMap.h"
+#include "game/courselist/WorldMap.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,10 +9,9 @@
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
+#include "game/core/services/IStoreLink.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
-#include "game/store/IapItem.h"
-#include "game/store/IngameStore.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -73,14 +72,14 @@ void WorldMapLocation::Refresh(bool firstStart) {
     if (engine::GameObject* lock = objLocked.get()) {
         for (LocaText* label : lock->GetComponentsInChildren<LocaText>(true)) {
             if (state == State::notPurchased) {
-                const Store::IngameStore* store = Store::IngameStore::instance();
-                const Store::IapItem* item = store ? store->FindCatalogueItem(storeID()) : nullptr;
+                const IStoreLink* store = world().services().Get<IStoreLink>();
+                const int32_t price =
+                    store ? store->FindItem(storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
                 label->SetEnabled(false);
                 if (auto* text = label->GetComponent<engine::Text>())
-                    text->SetText(item && item->priceCoins > 0
-                                      ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
-                                                   std::to_string(item->priceCoins))
-                                      : LocaManager::GetString("COURSE_LOCKED"));
+                    text->SetText(price > 0 ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
+                                                         std::to_string(price))
+                                            : LocaManager::GetString("COURSE_LOCKED"));
             } else {
                 label->SetEnabled(true);
                 const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
@@ -172,9 +171,9 @@ void WorldMap::OnLocation(WorldMapLocation& location) {
 
 void WorldMap::OfferLocation(WorldMapLocation& location) {
     // Until the store's screens exist the map sells the place itself, for coins, after a yes.
-    Store::IngameStore* store = Store::IngameStore::instance();
-    const Store::IapItem* item = store ? store->FindCatalogueItem(location.storeID()) : nullptr;
-    const int price = item ? item->priceCoins : 0;
+    IStoreLink* store = world().services().Get<IStoreLink>();
+    const int32_t price =
+        store ? store->FindItem(location.storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
     if (!store || price <= 0) {
         UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString("WORLDMAP_NOT_FOR_SALE"),
                              {});
@@ -192,10 +191,7 @@ void WorldMap::OfferLocation(WorldMapLocation& location) {
         ReplaceAll(LocaManager::GetString("CONFIRM_BUY_FOR_COINS"), "%COSTS%", std::to_string(price)),
         [this, id](UISystem::PopupRetval answer, const UISystem::PopupRetData&) {
             if (answer != UISystem::PopupRetval::yes) return UISystem::ClosePopupRetval::std;
-            Store::IngameStore* s = Store::IngameStore::instance();
-            if (s && !s->OnBuy(id, Store::CurrencyType::coins) && s->pendingItem() &&
-                s->pendingItem()->id == id)
-                s->OnPopup(true); // the answer above was the confirmation the item asks for
+            if (IStoreLink* s = world().services().Get<IStoreLink>()) s->BuyForCoins(id);
             RefreshLocations();
             return UISystem::ClosePopupRetval::std;
         });

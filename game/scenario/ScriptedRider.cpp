@@ -1,4 +1,4 @@
-#include "game/riding/obstacles/ScriptedRider.h"
+#include "game/scenario/ScriptedRider.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"

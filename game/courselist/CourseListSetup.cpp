@@ -1,14 +1,14 @@
-#include "game/courses/CourseListSetup.h"
+#include "game/courselist/CourseListSetup.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/courses/CourseSelection.h"
-#include "game/courses/CourseSelectionEntry.h"
-#include "game/courses/StartLocation.h"
-#include "game/courses/WorldMap.h"
+#include "game/core/scene/StartLocation.h"
+#include "game/courselist/CourseSelection.h"
+#include "game/courselist/CourseSelectionEntry.h"
+#include "game/courselist/WorldMap.h"
 #include "game/ui/UIManager.h"
 
 void RegisterCourseListComponents() {

@@ -1,4 +1,4 @@
-#include "game/courses/StartLocation.h"
+#include "game/core/scene/StartLocation.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

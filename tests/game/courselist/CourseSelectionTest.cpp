@@ -1,6 +1,6 @@
 // The course list against the shipped main scene and the meadow's packaged courses: list order,
 // unlocking by record stars, what a card shows of its records, and the remembered list position.
-#include "game/courses/CourseSelection.h"
+#include "game/courselist/CourseSelection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
@@ -13,10 +13,10 @@
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 #include "game/core/Game.h"
+#include "game/core/scene/StartLocation.h"
 #include "game/core/services/PlayerStorage.h"
+#include "game/courselist/CourseSelectionEntry.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/CourseSelectionEntry.h"
-#include "game/courses/StartLocation.h"
 #include "game/ui/UiWidgetAccess.h"
 
 #include "tests/engine/storage/TempFolder.h"

@@ -11,12 +11,12 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/PackagedCourses.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/riding/obstacles/ScriptedRider.h"
+#include "game/courses/PackagedCourses.h"
+#include "game/scenario/ScriptedRider.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,7 +124,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    const double seconds = options.maxSeconds;
                    const float step = host.frameTime();
                    RideResult result;
-                   if (!rideThroughScreen || !rideThroughScreen(timing, options, result))
+                   if (!RideThroughScreen(r, host, timing, options, result))
                        result = RunScriptedRide(
                            host.world(), [&host, step] { host.RunFrame(step, step); }, timing, seconds);
                    state->previousLine = state->hasRun ? state->last.Line() : std::string();

@@ -1,4 +1,4 @@
-#include "game/economy/Item.h"
+#include "game/core/inventory/Item.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"

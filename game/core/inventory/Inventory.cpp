@@ -1,4 +1,4 @@
-#include "game/economy/Inventory.h"
+#include "game/core/inventory/Inventory.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -29,9 +29,9 @@ public:
         a("mode", mode);
         a("editorOverlapArea", editorOverlapArea);
     }
+    // The horse's start (the course's player spawn) says so; every obstacle is not.
+    virtual bool isPlayerSpawn() const { return false; }
 };
-
-class PlayerSpawn;
 
 // EditorObject: base of placed objects (and later of the editor's list entries): which template
 // the object stands for.
@@ -68,7 +68,6 @@ public:
     bool isPlayerSpawn() const;
     // The name a course file stores for this object; empty without a template.
     std::string StoredName() const;
-    PlayerSpawn* playerSpawn() const;
 
     // Makes the template instance as a child at the local origin, named like the template (the name
     // course files store), with every physics body in it held fixed. Nothing without MyAsset.

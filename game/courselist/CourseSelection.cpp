@@ -1,4 +1,4 @@
-#include "game/courses/CourseSelection.h"
+#include "game/courselist/CourseSelection.h"
 
 #include "game/services/LocaText.h"
 
@@ -14,15 +14,15 @@
 #include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/PackagedCourses.h"
 #include "game/core/scene/SceneLoader.h"
 #include "game/core/services/GameServices.h"
+#include "game/core/services/IObstacleCourse.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
+#include "game/courselist/CourseSelectionEntry.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/CourseSelectionEntry.h"
-#include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/courses/PackagedCourses.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
@@ -119,7 +119,7 @@ void CourseSelection::OnFrame() {
     if (!setCam || !BasicSceneLogic::instance) return;
     // The location scene shows the arena without a course or horse while the list is up.
     if (Game* game = Game::instance()) game->SetCam(CamType::riding);
-    ObstacleCourseManager::DeletePlayer();
+    GameServices::Get<IObstacleCourse>(world()).DeletePlayer();
     BasicSceneLogic::SetSceneState(SceneState::courseSelection);
     setCam = false;
 }
@@ -298,8 +298,7 @@ void CourseSelection::LoadCourse(CourseSelectionEntry& entry, bool editor) {
         if (editor) CourseSaveData::SavedUserFileName = CourseData::FileNameOf(entry.FilePath);
     }
     BasicSceneLogic::SetSceneState(editor ? SceneState::editor : SceneState::riding);
-    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance)
-        manager->SetTestAreaType(editor ? TestAreaType::editor : TestAreaType::riding);
+    GameServices::Get<IObstacleCourse>(world()).SetTestArea(editor);
 }
 
 void CourseSelection::OnLoadEditor() {
@@ -307,8 +306,7 @@ void CourseSelection::OnLoadEditor() {
     CourseSaveData::ClearSelection();
     editorMode = true;
     BasicSceneLogic::SetSceneState(SceneState::editor);
-    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance)
-        manager->SetTestAreaType(TestAreaType::editor);
+    GameServices::Get<IObstacleCourse>(world()).SetTestArea(true);
 }
 
 void CourseSelection::DeleteCourse(CourseSelectionEntry& entry) {

@@ -1,4 +1,4 @@
-#include "game/cameras/PhysicsLink.h"
+#include "game/core/physics/PhysicsLink.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -69,16 +69,16 @@ private:
 RideResult RunScriptedRide(engine::World& world, const std::function<void()>& runFrame, RideTiming timing,
                            double maxSeconds);
 
-// The riding screen's ride, installed by the run screens: rides through the screen's flow and
-// fills the result. False when no riding screen is there; the plain scripted ride runs then.
-// With `tapAtEnd` the rider taps the screen right after the course end, as an impatient child.
+// The riding screen's ride: rides through the screen's flow and fills the result. False when no
+// riding screen is there; the plain scripted ride runs then. With `tapAtEnd` the rider taps the
+// screen right after the course end, as an impatient child.
 // With `jumpOnly` the rider leaves the steering to the device tilt (and the horse).
 struct RideOptions {
     double maxSeconds = 180.0;
     bool tapAtEnd = false;
     bool jumpOnly = false;
 };
-inline std::function<bool(RideTiming timing, const RideOptions& options, RideResult& result)>
-    rideThroughScreen;
+bool RideThroughScreen(engine::ScenarioRunner& runner, engine::ScenarioHost& host, RideTiming timing,
+                       const RideOptions& options, RideResult& result);
 
 void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);

@@ -1,17 +1,12 @@
-#include "game/core/scene/EditorObjectAsset.h"
+#include "game/courses/EditorObjectAsset.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Prefab.h"
-#include "game/riding/obstacles/PhysicsBodies.h"
-#include "game/riding/obstacles/PlayerSpawn.h"
+#include "game/core/physics/PhysicsBodies.h"
 
 bool SceneEditorObject::isPlayerSpawn() const {
-    return playerSpawn() != nullptr;
-}
-
-PlayerSpawn* SceneEditorObject::playerSpawn() const {
-    EditorObjectAsset* asset = MyAsset.get();
-    return asset ? dynamic_cast<PlayerSpawn*>(asset) : nullptr;
+    const EditorObjectAsset* asset = MyAsset.get();
+    return asset && asset->isPlayerSpawn();
 }
 
 std::string SceneEditorObject::StoredName() const {

@@ -1,4 +1,4 @@
-#include "game/riding/obstacles/PhysicsBodies.h"
+#include "game/core/physics/PhysicsBodies.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"

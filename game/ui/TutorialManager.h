@@ -1,0 +1,76 @@
+#pragma once
+// The overlay that shows one tutorial step at a time: a message box with the step's text (and
+// picture), a bobbing hand or arrow at the step, and an acknowledge button when the step asks
+// for one. There is one per world, found through the world's services (not a process-wide
+// instance), so a test world never sees the game's overlay. With the player's tutorial switch
+// off no step is started. A chain of completed or disabled steps is skipped forward in a loop
+// that stops when a step repeats, so a chain that points back at itself cannot hang the game.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/core/services/IScreens.h"
+#include "game/ui/TutorialStep.h"
+
+#include <string>
+
+namespace engine {
+class Transform;
+class World;
+} // namespace engine
+
+namespace UISystem {
+
+class TutorialManager : public engine::Component, public ITutorial {
+public:
+    engine::Ref<engine::GameObject> hand, arrow, fingerTarget, arrowTarget;
+    engine::Ref<engine::GameObject> tutorialAknowledgeButton, tutorialMessagBox, tutorialText, tutorialImage;
+    // The movable rectangle that follows the step (the manager's own object when unset).
+    engine::Ref<engine::GameObject> rectTrans;
+    float animationMoveDistance = -30.0f;
+    float animationMoveSpeed = 5.0f;
+
+    engine::Event<> OnTutorialClosed;
+
+    void VisitFields(engine::FieldArchive& a) override;
+
+    // The world's overlay, or none when its scene is not loaded.
+    static TutorialManager* Of(engine::World& world);
+    // Shows the step through the world's overlay; false when nothing is shown.
+    static bool Offer(engine::World& world, TutorialStep* step);
+
+    bool SetTutorial(TutorialStep* step);
+    void CloseTutorial();
+    // A step is on screen and tutorials are switched on.
+    bool IsActive() const;
+    TutorialStep* currentTutorial() const { return m_current.get(); }
+    // The text shown in the message box right now (the id itself when it has no text).
+    const std::string& shownText() const { return m_shownText; }
+    bool TutorialsEnabled() const;
+
+    void SetParent(engine::Transform* parent);
+    void ResetParent();
+    engine::Transform* GetRectParent() const;
+    void OnTutorialAknowledgePressed();
+    // A scene that took the overlay under one of its objects gives it back before it goes.
+    void RestoreOverlay() override { ResetParent(); }
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
+    void OnDestroyed() override;
+
+private:
+    engine::Transform& Rect() const;
+    void ShowPointer(engine::GameObject* holder, bool show, const TutorialStep& step);
+    engine::Ref<TutorialStep> m_current;
+    engine::Transform* m_originalParent = nullptr;
+    std::string m_shownText;
+    double m_startTime = 0.0;
+    bool m_needPositioning = false;
+    bool m_positionPending = false;
+    engine::SubscriptionSet m_subscriptions;
+};
+
+} // namespace UISystem

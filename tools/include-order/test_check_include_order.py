@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The include-order rule on a tiny tree: the base may not reach a feature, a feature may not reach
+another feature, a new folder is a feature of its own, and what layers.txt allows by name passes."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.path.join(HERE, "check_include_order.py")
+
+LAYERS = """
+engine               engine
+game                 wiring
+game/core            base
+game/ui              base
+game/riding          feature riding
+game/store           feature store
+allow game/riding/Hud.cpp game/store/Store.h
+"""
+
+
+class IncludeOrder(unittest.TestCase):
+    def run_on(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text)
+            layers = os.path.join(root, "layers.txt")
+            with open(layers, "w", encoding="utf-8") as f:
+                f.write(LAYERS)
+            done = subprocess.run([sys.executable, "-B", CHECKER, "--root", root, "--layers", layers],
+                                  capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_tree_in_order_passes(self):
+        code, out = self.run_on({
+            "engine/core/World.h": '#pragma once\n#include <vector>\n',
+            "game/core/Game.h": '#include "engine/core/World.h"\n#include "game/ui/UIManager.h"\n',
+            "game/ui/UIManager.h": '#include "game/core/Game.h"\n',
+            "game/riding/horse/Horse.cpp": '#include "game/riding/run/Run.h"\n#include "game/core/Game.h"\n',
+            "game/GameSetup.cpp": '#include "game/riding/Run.h"\n#include "game/store/Store.h"\n',
+            "game/riding/Hud.cpp": '#include "game/store/Store.h"\n',  # allowed by name
+        })
+        self.assertEqual(code, 0, out)
+
+    def test_each_wrong_include_is_named(self):
+        cases = [
+            ("engine/core/World.cpp", '#include "game/core/Game.h"\n', "engine includes game/core/Game.h"),
+            ("game/core/Game.cpp", '#include "game/riding/Run.h"\n', "base includes game/riding/Run.h"),
+            ("game/riding/Run.cpp", '  #  include "game/store/Store.h"\n', "feature riding includes"),
+            # A folder nobody listed yet is a feature of its own: it may not reach riding either.
+            ("game/editor/Tool.cpp", '#include "game/riding/Run.h"\n', "feature editor includes"),
+            ("game/store/Shop.cpp", '#include "game/editor/Tool.h"\n', "(feature editor)"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                code, out = self.run_on({path: text})
+                self.assertEqual(code, 1, out)
+                self.assertIn(path + ":1:", out)
+                self.assertIn(expected, out)
+
+    def test_system_and_outside_includes_are_not_judged(self):
+        code, out = self.run_on({"game/core/Game.cpp": '#include <gtest/gtest.h>\n#include "nlohmann/json.hpp"\n'})
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
