@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/courses/EditorObjectAsset.h"
 #include "game/core/services/GameServices.h"
+#include "game/courses/EditorObjectAsset.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 
 namespace {
