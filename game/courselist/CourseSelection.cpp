@@ -199,7 +199,7 @@ void CourseSelection::Fill() {
         name->SetId(location->locaID);
     else
         Widgets::SetText(locationText.get(), location->locationName);
-    game->store().SetInt(std::string(PersistentKeys::parcourStarted.prefix) + location->id, 1);
+    PersistentKeys::Mark(game->store(), PersistentKeys::parcourStarted.For(location->id));
     GameServices::Get<ITutorial>(world()).RestoreOverlay();
 
     if (customMode)

@@ -87,8 +87,7 @@ void WorldMapLocation::Refresh(bool firstStart) {
             }
         }
     }
-    const bool visited =
-        game && game->store().HasKey(std::string(PersistentKeys::parcourStarted.prefix) + id);
+    const bool visited = game && game->store().HasKey(PersistentKeys::parcourStarted.For(id).name);
     SetActive(objNew, state == State::available && !visited);
 }
 

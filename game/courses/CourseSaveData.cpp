@@ -14,12 +14,17 @@ std::string Key(std::string_view course, std::string_view suffix) {
 
 CourseUserStats ReadStats(const engine::KeyValueStore& store, std::string_view course) {
     CourseUserStats s;
-    s.completionTime = store.GetFloat(Key(course, CourseSaveData::completionTimeKey), -1.0f);
-    s.recordTime = store.GetFloat(Key(course, CourseSaveData::recordTimeKey), -1.0f);
-    s.starCount = store.GetInt(Key(course, CourseSaveData::starCountKey), -1);
-    s.recordStarCount = store.GetInt(Key(course, CourseSaveData::recordStarCountKey), -1);
-    s.recordErrorPoints = store.GetInt(Key(course, CourseSaveData::recordErrorCountKey), -1);
-    s.lastErrorPoints = store.GetInt(Key(course, CourseSaveData::errorCountKey), -1);
+    s.completionTime = store.GetFloat(Key(course, CourseSaveData::completionTimeKey),
+                                      PersistentKeys::completionTime.fallback);
+    s.recordTime =
+        store.GetFloat(Key(course, CourseSaveData::recordTimeKey), PersistentKeys::recordTime.fallback);
+    s.starCount = store.GetInt(Key(course, CourseSaveData::starCountKey), PersistentKeys::starCount.fallback);
+    s.recordStarCount =
+        store.GetInt(Key(course, CourseSaveData::recordStarCountKey), PersistentKeys::recordStars.fallback);
+    s.recordErrorPoints = store.GetInt(Key(course, CourseSaveData::recordErrorCountKey),
+                                       PersistentKeys::recordErrorCount.fallback);
+    s.lastErrorPoints =
+        store.GetInt(Key(course, CourseSaveData::errorCountKey), PersistentKeys::errorCount.fallback);
     return s;
 }
 
@@ -98,15 +103,17 @@ void CourseSaveData::SaveCourseUserStats(std::string_view coursePath, float comp
     if (!store) return;
     const std::string course = StatsKey(coursePath);
     CarryOverAbsoluteKey(*store, coursePath, course);
-    const float recordTime = store->GetFloat(Key(course, recordTimeKey), -1.0f);
-    const int32_t recordStars = store->GetInt(Key(course, recordStarCountKey), -1);
+    const float recordTime = store->GetFloat(Key(course, recordTimeKey), PersistentKeys::recordTime.fallback);
+    const int32_t recordStars =
+        store->GetInt(Key(course, recordStarCountKey), PersistentKeys::recordStars.fallback);
     int32_t recordErrors = store->GetInt(Key(course, recordErrorCountKey), kNoRecordErrors);
     // The edit of a played user course stores -1 as record errors; read that as "no record", or
     // no later ride could ever set a record on the course again.
     if (recordErrors < 0) recordErrors = kNoRecordErrors;
 
     if (starCount > 0 && recordStars < 0 && !isUser) {
-        store->SetInt(unlockedCountKey, store->GetInt(unlockedCountKey, 0) + 1);
+        store->SetInt(unlockedCountKey,
+                      store->GetInt(unlockedCountKey, PersistentKeys::unlockedCount.fallback) + 1);
     }
     const bool newRecord = errorPoints < recordErrors || (errorPoints == recordErrors &&
                                                           (completionTime < recordTime || recordTime < 0.0f));
@@ -131,9 +138,11 @@ CourseUserStats CourseSaveData::GetCourseUserStats(std::string_view savePath, st
     // would delete what it had just written.
     if (wrongSavekey.empty() || wrongSavekey == savekey || wrongSavekey == savePath) return current;
 
-    const float legacyRecordTime = store->GetFloat(Key(wrongSavekey, recordTimeKey), -1.0f);
+    const float legacyRecordTime =
+        store->GetFloat(Key(wrongSavekey, recordTimeKey), PersistentKeys::recordTime.fallback);
     if (!(legacyRecordTime > 0.0f)) return current;
-    const int32_t legacyErrors = store->GetInt(Key(wrongSavekey, recordErrorCountKey), -1);
+    const int32_t legacyErrors =
+        store->GetInt(Key(wrongSavekey, recordErrorCountKey), PersistentKeys::recordErrorCount.fallback);
     const bool legacyBetter =
         (legacyErrors >= 0 && current.recordErrorPoints < 0) ||
         (legacyErrors >= 0 && legacyErrors < current.recordErrorPoints) ||
@@ -157,7 +166,7 @@ void CourseSaveData::DeleteCourseStats(std::string_view course) {
 
 int32_t CourseSaveData::GetTotalUnlockedCourses() {
     engine::KeyValueStore* store = StoreOrLog("GetTotalUnlockedCourses");
-    return store ? store->GetInt(unlockedCountKey, 0) : 0;
+    return store ? store->GetInt(unlockedCountKey, PersistentKeys::unlockedCount.fallback) : 0;
 }
 
 void CourseSaveData::SetLastPlayedCourseIndex(std::string_view location, int32_t index) {
@@ -169,5 +178,7 @@ void CourseSaveData::SetLastPlayedCourseIndex(std::string_view location, int32_t
 
 int32_t CourseSaveData::GetLastPlayedCourseIndex(std::string_view location) {
     engine::KeyValueStore* store = StoreOrLog("GetLastPlayedCourseIndex");
-    return store ? store->GetInt(Key(lastPlayedCourseIndexKey, location), 0) : 0;
+    return store ? store->GetInt(Key(lastPlayedCourseIndexKey, location),
+                                 PersistentKeys::lastPlayedCourseIndex.fallback)
+                 : 0;
 }

@@ -3,6 +3,7 @@
 // and fuzzed apart from the store: the current "IngameStore3" value and the older
 // "ItemStoreNew" one, which is only ever read. Neither parser throws; every number is read as a
 // 32-bit whole number, and a value that does not read is rejected as a whole.
+#include "game/core/PersistentKeys.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +12,15 @@
 namespace Store {
 
 struct SaveKeys {
-    static constexpr std::string_view savekey = "IngameStore3";
-    static constexpr std::string_view savekeyOld = "ItemStoreNew";
-    static constexpr std::string_view savekeyFirstStart = "FirstStart";
+    static constexpr std::string_view savekey = PersistentKeys::ingameStore3.name;
+    static constexpr std::string_view savekeyOld = PersistentKeys::itemStoreNew.name;
+    static constexpr std::string_view savekeyFirstStart = PersistentKeys::firstStart.name;
     // Transaction ids of money purchases already credited, each followed by "|", written in the
     // same flush as the credit: a purchase the service delivers again is never paid twice.
-    static constexpr std::string_view savekeyTransactions = "IngameStoreTransactions";
+    static constexpr std::string_view savekeyTransactions = PersistentKeys::ingameStoreTransactions.name;
     // A saved state that could not be read is copied here (then ".rejected2" and so on) before
     // anything new is saved, so the player's old balance is never lost to a new one.
-    static constexpr std::string_view savekeyRejected = "IngameStore3.rejected";
+    static constexpr std::string_view savekeyRejected = PersistentKeys::ingameStore3Rejected.name;
 };
 
 // The newest ids are kept; a service redelivers only purchases it has not yet closed.

@@ -5,6 +5,7 @@
 // reward records keep pointers to them. Not a component: a plain record with its own load/save.
 #include "engine/core/EnumNames.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/PersistentKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ public:
 
     static constexpr int kTypeCount = static_cast<int>(Type::COUNT);
     static constexpr int kCategoryCount = static_cast<int>(Category::COUNT);
-    static constexpr std::string_view kKeyPrefix = "item_";
+    static constexpr std::string_view kKeyPrefix = PersistentKeys::item.prefix;
     static constexpr std::string_view kValuePlaceholder = "%VALUE%";
 
     Item() = default;

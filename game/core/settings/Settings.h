@@ -8,6 +8,7 @@
 // children's game). Lives in the popup layer of the UI's scene.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/core/PersistentKeys.h"
 #include "game/ui/Popup.h"
 
 #include <cstdint>
@@ -22,9 +23,9 @@ class Settings : public UISystem::Popup {
 public:
     enum class ParentalSection : int32_t { undef = 0, agb = 1, mail = 2 };
 
-    static constexpr std::string_view kKeyTutorial = "tutorialActive";
-    static constexpr std::string_view kKeySound = "sound";
-    static constexpr std::string_view kKeyMusic = "music";
+    static constexpr std::string_view kKeyTutorial = PersistentKeys::tutorialActive.name;
+    static constexpr std::string_view kKeySound = PersistentKeys::sound.name;
+    static constexpr std::string_view kKeyMusic = PersistentKeys::music.name;
     static constexpr const char* kMailSubject = "Game Feedback!";
     static constexpr const char* kMailBody = "tell us what you think!";
 

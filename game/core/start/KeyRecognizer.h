@@ -3,6 +3,7 @@
 // screens mark only new ones. Loaded at creation from "IDsDecoRecognizer" (ids joined with "|"),
 // saved when the app pauses and when it goes away. Persistent; the first one is `instance()`.
 #include "engine/core/Component.h"
+#include "game/core/PersistentKeys.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 class KeyRecognizer : public engine::Component {
 public:
-    static constexpr std::string_view saveKey = "IDsDecoRecognizer";
+    static constexpr std::string_view saveKey = PersistentKeys::idsDecoRecognizer.name;
 
     std::vector<std::string> knownItems;
 

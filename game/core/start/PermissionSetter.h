@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/services/OperatingSystem.h"
+#include "game/core/PersistentKeys.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class AsyncOperation;
 
 class PermissionSetter : public engine::Component {
 public:
-    static constexpr std::string_view keyNew = "savegame1";
+    static constexpr std::string_view keyNew = PersistentKeys::savegame1.name;
     static inline const std::vector<std::string> permissions = {"android.permission.WRITE_EXTERNAL_STORAGE"};
 
     engine::Ref<engine::GameObject> requestPopupText;

@@ -6,6 +6,7 @@
 // scene button a player pressed are reported too. Persistent (survives scene loads); the first
 // one is `instance()`.
 #include "engine/core/Component.h"
+#include "game/core/PersistentKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,9 @@ class TestGroupLogic : public engine::Component {
 public:
     enum class MainSceneButton : int32_t { nothing = 0, care = 1, challenge = 2, editor = 3, store = 4 };
 
-    static constexpr std::string_view keySessionLength = "last_session_length_before_pause";
-    static constexpr std::string_view keySessionEnd = "last_session_end";
-    static constexpr std::string_view keyNumSessions = "numSessions";
+    static constexpr std::string_view keySessionLength = PersistentKeys::lastSessionLengthBeforePause.name;
+    static constexpr std::string_view keySessionEnd = PersistentKeys::lastSessionEnd.name;
+    static constexpr std::string_view keyNumSessions = PersistentKeys::numSessions.name;
     static constexpr double maxPausePerSession = 1800.0;
 
     std::string testGroup = "B";

@@ -7,6 +7,7 @@
 // group on its panel below the UI manager, published as instance from creation to destruction.
 #include "engine/core/Math.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/PersistentKeys.h"
 #include "game/riding/run/RunScoring.h"
 #include "game/ui/UIGroup.h"
 
@@ -33,7 +34,7 @@ struct DifficultyCoinRewardPair {
 class CourseEnd : public UISystem::UIGroup {
 public:
     static inline CourseEnd* instance = nullptr;
-    static constexpr std::string_view kRewardedVideoHintKey = "TUTORIAL_REWARDEDVIDEO";
+    static constexpr std::string_view kRewardedVideoHintKey = PersistentKeys::tutorialRewardedVideo.name;
 
     // Authored.
     std::vector<DifficultyCoinRewardPair> difficultyRewards;
