@@ -8,13 +8,12 @@
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IObstacleCourse.h"
 #include "game/courses/editor/EditorPlacementDrag.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 #include "game/courses/editor/SelectionMarker.h"
-#include "game/riding/obstacles/Obstacle.h"
-#include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/ui/input/InputListenersBehaviour.h"
 #include "game/ui/input/SceneInput.h"
 
@@ -72,7 +71,8 @@ EditorObjectAsset* EditorSession::SpawnAsset() {
     if (!scene || !scenes) return nullptr;
     for (const AssetPath& entry : scene->assets().assetsNames)
         if (engine::GameObject* t = scenes->templates().Get(entry.path))
-            if (auto* spawn = t->GetComponent<PlayerSpawn>()) return spawn;
+            if (auto* asset = t->GetComponent<EditorObjectAsset>(); asset && asset->isPlayerSpawn())
+                return asset;
     return nullptr;
 }
 
@@ -102,9 +102,8 @@ void EditorSession::Open() {
     }
     SetEditing(true);
     t->Init();
-    ObstacleCourseManager::DeletePlayer();
-    if (ObstacleCourseManager* manager = ObstacleCourseManager::instance)
-        manager->SetTestAreaType(TestAreaType::editor);
+    GameServices::Get<IObstacleCourse>(world()).DeletePlayer();
+    GameServices::Get<IObstacleCourse>(world()).SetTestArea(true);
     // Normal view at once, ordering off, the list drag on: as if ordering mode had just been left.
     ExitObstacleOrderMode(true);
     if (!t->HasPlayerSpawn()) {
@@ -115,14 +114,8 @@ void EditorSession::Open() {
             engine::Log::Error("EditorSession.Open: the location has no start point template");
     }
     if (engine::GameObject* root = SceneObjectsTools::ObstacleRoot())
-        for (Obstacle* obstacle : root->GetComponentsInChildren<Obstacle>(true)) {
+        for (EditorObjectAsset* obstacle : root->GetComponentsInChildren<EditorObjectAsset>(true))
             obstacle->mode = EditorObjectAsset::Mode::editor;
-            obstacle->Initialize();
-        }
-    for (SceneEditorObject* obj : SceneObjectsTools::PlacedObjects())
-        if (PlayerSpawn* spawn =
-                obj->LoadedAsset ? dynamic_cast<PlayerSpawn*>(obj->LoadedAsset.get()) : nullptr)
-            spawn->SetMarkerVisible(true);
     t->UpdateObstacleOrderVisualization();
     if (SceneEditorObject* autoSelect = m_objectAutoSelect.get()) t->SelectSceneObj(autoSelect);
 }

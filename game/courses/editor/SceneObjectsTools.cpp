@@ -11,8 +11,6 @@
 #include "game/courses/editor/EditorCommands.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SelectionMarker.h"
-#include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/obstacles/PlayerSpawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,9 +100,11 @@ OverlapSensor* SceneObjectsTools::SensorOf(const SceneEditorObject& obj) {
 }
 
 engine::LineRenderer* SceneObjectsTools::OrderLine() const {
-    const ObstacleCourseManager* manager = ObstacleCourseManager::instance;
-    engine::GameObject* line = manager ? manager->GetObstacleOrderLine() : nullptr;
-    return line ? line->GetComponent<engine::LineRenderer>() : nullptr;
+    // The course manager's order line, found by name: the rig is a template placed in each scene.
+    for (engine::GameObject* root : world().LiveRoots())
+        for (engine::LineRenderer* line : root->GetComponentsInChildren<engine::LineRenderer>(true))
+            if (line->gameObject().name() == "OrderLine") return line;
+    return nullptr;
 }
 
 void SceneObjectsTools::MenuTarget(SceneEditorObject* target) {
