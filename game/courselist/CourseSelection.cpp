@@ -24,6 +24,7 @@
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/PackagedCourses.h"
 #include "game/services/LocaManager.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -180,6 +181,8 @@ CourseSelectionEntry* CourseSelection::MakeEntry(const std::string& templatePath
 void CourseSelection::Fill() {
     const Game* game = Game::instance();
     const ParcourInfo* location = game ? game->selectedParcours() : nullptr;
+    // The hint may sit under one of the old cards; it comes home before they go.
+    GameServices::Get<ITutorial>(world()).RestoreOverlay();
     ClearEntries();
     if (!location) {
         engine::Log::Error("CourseSelection.Fill: no location selected");
@@ -207,6 +210,9 @@ void CourseSelection::Fill() {
     else
         LoadSystemCourses(*location);
     SetActive(newCourseButton, customMode);
+    if (!courses.empty())
+        if (CourseSelectionEntry* first = courses.front().get(); first && first->firstCourseTutorial)
+            UISystem::TutorialManager::Offer(world(), first->firstCourseTutorial.get());
     SetListIndex(CourseSaveData::GetLastPlayedCourseIndex(LastPlayedKey(*location, customMode)));
 }
 

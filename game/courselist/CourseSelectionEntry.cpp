@@ -13,6 +13,7 @@
 #include "game/courses/PackagedCourses.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -61,6 +62,7 @@ void CourseSelectionEntry::VisitFields(engine::FieldArchive& a) {
     a("badgeInfos", badgeInfos);
     a("difficultyScrollBar", difficultyScrollBar);
     a("disabledOnLockObjects", disabledOnLockObjects);
+    a("firstCourseTutorial", firstCourseTutorial);
 }
 
 void CourseSelectionEntry::OnCreated() {
@@ -188,6 +190,9 @@ void CourseSelectionEntry::OnButton(const std::string& id) {
         if (!IsPlayable) return ShowText("TUTORIAL_COURSESELECTION");
         if (courseData->Damaged()) return ShowText("COURSE_DAMAGED");
         if (courseData->CompletionTimeTarget() < 0) return ShowText("TARGET_TIME_MISSING");
+        if (UISystem::TutorialStep* hint = firstCourseTutorial.get(); hint && !hint->IsCompleted())
+            hint->SetCompleted();
+        if (auto* tutorial = UISystem::TutorialManager::Of(world())) tutorial->CloseTutorial();
         if (Game* game = Game::instance()) game->SelectCourse(courseData);
         owner->LoadCourse(*this, false);
     } else if (id == "edit") {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/courses/CourseData.h"
+#include "game/ui/TutorialStep.h"
 
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ public:
     std::vector<Badge> badgeInfos;
     engine::Ref<engine::GameObject> difficultyScrollBar;
     std::vector<engine::Ref<engine::GameObject>> disabledOnLockObjects;
+    // The hint that points a first-time player at the first course (may be absent).
+    engine::Ref<UISystem::TutorialStep> firstCourseTutorial;
 
     // Run time, filled by Initialize.
     CourseSelection* owner = nullptr;
