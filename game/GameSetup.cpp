@@ -9,6 +9,7 @@
 #include "game/core/services/PlayerStorage.h"
 #include "game/core/start/StartSetup.h"
 #include "game/courselist/CourseListSetup.h"
+#include "game/courses/editor/EditorSetup.h"
 #include "game/economy/EconomySetup.h"
 #include "game/horses/HorsesSetup.h"
 #include "game/riding/horse/HorseScenarioCommands.h"
@@ -33,6 +34,7 @@ void RegisterComponents() {
     RegisterRunComponents();
     RegisterStartComponents();
     RegisterStableComponents();
+    RegisterEditorComponents();
 }
 
 void InstallServices(engine::World& world) {
@@ -69,6 +71,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterRunScenarioCommands(runner, host);
     RegisterStartScenarioCommands(runner, host);
     RegisterStableScenarioCommands(runner, host);
+    RegisterEditorScenarioCommands(runner, host);
 }
 
 } // namespace game

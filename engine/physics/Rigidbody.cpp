@@ -40,6 +40,9 @@ void Rigidbody::SetAngularDrag(float angularDrag) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (m_isKinematic == kinematic) return;
     m_isKinematic = kinematic;
+    // A body not built yet is built kinematic or not from this flag; building it now would rebuild
+    // the whole scene's bodies for every obstacle the editor places.
+    if (m_registered && !m_body) return;
     if (PhysicsStage* s = Stage()) s->ApplyBodySettings(*this);
 }
 

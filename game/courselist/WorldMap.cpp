@@ -15,6 +15,9 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
+#include <array>
+#include <string>
+
 using UISystem::UIManager;
 using UISystem::UIStateID;
 
@@ -26,8 +29,13 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-constexpr const char* kFirstStartKeys[] = {"TUTORIAL_REWARDEDVIDEO", "tutorialStepTUTORIAL_WINPOPUP_PREMIUM",
-                                           "tutorialStepTUTORIAL_WINPOPUP"};
+// The first ride's result leaves one of these behind (the rewarded-video hint or a win-popup
+// tutorial step); until then every location but the current one waits.
+std::array<std::string, 3> FirstStartKeys() {
+    return {std::string(PersistentKeys::tutorialRewardedVideo.name),
+            PersistentKeys::tutorialStep.For("TUTORIAL_WINPOPUP_PREMIUM").name,
+            PersistentKeys::tutorialStep.For("TUTORIAL_WINPOPUP").name};
+}
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (engine::GameObject* o = go.get()) o->SetActive(active);
@@ -127,7 +135,7 @@ void WorldMap::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
 bool WorldMap::IsFirstStart() {
     const Game* game = Game::instance();
     if (!game) return false;
-    for (const char* key : kFirstStartKeys)
+    for (const std::string& key : FirstStartKeys())
         if (game->store().HasKey(key)) return false;
     return true;
 }

@@ -4,8 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
+#include "game/cameras/CameraAnimation.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/Game.h"
 #include "game/core/inventory/Inventory.h"
+#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
@@ -113,18 +118,36 @@ void BoosterSelection::Show(bool show, UIStateID newState, UIStateID lastState, 
                             const std::vector<std::string>& parameters) {
     if (show && !uiShow) {
         Fill();
-        if (hooks().showPreStartCamera) hooks().showPreStartCamera();
+        ShowPreStartCamera();
     }
     UIGroup::Show(show, newState, lastState, instant, parameters);
 }
 
+void BoosterSelection::ShowPreStartCamera() const {
+    if (courseQuestions.showPreStartCamera) {
+        courseQuestions.showPreStartCamera();
+        return;
+    }
+    // The riding camera looks at the location's slowly turning pre-start view while the player
+    // chooses; without a camera rig or a parcours scene nothing moves.
+    PlayerCamera* camera = PlayerCamera::Instance;
+    const BasicSceneLogic* scene = BasicSceneLogic::instance;
+    engine::GameObject* anchor = scene ? scene->PreStartCameraAnimation() : nullptr;
+    const CameraAnimation* animation = anchor ? anchor->GetComponent<CameraAnimation>() : nullptr;
+    if (camera && animation && animation->cameraTarget)
+        camera->SetControlOptions(animation->cameraTarget.get(), nullptr);
+}
+
+int32_t BoosterSelection::LastPlayedCourse() const {
+    return courseQuestions.lastPlayedCourseIndex ? courseQuestions.lastPlayedCourseIndex()
+                                                 : Game::LastPlayedCourseIndex();
+}
+
 bool BoosterSelection::BoostersShown() const {
-    const Hooks& h = hooks();
-    if (h.editorMode && h.editorMode()) return false;
-    if (!h.boostersAllowed) return true;
-    const int32_t course =
-        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : Game::LastPlayedCourseIndex();
-    return h.boostersAllowed(course);
+    const CourseQuestions& q = courseQuestions;
+    if (q.editorMode ? q.editorMode() : CourseSelectionFlags::editorMode) return false;
+    const int32_t course = LastPlayedCourse();
+    return q.boostersAllowed ? q.boostersAllowed(course) : SceneSpecificData::CheckBoosterEnabled(course);
 }
 
 void BoosterSelection::Fill() {
@@ -163,13 +186,12 @@ void BoosterSelection::Fill() {
 
     SetVisible(boosterList.get(), BoostersShown());
 
-    const Hooks& h = hooks();
-    const bool custom = h.customMode && h.customMode();
-    const int32_t course =
-        h.lastPlayedCourseIndex ? h.lastPlayedCourseIndex() : Game::LastPlayedCourseIndex();
+    const CourseQuestions& q = courseQuestions;
+    const bool custom = q.customMode ? q.customMode() : CourseSelectionFlags::customMode;
+    const int32_t course = LastPlayedCourse();
     std::string parcour;
-    if (h.selectedParcourId) {
-        parcour = h.selectedParcourId();
+    if (q.selectedParcourId) {
+        parcour = q.selectedParcourId();
     } else if (const Game* game = Game::instance(); game && game->selectedParcours()) {
         parcour = game->selectedParcours()->id;
     }

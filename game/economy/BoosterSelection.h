@@ -62,8 +62,10 @@ public:
         void VisitFields(engine::FieldArchive& a);
     };
 
-    // Where the screen asks the course flow. Installed by the scene flow; empty means default.
-    struct Hooks {
+    // What the screen asks of the course flow. Each question is answered by the scene flow's own
+    // state (the course selection flags, the location's settings, the game state's selection and
+    // the riding camera); a test of this one screen may answer one differently by setting it here.
+    struct CourseQuestions {
         // The course was opened from the course editor (no boosters then).
         std::function<bool()> editorMode;
         // The course list shows the player's own courses (no hints then).
@@ -77,10 +79,7 @@ public:
         // Puts the riding camera on the scene's pre-start target.
         std::function<void()> showPreStartCamera;
     };
-    static Hooks& hooks() {
-        static Hooks h;
-        return h;
-    }
+    CourseQuestions courseQuestions;
 
     // Authored.
     engine::Ref<engine::GameObject> boosterList;
@@ -118,6 +117,8 @@ protected:
 private:
     void HideTemplates();
     bool BoostersShown() const;
+    int32_t LastPlayedCourse() const;
+    void ShowPreStartCamera() const;
 
     static inline BoosterSelection* s_instance = nullptr;
 };

@@ -11,9 +11,6 @@ namespace Economy {
 
 // Names the economy's components for content files (once per process).
 void RegisterEconomyComponents();
-// The booster selection's questions to the course flow: editor and own-course modes, the
-// location's booster-free course indices, the pre-start camera. Part of the registration.
-void InstallBoosterSelectionHooks();
 // add-item, expect-item, boosters.
 void RegisterEconomyScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host);
 

@@ -21,6 +21,7 @@
 #include "game/ui/input/IClickable.h"
 #include "game/ui/input/InputListenersBehaviour.h"
 #include "game/ui/input/SceneInput.h"
+#include "game/ui/rewards/UIRewards.h"
 
 #include <cstdlib>
 
@@ -31,6 +32,7 @@ void RegisterUiComponents() {
     r.Register<UIGroup>("UIGroup");
     r.Register<UIGroupAnimator>("UIGroupAnimator");
     r.Register<UIManager>("UIManager");
+    r.Register<UIRewards>("UIRewards");
     r.Register<Switchable>("Switchable");
     r.Register<UIStateButton>("UIStateButton");
     r.Register<OverlayGroup>("OverlayGroup");

@@ -25,12 +25,6 @@ protected:
     BoosterSelection* screen = nullptr;
     engine::GameObject* list = nullptr;
 
-    void SetUp() override { BoosterSelection::hooks() = {}; }
-    void TearDown() override {
-        BoosterSelection::hooks() = {};
-        EconomyFixture::TearDown();
-    }
-
     engine::GameObject& Entry(const char* name, engine::Transform& parent, bool clickable) {
         engine::GameObject& go = world->CreateObject(name, &parent);
         if (clickable) go.AddComponent<engine::Button>();
@@ -170,9 +164,9 @@ TEST_F(BoosterSelectionTest, TheBoosterListFollowsTheEditorModeAndTheCourseIndic
     };
     for (const auto& c : cases) {
         StartScreen();
-        BoosterSelection::hooks().editorMode = [&] { return c.editor; };
-        BoosterSelection::hooks().lastPlayedCourseIndex = [&] { return c.lastPlayed; };
-        BoosterSelection::hooks().boostersAllowed = [&](int32_t index) {
+        screen->courseQuestions.editorMode = [&] { return c.editor; };
+        screen->courseQuestions.lastPlayedCourseIndex = [&] { return c.lastPlayed; };
+        screen->courseQuestions.boostersAllowed = [&](int32_t index) {
             return std::find(c.disabled.begin(), c.disabled.end(), index) == c.disabled.end();
         };
         Visit();
@@ -194,9 +188,9 @@ TEST_F(BoosterSelectionTest, HintsShowOnTheirCourseOfTheirLocationOutsideTheOwnC
                  {false, "beach", 0, false},
                  {false, "meadow", 1, false}};
     for (const auto& c : cases) {
-        BoosterSelection::hooks().customMode = [&] { return c.custom; };
-        BoosterSelection::hooks().selectedParcourId = [&] { return std::string(c.parcour); };
-        BoosterSelection::hooks().lastPlayedCourseIndex = [&] { return c.course; };
+        screen->courseQuestions.customMode = [&] { return c.custom; };
+        screen->courseQuestions.selectedParcourId = [&] { return std::string(c.parcour); };
+        screen->courseQuestions.lastPlayedCourseIndex = [&] { return c.course; };
         Visit();
         EXPECT_EQ(hint.activeSelf(), c.shown) << c.parcour << " " << c.course << " custom " << c.custom;
     }

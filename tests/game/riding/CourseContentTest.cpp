@@ -18,6 +18,7 @@
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/PackagedCourses.h"
+#include "game/courses/editor/EditorSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
@@ -26,6 +27,7 @@
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/ui/UiSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,9 @@ protected:
         engine::RegisterRenderComponents();
         RegisterHorseComponents();
         RegisterRidingComponents();
+        // The scene holds the editor rig, and placed objects carry the editor's markers and footprint.
+        UISystem::RegisterUiComponents();
+        RegisterEditorComponents();
         sounds = InstallFake<ISoundPlayer, RecordingSoundPlayer>(world);
         engine::InstallEngineStages(world);
         scenes = std::make_unique<engine::SceneManager>(

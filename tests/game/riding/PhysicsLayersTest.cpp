@@ -1,6 +1,7 @@
 // The physics layers the game's code tests for are those the content is built with: a layer is
 // named and numbered once, in content/physics_layers.json, and a number in code that drifts from
 // it would make bars, the ground or the horse silently stop being recognised.
+#include "game/courses/editor/SceneObjectsTools.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
@@ -26,6 +27,9 @@ TEST(PhysicsLayersTest, CodeUsesTheLayersOfTheContentTable) {
         {"ground", ObstacleCourseManager::groundLayer},
         {"horseBody", ObstaclePiece::playerCollisionLayer},
         {"horseBody", playerCollisionLayer},
+        {"ground", SceneObjectsTools::GROUND_LAYER},
+        {"editorPick", SceneObjectsTools::kPickLayer},
+        {"editorFootprint", SceneObjectsTools::kFootprintLayer},
     };
     for (const auto& [name, inCode] : cases) {
         ASSERT_TRUE(layers.contains(name)) << name;

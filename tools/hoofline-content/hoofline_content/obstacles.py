@@ -185,9 +185,3 @@ def write(out):
     })
     for kind in KINDS:
         out.json("templates/obstacles/%s.json" % kind, obstacle(kind))
-    out.json("templates/course/SceneObject.json", {
-        "name": "SceneObject",
-        "components": [{"type": "SceneEditorObject", "goalObject": "goal", "selectionMarker": "ring"}],
-        "children": [{"name": "Goal", "id": "goal", "active": False, "position": [0, 3.0, 0]},
-                     {"name": "SelectionMarker", "id": "ring", "active": False}],
-    })

@@ -56,7 +56,7 @@ def scene(loc):
              "publicCheeringAnimator": "crowd", "SceneObjectTemplate": "course/SceneObject",
              "assetDataMap": [{"path": "obstacles/" + n, "name": loc_id + "_" + n} for n in PLACEABLE]},
             {"type": "SceneSpecificData", "courseID": loc_id, "boosterDisabledIndeces": loc["boosterFreeCourses"],
-             "idMusic": loc["music"], "idAtmo": loc["atmosphere"], "idEditorAtmo": loc["atmosphere"],
+             "idMusic": loc["music"], "idAtmo": loc["atmosphere"], "idEditorAtmo": "atmoEditor",
              "idCheerSound1": "cheer1", "idCheerSound2": "cheer2"},
         ]},
         {"name": "Ground", "layer": "ground", "position": [0, -0.5, 0],
@@ -78,6 +78,8 @@ def scene(loc):
         camera_anchor("PreStartCamera", "preStart", [0, 0, -ARENA_HALF_Z + 8], 3.0, 7.0, 20.0),
         camera_anchor("CourseSelectionCamera", "courseSelection", [0, 0, 0], 10.0, 35.0, 6.0),
         {"template": "cameras/RidingCameraRig", "name": "RidingCamera", "position": [0, 6, -ARENA_HALF_Z]},
+        # The course editor: its tools, history and camera rig, live while a course is edited.
+        {"template": "course/EditorRig", "name": "CourseEditor"},
         {"name": "Crowd", "id": "crowd", "position": [ARENA_HALF_X + 6, 0, 0]},
         {"name": "HoofDust", "id": "hoofDust"},
     ]

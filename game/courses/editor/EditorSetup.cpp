@@ -1,0 +1,26 @@
+#include "game/courses/editor/EditorSetup.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/cameras/EditorCameraHandler.h"
+#include "game/cameras/SceneCameraTool.h"
+#include "game/courses/editor/EditorCommands.h"
+#include "game/courses/editor/EditorPlacementDrag.h"
+#include "game/courses/editor/EditorSession.h"
+#include "game/courses/editor/OverlapSensor.h"
+#include "game/courses/editor/RendererFader.h"
+#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/courses/editor/SelectionMarker.h"
+
+void RegisterEditorComponents() {
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<RendererFader>("RendererFader");
+    r.Register<SelectionMarker>("SelectionMarker");
+    r.Register<OrderNumberText>("OrderNumberText");
+    r.Register<OverlapSensor>("OverlapSensor");
+    r.Register<SceneObjectsTools>("SceneObjectsTools");
+    r.Register<EditorCommands>("EditorCommands");
+    r.Register<EditorPlacementDrag>("EditorPlacementDrag");
+    r.Register<EditorSession>("EditorSession");
+    r.Register<EditorCameraHandler>("EditorCameraHandler");
+    r.Register<SceneCameraTool>("SceneCameraTool");
+}
