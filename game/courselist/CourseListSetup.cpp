@@ -41,7 +41,7 @@ void RegisterCourseListScenarioCommands(engine::ScenarioRunner& runner, engine::
     StartLocation::enabled = false;
 
     r.Register("launch", 0, "launch", [&r, &host](const engine::ScenarioRunner::Args&) {
-        // From here on every start is a player's: the location's course list opens.
+        // From here on every start is a player's: the start scene, the start menu, then the stable.
         StartLocation::enabled = true;
         return host.Restart() || r.Fail("the app did not start again");
     });
