@@ -57,10 +57,12 @@ TEST_F(SmallComponentsTest, OnlyTheFirstObjectOfANameSurvivesTheNextScene) {
     Frames(1);
     engine::Scene& next = world->CreateScene("Next");
     world->SetActiveScene(next);
-    engine::GameObject& second = world->CreateObject("X");
-    second.AddComponent<OneInstance>();
+    // The copy is freed by the frame that removes it, so it is watched through a weak handle.
+    engine::GameObject& secondObject = world->CreateObject("X");
+    secondObject.AddComponent<OneInstance>();
+    const engine::Ref<engine::GameObject> second = &secondObject;
     Frames(1);
-    EXPECT_TRUE(second.isDestroyed());
+    EXPECT_EQ(second.get(), nullptr);
     EXPECT_FALSE(first.isDestroyed());
     EXPECT_EQ(world->Find("X"), &first);
 }
