@@ -39,23 +39,7 @@ int Build(const std::filesystem::path& dir, const std::string& soundfont) {
             for (float& v : samples)
                 v *= 0.5f / peak;
         const std::vector<uint8_t> wav = sounds::EncodeWav(samples);
-        // Write beside and rename, so a game running from this build never reads half a file.
-        const std::filesystem::path target = dir / piece.file;
-        const std::filesystem::path temp = dir / (piece.file + ".tmp");
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-            if (!out) {
-                std::fprintf(stderr, "hoofline-music: cannot write %s\n", temp.string().c_str());
-                return 1;
-            }
-        }
-        std::filesystem::rename(temp, target, ec);
-        if (ec) {
-            std::fprintf(stderr, "hoofline-music: cannot write %s: %s\n", target.string().c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+        if (!sounds::WriteFileInPlace(dir / piece.file, wav, "hoofline-music")) return 1;
     }
     return 0;
 }

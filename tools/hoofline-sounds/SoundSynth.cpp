@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -674,6 +676,28 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
         u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
     }
     return out;
+}
+
+bool WriteFileInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
+                      const char* tool) {
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write %s\n", tool, temp.string().c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", tool, target.string().c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace sounds

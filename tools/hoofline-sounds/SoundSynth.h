@@ -4,6 +4,7 @@
 // loop per location. Every sound is a pure function of its name: the same build gives the same
 // bytes. Mono, 16-bit, 44.1 kHz PCM WAV.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ const std::vector<SoundInfo>& AllSounds();
 // Samples in -1..1; empty for an unknown name.
 std::vector<float> Synthesise(const std::string& file);
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples);
+// Writes beside the target and renames, so a game running from this build never reads half a
+// file. On failure prints why, prefixed by the tool's name, and returns false.
+bool WriteFileInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
+                      const char* tool);
 
 } // namespace sounds

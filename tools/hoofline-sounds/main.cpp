@@ -29,23 +29,7 @@ int Build(const std::filesystem::path& dir) {
     }
     for (const sounds::SoundInfo& sound : sounds::AllSounds()) {
         const std::vector<uint8_t> wav = sounds::EncodeWav(sounds::Synthesise(sound.file));
-        // Write beside and rename, so a game running from this build never reads half a file.
-        const std::filesystem::path target = dir / sound.file;
-        const std::filesystem::path temp = dir / (sound.file + ".tmp");
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-            if (!out) {
-                std::fprintf(stderr, "hoofline-sounds: cannot write %s\n", temp.string().c_str());
-                return 1;
-            }
-        }
-        std::filesystem::rename(temp, target, ec);
-        if (ec) {
-            std::fprintf(stderr, "hoofline-sounds: cannot write %s: %s\n", target.string().c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+        if (!sounds::WriteFileInPlace(dir / sound.file, wav, "hoofline-sounds")) return 1;
     }
     return 0;
 }
