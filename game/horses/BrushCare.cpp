@@ -17,8 +17,13 @@ float RubProgress(float done, float needed) {
 
 namespace {
 
-float PixelDistance(const engine::Vec3& a, const engine::Vec3& b) {
-    return glm::length(engine::Vec2{a.x - b.x, a.y - b.y});
+// The length a move on the coat adds: only a move from coat to coat counts, so the way back onto
+// the coat after leaving it adds nothing. Remembers the touch point for the next move.
+float MoveOnCoat(bool& lastOnCoat, engine::Vec3& previous, const engine::Vec3& at) {
+    const float d = lastOnCoat ? glm::length(engine::Vec2{at.x - previous.x, at.y - previous.y}) : 0.0f;
+    lastOnCoat = true;
+    previous = at;
+    return d;
 }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool show) {
@@ -75,12 +80,10 @@ bool BrushCare::OnPressed(const InputData& input) {
     }
     MoveTo(brushObject, hit.point);
     MoveTo(BrushParticlesParent, hit.point);
-    const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
-    m_lastOnCoat = true;
+    const float d = MoveOnCoat(m_lastOnCoat, previousPosition, at);
     if (d > 2.0f && !StableLinks::IsSoundPlaying(world(), "horseBrush"))
         StableLinks::PlaySound(world(), "horseBrush");
     distanceCompleted += d;
-    previousPosition = at;
     OnHorseCareProgress.Raise(RubProgress(distanceCompleted, brushCompleteDistance));
     if (const engine::Camera* cam = engine::Camera::main()) {
         const engine::Vec3 plane = cam->ScreenToWorldPoint({at.x, at.y, cam->nearClipPlane});
@@ -154,12 +157,10 @@ bool StrokeCare::OnPressed(const InputData& input) {
     }
     Show(strokeParticlesParent, true);
     MoveTo(strokeParticlesParent, hit.point);
-    const float d = m_lastOnCoat ? PixelDistance(at, previousPosition) : 0.0f;
-    m_lastOnCoat = true;
+    const float d = MoveOnCoat(m_lastOnCoat, previousPosition, at);
     if (d > 2.0f && !StableLinks::IsSoundPlaying(world(), "horseStroke"))
         StableLinks::PlaySound(world(), "horseStroke");
     distanceCompleted += d;
-    previousPosition = at;
     OnHorseCareProgress.Raise(RubProgress(distanceCompleted, strokeCompleteDistance));
     if (distanceCompleted >= strokeCompleteDistance) {
         OnEnd(true);
