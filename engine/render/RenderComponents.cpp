@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/WorldText.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void RegisterRenderComponents() {
     r.Register<ParticleSystem>("ParticleSystem");
     r.Register<StaticBatchRoot>("StaticBatchRoot");
     r.Register<RenderEnvironment>("RenderEnvironment");
+    r.Register<WorldText>("WorldText");
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -155,6 +156,9 @@ void RenderStage::DrawNow(World& world) {
         return;
     }
     if (UiSystem* ui = world.services().Get<UiSystem>()) m_ui = ui->BuildDrawList();
+    // Labels standing in the world go under the UI, as the main camera sees them.
+    if (const Camera* main = Camera::main(); main && &main->gameObject().world() == &world)
+        WorldText::Prepend(*main, m_ui);
     onBuildUi.Raise(m_ui);
     RenderFrame frame = BuildFrame(world);
     frame.ui = &m_ui;

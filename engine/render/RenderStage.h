@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's place in the frame: at the render step it gathers the live cameras, lights,
 // mesh renderers, line renderers and particle systems of its world into a RenderFrame, takes the
-// draw list of the world's UI (when it has one) plus anything added through onBuildUi, hands
+// draw list of the world's UI (when it has one) under which the world's labels (WorldText) go,
+// plus anything added through onBuildUi, hands
 // both to the backend, services a pending screenshot and presents. Owned by the app (or a test), added with
 // World::AddStage; the backend must outlive it.
 #include "engine/core/Event.h"

@@ -31,6 +31,9 @@ public:
     }
     // The horse's start (the course's player spawn) says so; every obstacle is not.
     virtual bool isPlayerSpawn() const { return false; }
+    // Puts the object back as `mode` wants it (an obstacle: its loose pieces where they started,
+    // falling only when ridden); the editor calls it after switching the mode.
+    virtual void Initialize() {}
 };
 
 // EditorObject: base of placed objects (and later of the editor's list entries): which template

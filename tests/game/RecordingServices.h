@@ -3,6 +3,7 @@
 // of sound, music, analytics and the UI states is read back from here.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/services/IAdManager.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IGameSettings.h"
 #include "game/core/services/IMusicPlayer.h"
@@ -10,7 +11,9 @@
 #include "game/core/services/IUIStates.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +74,36 @@ public:
     engine::Event<bool> changed;
     bool soundsEnabled() const override { return sounds; }
     engine::Event<bool>& SoundsEnabledEvent() override { return changed; }
+};
+
+// A rewarded video the test answers: `available` is what features see; every request is held
+// (as a video on screen would be) until the test calls Answer, or answered at once with
+// `autoAnswer` when that is set. `requests` counts the videos asked for.
+class RecordingAdManager : public IAdManager {
+public:
+    bool available = true;
+    std::optional<RewardedVideoAnswer> autoAnswer;
+    int requests = 0;
+    std::vector<std::function<void(RewardedVideoAnswer)>> waiting;
+
+    bool IsRewardedVideoAdAvailable() const override { return available; }
+    void ShowRewardedVideo(std::function<void(RewardedVideoAnswer)> onAnswer) override {
+        ++requests;
+        if (autoAnswer) {
+            if (onAnswer) onAnswer(*autoAnswer);
+            return;
+        }
+        waiting.push_back(std::move(onAnswer));
+    }
+    bool IsVideoAdShowing() const override { return !waiting.empty(); }
+    // Ends the oldest video on screen with that answer; false when none is waiting.
+    bool Answer(RewardedVideoAnswer answer) {
+        if (waiting.empty()) return false;
+        auto onAnswer = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        if (onAnswer) onAnswer(answer);
+        return true;
+    }
 };
 
 // Installs a fresh fake of that interface in the world and hands it back.

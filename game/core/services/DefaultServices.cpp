@@ -71,16 +71,20 @@ public:
 
 class DefaultAdManager final : public IAdManager, public MissingNote {
 public:
-    DefaultAdManager() : MissingNote("AdManager: no rewarded video in this build; none is offered") {}
+    explicit DefaultAdManager(engine::World& world)
+        : MissingNote("AdManager: no rewarded video in this build; none is offered"), m_world(world) {}
     bool IsRewardedVideoAdAvailable() const override {
         Say();
         return false;
     }
-    void ShowRewardedVideoAd(std::function<void()>, std::function<void()> onFailure) override {
+    void ShowRewardedVideo(std::function<void(RewardedVideoAnswer)> onAnswer) override {
         Say();
-        if (onFailure) onFailure();
+        if (onAnswer) m_world.Post([onAnswer = std::move(onAnswer)] { onAnswer(RewardedVideoAnswer::none); });
     }
     bool IsVideoAdShowing() const override { return false; }
+
+private:
+    engine::World& m_world;
 };
 
 class DefaultOnlineTester final : public IOnlineTester, public MissingNote {
@@ -253,6 +257,31 @@ template <class Interface, class Default, class... Args> void Offer(engine::Worl
 
 } // namespace
 
+std::string_view RewardedVideoAnswerName(RewardedVideoAnswer answer) {
+    switch (answer) {
+    case RewardedVideoAnswer::finished:
+        return "finished";
+    case RewardedVideoAnswer::skipped:
+        return "skipped";
+    case RewardedVideoAnswer::failed:
+        return "failed";
+    case RewardedVideoAnswer::none:
+        return "none";
+    }
+    return "none";
+}
+
+bool ParseRewardedVideoAnswer(std::string_view word, RewardedVideoAnswer& answer) {
+    for (RewardedVideoAnswer a : {RewardedVideoAnswer::finished, RewardedVideoAnswer::skipped,
+                                  RewardedVideoAnswer::failed, RewardedVideoAnswer::none}) {
+        if (RewardedVideoAnswerName(a) == word) {
+            answer = a;
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameServices::PlayClip(engine::World& world, std::string_view clip, const engine::GameObject& at) {
     if (clip.empty() || !Get<IGameSettings>(world).soundsEnabled()) return;
     Get<ISoundPlayer>(world).PlayClipAt(clip, at);
@@ -262,7 +291,7 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<ISoundPlayer, DefaultSoundPlayer>(world);
     Offer<IMusicPlayer, DefaultMusicPlayer>(world);
     Offer<IEventTracker, DefaultEventTracker>(world);
-    Offer<IAdManager, DefaultAdManager>(world);
+    Offer<IAdManager, DefaultAdManager>(world, world);
     Offer<IOnlineTester, DefaultOnlineTester>(world);
     Offer<IUIStates, DefaultUIStates>(world);
     Offer<IPlayerStorage, DefaultPlayerStorage>(world);

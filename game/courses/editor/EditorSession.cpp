@@ -114,8 +114,11 @@ void EditorSession::Open() {
             engine::Log::Error("EditorSession.Open: the location has no start point template");
     }
     if (engine::GameObject* root = SceneObjectsTools::ObstacleRoot())
-        for (EditorObjectAsset* obstacle : root->GetComponentsInChildren<EditorObjectAsset>(true))
+        for (EditorObjectAsset* obstacle : root->GetComponentsInChildren<EditorObjectAsset>(true)) {
+            // Bars knocked down in a test ride stand again, held fixed while edited.
             obstacle->mode = EditorObjectAsset::Mode::editor;
+            obstacle->Initialize();
+        }
     t->UpdateObstacleOrderVisualization();
     if (SceneEditorObject* autoSelect = m_objectAutoSelect.get()) t->SelectSceneObj(autoSelect);
 }

@@ -1,5 +1,9 @@
 #include "game/courses/editor/SelectionMarker.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -97,4 +101,15 @@ void SelectionMarker::Step(float dt) {
 
 void OrderNumberText::SetText(const std::string& text) {
     m_text = text;
+    if (auto* label = GetComponent<engine::WorldText>()) label->text = text;
+}
+
+void OrderNumberText::OnFrame() {
+    auto* label = GetComponent<engine::WorldText>();
+    if (!label) return;
+    label->text = m_text;
+    // The badge fades in and out; its digits go with it.
+    const engine::Transform* parent = transform().parent();
+    const auto* badge = parent ? parent->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    label->color.a = badge ? badge->drawnMaterial().color.a : 1.0f;
 }

@@ -52,13 +52,16 @@ private:
     bool m_animate = false;
 };
 
-// OrderNumberText: the number on the order badge. The engine draws no text in the 3D view yet, so
-// for now it keeps the text (tests and scenarios read it) and the badge shows without digits.
+// OrderNumberText: the number on the order badge, drawn by the WorldText beside it (a billboard
+// in the world, so it reads from every camera heading) and faded with the badge's own renderer.
 class OrderNumberText : public engine::Component {
 public:
     void SetText(const std::string& text);
     const std::string& text() const { return m_text; }
     void VisitFields(engine::FieldArchive& a) override { a("text", m_text); }
+
+protected:
+    void OnFrame() override;
 
 private:
     std::string m_text;

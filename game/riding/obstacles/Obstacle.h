@@ -30,7 +30,7 @@ public:
 
     // Clears the fault and puts every active piece back where it started; pieces fall when hit only
     // in a ride (playable mode), never while edited.
-    void Initialize();
+    void Initialize() override;
     void ShowUserInterface();
     void HideUserInterface();
     void SetErrorState() { IsInError = true; }

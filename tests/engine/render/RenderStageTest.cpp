@@ -8,6 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,46 @@ TEST_F(RenderStageTest, ABackendThatKeepsNoFramesGetsOnlyACount) {
     Frame();
     EXPECT_EQ(backend.framesDrawn(), 2);
     EXPECT_EQ(backend.DrawnObjectNames(), (std::vector<std::string>{"Wall"}));
+}
+
+// A label in the world is drawn where the camera sees its point, centred there, sized by its
+// distance, under the UI, and not at all behind the camera, off the camera's layers or too far.
+TEST_F(RenderStageTest, WorldLabelsStandWhereTheCameraSeesThemAndShrinkWithDistance) {
+    auto label = [&](const char* name, Vec3 pos, const char* text) -> WorldText& {
+        GameObject& go = world.CreateObject(name);
+        go.transform().SetPosition(pos);
+        WorldText& t = go.AddComponent<WorldText>();
+        t.text = text;
+        t.height = 1.0f;
+        return t;
+    };
+    label("Near", {1, 0, 0}, "1");
+    label("Far", {0, 0, 10}, "22").outlineColor = {0, 0, 0, 1};
+    label("Behind", {0, 0, -20}, "3");
+    label("Tiny", {0, 0, 500}, "4");
+    label("Hidden", {0, 0, 0}, "5").gameObject().SetLayer(5);
+    label("Empty", {0, 0, 0}, "");
+    camera->cullingMask = ~(1u << 5);
+    Frame();
+    const auto& items = backend.lastUi().items;
+    // The far label (four outline copies and its face) first, then the near one.
+    ASSERT_EQ(items.size(), 6u);
+    for (const UiDrawItem& item : items)
+        EXPECT_EQ(item.kind, UiDrawKind::Text);
+    EXPECT_EQ(items[4].text, "22");
+    EXPECT_EQ(items[0].color, (Color{0, 0, 0, 1}));
+    const UiDrawItem& near = items[5];
+    EXPECT_EQ(near.text, "1");
+    const Vec3 at = camera->WorldToScreenPoint({1, 0, 0});
+    EXPECT_NEAR((near.corners[0].x + near.corners[2].x) * 0.5f, at.x, 0.5f);
+    EXPECT_NEAR((near.corners[0].y + near.corners[2].y) * 0.5f, at.y, 2.0f);
+    // Ten metres away a one-metre line covers 720 / (2 * 10 * tan 30°) = 62 pixels; twenty, 31.
+    EXPECT_NEAR(near.fontPixelSize, 62.0f, 1.0f);
+    EXPECT_NEAR(items[4].fontPixelSize, 31.0f, 1.0f);
+    // Switched off, it is gone the next frame.
+    world.Find("Near")->GetComponent<WorldText>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(backend.lastUi().items.size(), 5u);
 }
 
 } // namespace

@@ -46,6 +46,42 @@ TEST(GameServices, ADefaultDoesNothingAndSaysOnceThatItsProviderIsMissing) {
     EXPECT_EQ(credited, 5);
 }
 
+TEST(GameServices, TheDefaultVideoAnswersNoneOnALaterFrameAndTheTwoCallbackFormMapsEveryAnswer) {
+    engine::World world;
+    IAdManager& ads = GameServices::Get<IAdManager>(world);
+    std::vector<RewardedVideoAnswer> answers;
+    ads.ShowRewardedVideo([&](RewardedVideoAnswer a) { answers.push_back(a); });
+    EXPECT_TRUE(answers.empty()) << "never during the call";
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(answers, std::vector<RewardedVideoAnswer>{RewardedVideoAnswer::none});
+
+    // finished -> success; failed and none -> failure; skipped -> neither (the feature waits).
+    const struct {
+        RewardedVideoAnswer answer;
+        const char* word;
+        int success, failure;
+    } cases[] = {{RewardedVideoAnswer::finished, "finished", 1, 0},
+                 {RewardedVideoAnswer::skipped, "skipped", 0, 0},
+                 {RewardedVideoAnswer::failed, "failed", 0, 1},
+                 {RewardedVideoAnswer::none, "none", 0, 1}};
+    for (const auto& c : cases) {
+        RecordingAdManager fake;
+        int success = 0, failure = 0;
+        fake.ShowRewardedVideoAd([&] { ++success; }, [&] { ++failure; });
+        EXPECT_TRUE(fake.IsVideoAdShowing());
+        fake.Answer(c.answer);
+        EXPECT_EQ(success, c.success) << c.word;
+        EXPECT_EQ(failure, c.failure) << c.word;
+        EXPECT_EQ(RewardedVideoAnswerName(c.answer), c.word);
+        RewardedVideoAnswer parsed = RewardedVideoAnswer::none;
+        EXPECT_TRUE(ParseRewardedVideoAnswer(c.word, parsed));
+        EXPECT_EQ(parsed, c.answer);
+    }
+    RewardedVideoAnswer parsed = RewardedVideoAnswer::finished;
+    EXPECT_FALSE(ParseRewardedVideoAnswer("finish", parsed));
+    EXPECT_EQ(parsed, RewardedVideoAnswer::finished);
+}
+
 TEST(GameServices, AProviderReplacesTheDefaultOfItsWorldOnly) {
     engine::World first;
     engine::World second;

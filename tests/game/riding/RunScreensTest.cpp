@@ -130,13 +130,6 @@ public:
     engine::Event<FlyingObjectType, bool> event;
 };
 
-class InstantVideo : public IAdManager {
-public:
-    bool IsRewardedVideoAdAvailable() const override { return true; }
-    void ShowRewardedVideoAd(std::function<void()> onSuccess, std::function<void()>) override { onSuccess(); }
-    bool IsVideoAdShowing() const override { return false; }
-};
-
 // The store as the result screen pays into it when no game state runs: every payout recorded.
 class PayoutStore : public IStoreLink {
 public:
@@ -229,7 +222,7 @@ TEST_F(CourseEndTest, EveryWayOffTheScreenPaysOnce) {
 }
 
 TEST_F(CourseEndTest, DoublingCoinsStillFlyingArePaidWithTheRestAndNeverTwice) {
-    world.services().Provide<IAdManager>(std::make_shared<InstantVideo>());
+    InstallFake<IAdManager, RecordingAdManager>(world)->autoAnswer = RewardedVideoAnswer::finished;
     Open();
     screen->OnButton("double");
     EXPECT_TRUE(screen->earnedDoublePoints);
