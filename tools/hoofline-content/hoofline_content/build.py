@@ -3,7 +3,7 @@ import os
 import sys
 
 from . import (course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, skin,
-               stable, start_ui, title_art, world_map)
+               stable, start_ui, title_art, wheel, world_map)
 from .common import Output, use_content_folder
 
 
@@ -29,6 +29,7 @@ def build_all(out, course_out):
     start_ui.write(out)
     horse_model.write(out)
     stable.write(out)
+    wheel.write(out)
 
 
 MANIFEST = ".hoofline-content-files"
