@@ -12,6 +12,7 @@
 #include "game/core/services/IStoreLink.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -47,6 +48,7 @@ void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
     a("id", id);
     a("objLocked", objLocked);
     a("objNew", objNew);
+    a("firstStartTutorial", firstStartTutorial);
 }
 
 void WorldMapLocation::OnCreated() {
@@ -144,6 +146,13 @@ void WorldMap::RefreshLocations() {
     const bool firstStart = IsFirstStart();
     for (const auto& ref : locations)
         if (WorldMapLocation* l = ref.get()) l->Refresh(firstStart);
+    if (!firstStart) return;
+    // A first start opens only the selected place ("Start here!"); its hint points there.
+    const Game* game = Game::instance();
+    const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
+    for (const auto& ref : locations)
+        if (WorldMapLocation* l = ref.get(); l && here && l->id == here->id && l->firstStartTutorial)
+            UISystem::TutorialManager::Offer(world(), l->firstStartTutorial.get());
 }
 
 void WorldMap::OnPurchase(const BaseContent&, ContentType type) {

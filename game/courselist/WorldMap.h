@@ -15,6 +15,9 @@
 
 class BaseContent;
 class ParcourInfo;
+namespace UISystem {
+class TutorialStep;
+}
 
 class WorldMapLocation : public engine::Component {
 public:
@@ -24,6 +27,8 @@ public:
     std::string id;
     engine::Ref<engine::GameObject> objLocked;
     engine::Ref<engine::GameObject> objNew;
+    // The first-start hint that points at the place to begin (may be absent).
+    engine::Ref<UISystem::TutorialStep> firstStartTutorial;
     // Run time.
     const ParcourInfo* info = nullptr;
     State state = State::undef;

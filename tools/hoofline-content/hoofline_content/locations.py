@@ -114,7 +114,8 @@ def world_map_marker(loc):
     return {"name": "Location_" + loc["id"], "id": key, "components": [
         _rect(*loc["worldMap"]["position"], 210, 240), {"type": "Image", "color": loc["worldMap"]["colour"]},
         {"type": "Button"},
-        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new"}],
+        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new",
+         "firstStartTutorial": key + "_tutorial"}],
         "children": [
             name,
             {"name": "Lock", "id": key + "_lock", "active": False, "components": [
@@ -123,7 +124,12 @@ def world_map_marker(loc):
              "children": [_label(0, 10, 200, 50, 30, "#ffffff", "COURSE_LOCKED")]},
             {"name": "New", "id": key + "_new", "active": False, "components": [
                 _rect(70, 105, 110, 44), {"type": "Image", "color": "#e06060", "raycastTarget": False}],
-             "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]}]}
+             "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]},
+            # On a first start the hand points at the place to begin; tapping it answers the hint.
+            {"name": "Tutorial", "id": key + "_tutorial", "components": [
+                _rect(0, -40, 0, 0),
+                {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_SYSTEMCOURSES", "pointer": 1,
+                 "windowOffset": [-105, 170], "pivot": [0, 0], "completeOnClickButton": key}]}]}
 
 
 def fill_generated(tree, parts):
