@@ -2,7 +2,7 @@
 import os
 import sys
 
-from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, stable, start_ui
+from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, stable, start_ui, wheel
 from .common import Output, use_content_folder
 
 
@@ -20,6 +20,7 @@ def build_all(out, course_out):
     start_ui.write(out)
     horse_model.write(out)
     stable.write(out)
+    wheel.write(out)
 
 
 MANIFEST = ".hoofline-content-files"

@@ -170,6 +170,34 @@ def check_mark():
             (segment(0.44, 0.68, 0.73, 0.34, 0.11), rgb("#ffffff"))]
 
 
+def home():
+    """A little house: the way back to the start menu."""
+    roof = [(0.5, 0.12), (0.92, 0.5), (0.08, 0.5)]
+    return [(polygon(grown(roof, 0.5, 0.36, 1.18)), OUTLINE), (rect(0.16, 0.42, 0.84, 0.9), OUTLINE),
+            (rect(0.22, 0.46, 0.78, 0.84), rgb("#fff0c8")), (polygon(roof), rgb("#e8503a")),
+            (rect(0.42, 0.6, 0.58, 0.84), rgb("#8a5a32")), (circle(0.54, 0.73, 0.02), rgb("#ffd23c"))]
+
+
+def knocked_bar():
+    """Two wings with a red and white bar fallen between them: a fault at a fence."""
+    bar = segment(0.2, 0.84, 0.8, 0.66, 0.16)
+    stripes = both(segment(0.2, 0.84, 0.8, 0.66, 0.1),
+                   lambda x, y: int((x - 0.14) / 0.12) % 2 == 0)
+    return [(rect(0.06, 0.12, 0.24, 0.92), OUTLINE), (rect(0.76, 0.12, 0.94, 0.92), OUTLINE),
+            (rect(0.1, 0.16, 0.2, 0.88), rgb("#ffffff")), (rect(0.8, 0.16, 0.9, 0.88), rgb("#ffffff")),
+            (segment(0.15, 0.3, 0.85, 0.3, 0.05), rgb("#b0b0b8")),
+            (bar, OUTLINE), (segment(0.2, 0.84, 0.8, 0.66, 0.1), rgb("#ffffff")), (stripes, rgb("#e8403a"))]
+
+
+def finish_flag():
+    """A chequered flag on a pole: the time to beat before the finish."""
+    cloth = rect(0.28, 0.12, 0.88, 0.56)
+    checks = both(rect(0.31, 0.15, 0.85, 0.53),
+                  lambda x, y: (int((x - 0.31) / 0.135) + int((y - 0.15) / 0.095)) % 2 == 0)
+    return [(rect(0.12, 0.06, 0.24, 0.96), OUTLINE), (rect(0.15, 0.09, 0.21, 0.93), rgb("#c8a070")),
+            (cloth, OUTLINE), (rect(0.31, 0.15, 0.85, 0.53), rgb("#ffffff")), (checks, rgb("#2a2a30"))]
+
+
 def badge(sky, ground, extra):
     """A round location badge: sky, a ground band and the location's own mark."""
     face = circle(0.5, 0.5, 0.42)
@@ -200,6 +228,9 @@ ICONS = {
     "textures/coin.png": coin,
     "textures/star.png": lambda: star(True),
     "textures/check_mark.png": check_mark,
+    "textures/main_home.png": home,
+    "textures/faults.png": knocked_bar,
+    "textures/target_time.png": finish_flag,
 }
 
 
