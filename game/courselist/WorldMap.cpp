@@ -42,6 +42,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
     a("id", id);
     a("objLocked", objLocked);
+    a("objHere", objHere);
     a("objNew", objNew);
 }
 
@@ -91,6 +92,8 @@ void WorldMapLocation::Refresh(bool firstStart) {
             }
         }
     }
+    const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
+    SetActive(objHere, here && here->id == id);
     const bool visited = game && game->store().HasKey(PersistentKeys::parcourStarted.For(id).name);
     SetActive(objNew, state == State::available && !visited);
 }

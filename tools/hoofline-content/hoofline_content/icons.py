@@ -236,6 +236,45 @@ def gift():
             (circle(0.38, 0.2, 0.1), rgb("#ffd23c")), (circle(0.62, 0.2, 0.1), rgb("#ffd23c"))]
 
 
+def pointing_hand():
+    """The tutorial's hand: a cartoon hand pointing up, its fingertip at the top centre, where the
+    step it points at is."""
+    def hand(grow):
+        finger = segment(0.5, 0.1, 0.5, 0.5, 0.17 + 2 * grow)
+        palm = rect(0.34 - grow, 0.42 - grow, 0.76 + grow, 0.8 + grow)
+        knuckles = [circle(0.6, 0.46, 0.09 + grow), circle(0.69, 0.5, 0.085 + grow), circle(0.73, 0.6, 0.075 + grow)]
+        thumb = segment(0.37, 0.66, 0.24, 0.5, 0.15 + 2 * grow)
+        heel = circle(0.55, 0.74, 0.21 + grow)
+        parts = [finger, palm, thumb, heel] + knuckles
+        return lambda x, y: any(p(x, y) for p in parts)
+    cuff = rect(0.34, 0.8, 0.76, 0.94)
+    return [(hand(0.035), OUTLINE), (rect(0.31, 0.78, 0.79, 0.97), OUTLINE), (hand(0.0), rgb("#ffd6b0")),
+            (segment(0.5, 0.16, 0.5, 0.22, 0.07), rgb("#fff0e0")),
+            (segment(0.6, 0.5, 0.68, 0.53, 0.02), rgb("#d79a6e")), (segment(0.64, 0.6, 0.72, 0.62, 0.02), rgb("#d79a6e")),
+            (cuff, rgb("#5aa0e6"))]
+
+
+def arrow_up():
+    """The tutorial's arrow: hangs below the step and points up at it, its tip at the top centre."""
+    pts = [(0.36, 0.96), (0.64, 0.96), (0.64, 0.5), (0.86, 0.5), (0.5, 0.05), (0.14, 0.5), (0.36, 0.5)]
+    return [(polygon(grown(pts, 0.5, 0.5, 1.08)), OUTLINE), (polygon(pts), rgb("#f6c453")),
+            (polygon([(0.42, 0.9), (0.5, 0.9), (0.5, 0.5), (0.42, 0.5)]), rgb("#ffe48a"))]
+
+
+def horse_head():
+    """The player's horse on the world map: a brown head in profile with a white blaze, looking
+    left, on a round yellow marker."""
+    head = [(0.62, 0.16), (0.72, 0.26), (0.8, 0.5), (0.78, 0.82), (0.5, 0.84), (0.46, 0.66), (0.26, 0.74),
+            (0.14, 0.66), (0.16, 0.52), (0.42, 0.3), (0.52, 0.18)]
+    ear = [(0.56, 0.2), (0.6, 0.06), (0.68, 0.22)]
+    mane = [(0.62, 0.16), (0.76, 0.24), (0.86, 0.5), (0.84, 0.82), (0.78, 0.82), (0.8, 0.5), (0.72, 0.26)]
+    blaze = [(0.44, 0.32), (0.5, 0.3), (0.3, 0.62), (0.24, 0.62)]
+    return [(circle(0.5, 0.5, 0.48), OUTLINE), (circle(0.5, 0.5, 0.44), rgb("#ffd23c")),
+            (polygon(grown(ear, 0.62, 0.16, 1.35)), OUTLINE), (polygon(grown(head, 0.48, 0.5, 1.08)), OUTLINE),
+            (polygon(ear), rgb("#a8612f")), (polygon(head), rgb("#b8733d")), (polygon(mane), rgb("#4a2a17")),
+            (polygon(blaze), rgb("#ffffff")), (circle(0.48, 0.4, 0.04), OUTLINE), (circle(0.2, 0.62, 0.025), OUTLINE)]
+
+
 ICONS = {
     "textures/booster_time.png": clock,
     "textures/booster_obstacle_small.png": lambda: horseshoe(0.72),
@@ -243,6 +282,9 @@ ICONS = {
     "textures/coin.png": coin,
     "textures/star.png": lambda: star(True),
     "textures/check_mark.png": check_mark,
+    "textures/tutorial_hand.png": pointing_hand,
+    "textures/tutorial_arrow.png": arrow_up,
+    "textures/map_horse.png": horse_head,
     "textures/main_home.png": home,
     "textures/faults.png": knocked_bar,
     "textures/target_time.png": finish_flag,
