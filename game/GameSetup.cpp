@@ -16,6 +16,7 @@
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
+#include "game/scenario/EditorScreenCommands.h"
 #include "game/scenario/ScriptedRider.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
@@ -72,6 +73,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterStartScenarioCommands(runner, host);
     RegisterStableScenarioCommands(runner, host);
     RegisterEditorScenarioCommands(runner, host);
+    RegisterEditorScreenCommands(runner, host);
 }
 
 } // namespace game

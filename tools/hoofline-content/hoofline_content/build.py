@@ -2,7 +2,7 @@
 import os
 import sys
 
-from . import course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, stable, start_ui
+from . import course_list_ui, editor_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, stable, start_ui
 from .common import Output, use_content_folder
 
 
@@ -16,6 +16,7 @@ def build_all(out, course_out):
     locations.write(out, every_location)
     icons.write(out, every_location)
     course_list_ui.write(out)
+    editor_ui.write(out, every_location)
     run_ui.write(out)
     start_ui.write(out)
     horse_model.write(out)
