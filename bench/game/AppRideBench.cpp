@@ -105,12 +105,8 @@ void BM_HeadlessAppRide(benchmark::State& state) {
         stopwatch += rideSeconds;
         return true;
     };
-    // Untimed first ride: the first start in this process does not find the course scene's logic
-    // ("has no parcours scene logic"); later starts do, as the game's own process does.
-    ride();
-    stopwatch = wall = rideWall = 0.0;
-    rideFrames = 0;
-    failed = 0;
+    // As the game's main does for a script: scripts begin in the main scene, not a player's start.
+    game::BeginScriptedRun();
     for (auto _ : state)
         if (!ride()) break;
     std::filesystem::remove_all(dir);

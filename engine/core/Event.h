@@ -13,12 +13,30 @@ namespace engine {
 
 namespace detail {
 struct EventSlotBase {
+    virtual ~EventSlotBase() = default;
     bool alive = true;
 };
 struct EventCoreBase {
     virtual ~EventCoreBase() = default;
     virtual void Remove(uint64_t id) = 0;
 };
+// The list of handlers, the same for every event type: only the handler's call is typed, so the
+// hundreds of event types in the game share one copy of the list code (Event.cpp).
+class EventCore final : public EventCoreBase {
+public:
+    using Slots = std::vector<std::pair<uint64_t, std::shared_ptr<EventSlotBase>>>;
+    ~EventCore() override;
+    uint64_t Add(std::shared_ptr<EventSlotBase> slot);
+    void Remove(uint64_t id) override;
+    Slots Snapshot() const;
+    size_t size() const { return m_slots.size(); }
+    void Clear();
+
+private:
+    Slots m_slots;
+    uint64_t m_nextId = 1;
+};
+std::shared_ptr<EventCore> MakeEventCore();
 } // namespace detail
 
 // Owns one connection; move-only. Destroying or resetting it unsubscribes.
@@ -72,53 +90,36 @@ template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : m_core(std::make_shared<Core>()) {}
+    Event() : m_core(detail::MakeEventCore()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     // Keep the returned Subscription alive as long as the handler should be called.
     [[nodiscard]] Subscription Subscribe(Handler handler) {
-        const uint64_t id = m_core->nextId++;
-        m_core->entries.push_back({id, std::make_shared<Entry>(std::move(handler))});
-        return Subscription(m_core, id);
+        return Subscription(m_core, m_core->Add(std::make_shared<Entry>(std::move(handler))));
     }
 
     void Raise(Args... args) const {
         // Snapshot: changes made by handlers take effect for the next raise; removed ones are
         // skipped now.
-        auto snapshot = m_core->entries;
-        for (auto& [id, entry] : snapshot) {
-            if (entry->alive && entry->fn) entry->fn(args...);
+        const auto snapshot = m_core->Snapshot();
+        for (const auto& [id, slot] : snapshot) {
+            if (!slot->alive) continue;
+            const auto& fn = static_cast<const Entry&>(*slot).fn;
+            if (fn) fn(args...);
         }
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
-    size_t subscriberCount() const { return m_core->entries.size(); }
-    void Clear() {
-        for (auto& e : m_core->entries)
-            e.second->alive = false;
-        m_core->entries.clear();
-    }
+    size_t subscriberCount() const { return m_core->size(); }
+    void Clear() { m_core->Clear(); }
 
 private:
-    struct Entry : detail::EventSlotBase {
+    struct Entry final : detail::EventSlotBase {
         explicit Entry(Handler f) : fn(std::move(f)) {}
         Handler fn;
     };
-    struct Core : detail::EventCoreBase {
-        std::vector<std::pair<uint64_t, std::shared_ptr<Entry>>> entries;
-        uint64_t nextId = 1;
-        void Remove(uint64_t id) override {
-            for (auto it = entries.begin(); it != entries.end(); ++it) {
-                if (it->first == id) {
-                    it->second->alive = false;
-                    entries.erase(it);
-                    return;
-                }
-            }
-        }
-    };
-    std::shared_ptr<Core> m_core;
+    std::shared_ptr<detail::EventCore> m_core;
 };
 
 } // namespace engine

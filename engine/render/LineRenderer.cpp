@@ -40,6 +40,13 @@ Color LineRenderer::ColorAt(float t) const {
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
+    if (!anchors.empty()) {
+        std::vector<Vec3> out;
+        out.reserve(anchors.size());
+        for (const Ref<GameObject>& anchor : anchors)
+            if (const GameObject* go = anchor.get()) out.push_back(go->transform().position());
+        return out;
+    }
     if (useWorldSpace) return positions;
     std::vector<Vec3> out;
     out.reserve(positions.size());
@@ -51,6 +58,7 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 
 void LineRenderer::VisitFields(FieldArchive& a) {
     a("positions", positions);
+    a("anchors", anchors);
     a("useWorldSpace", useWorldSpace);
     a("loop", loop);
     a("startWidth", startWidth);

@@ -1,10 +1,13 @@
 #pragma once
 // A polyline drawn as a flat ribbon that faces the camera (the editor's order line, aiming
-// guides). Width and colour run from the first point to the last; a gradient with keys overrides
-// the start and end colours.
+// guides, a horse's reins). Width and colour run from the first point to the last; a gradient with
+// keys overrides the start and end colours. With anchors, the line runs through those objects
+// instead of its positions, read only when a frame is drawn, so a line between animated parts
+// costs nothing where nothing draws.
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 #include <vector>
 
@@ -20,6 +23,7 @@ struct LineColorKey {
 class LineRenderer : public Component {
 public:
     std::vector<Vec3> positions;
+    std::vector<Ref<GameObject>> anchors; // when set, the points (gone ones are left out)
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 0.1f;

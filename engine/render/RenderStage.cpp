@@ -122,9 +122,11 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
             pass.meshes.push_back(std::move(d));
 
         for (LineRenderer* l : LiveList<LineRenderer>::All()) {
-            if (!InWorld(*l, world) || !InMask(*l, pass.cullingMask) || l->positions.size() < 2) continue;
+            if (!InWorld(*l, world) || !InMask(*l, pass.cullingMask)) continue;
+            if (l->positions.size() < 2 && l->anchors.size() < 2) continue;
             LineDraw d;
             d.points = l->WorldPositions();
+            if (d.points.size() < 2) continue;
             d.loop = l->loop;
             const size_t n = d.points.size();
             for (size_t i = 0; i < n; ++i) {

@@ -25,6 +25,145 @@ void FieldArchive::ReportUnknownFields(const std::vector<std::string>& reserved)
     }
 }
 
+void FieldArchive::Put(std::string_view name, Json value) {
+    m_data[std::string(name)] = std::move(value);
+}
+
+const Json* FieldArchive::Take(std::string_view name) {
+    std::string key(name);
+    if (!m_data.is_object()) {
+        m_visited.push_back(std::move(key));
+        return nullptr;
+    }
+    auto it = m_data.find(key);
+    m_visited.push_back(std::move(key));
+    return it == m_data.end() ? nullptr : &*it;
+}
+
+Json FieldArchive::EncodeRef(const Object* target) const {
+    return m_refs ? m_refs->Encode(target) : Json();
+}
+
+Json FieldArchive::WriteNested(void* object, Visit visit) {
+    Json obj = Json::object();
+    FieldArchive sub(Mode::Write, obj, m_refs, m_where);
+    visit(object, sub);
+    return obj;
+}
+
+void FieldArchive::ReadNested(const Json& j, const std::string& field, void* object, Visit visit) {
+    if (!j.is_object()) return Error(field, "expected an object");
+    Json copy = j;
+    FieldArchive sub(Mode::Read, copy, m_refs, m_where + "." + field);
+    visit(object, sub);
+    sub.ReportUnknownFields();
+    m_errors += sub.m_errors;
+}
+
+Object* FieldArchive::ResolveRef(const Json& j, const std::string& field) {
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return nullptr;
+    bool missing = false;
+    Object* o = m_refs ? m_refs->Resolve(j, missing) : nullptr;
+    if (!o && (missing || !m_refs)) Error(field, "reference to a missing object " + j.dump());
+    return o;
+}
+
+void FieldArchive::WrongRefType(const Json& j, const std::string& field) {
+    Error(field, "referenced object " + j.dump() + " has no component of the wanted type");
+}
+
+Json FieldArchive::MakeArray() {
+    return Json::array();
+}
+
+void FieldArchive::Append(Json& array, Json value) {
+    array.push_back(std::move(value));
+}
+
+std::ptrdiff_t FieldArchive::ListSize(const Json& j, const std::string& field) {
+    if (!j.is_array()) {
+        Error(field, "expected a list");
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(j.size());
+}
+
+const Json& FieldArchive::ListItem(const Json& j, std::size_t index) {
+    return j[index];
+}
+
+Json FieldArchive::WriteEnumName(std::string_view name) {
+    return std::string(name);
+}
+
+Json FieldArchive::WriteEnumNumber(int64_t value) {
+    return value;
+}
+
+const std::string* FieldArchive::EnumText(const Json& j, int64_t& number, bool& isNumber,
+                                          const std::string& field) {
+    isNumber = false;
+    if (j.is_string()) return &j.get_ref<const std::string&>();
+    if (j.is_number_integer()) {
+        number = j.get<int64_t>();
+        isNumber = true;
+        return nullptr;
+    }
+    Error(field, "expected a name");
+    return nullptr;
+}
+
+bool FieldArchive::ReadWholeNumber(const Json& j, int64_t& number, const std::string& field) {
+    if (!j.is_number_integer()) {
+        Error(field, "expected a whole number");
+        return false;
+    }
+    number = j.get<int64_t>();
+    return true;
+}
+
+Json FieldArchive::WriteBasic(bool v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(int v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(int64_t v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(uint32_t v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(double v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(const std::string& v) {
+    return v;
+}
+Json FieldArchive::WriteBasic(const Vec2& v) {
+    return Json::array({v.x, v.y});
+}
+Json FieldArchive::WriteBasic(const Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+Json FieldArchive::WriteBasic(const Vec4& v) {
+    return Json::array({v.x, v.y, v.z, v.w});
+}
+Json FieldArchive::WriteBasic(const Quat& v) {
+    return Json::array({v.x, v.y, v.z, v.w});
+}
+Json FieldArchive::WriteBasic(const Color& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
+Json FieldArchive::WriteBasic(const Json& v) {
+    return v;
+}
+
+void FieldArchive::ReadBasic(const Json& j, Json& v, const std::string& f) {
+    (void)f;
+    v = j;
+}
+
 Json FieldArchive::WriteBasic(float v) {
     // JSON has no NaN or infinity; keep them as strings so a copy is exact.
     if (std::isnan(v)) return "nan";

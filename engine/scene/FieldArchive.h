@@ -70,16 +70,11 @@ public:
     const std::string& where() const { return m_where; }
 
     template <class T> void operator()(std::string_view name, T& value) {
-        const std::string key(name);
         if (writing()) {
-            m_data[key] = WriteValue(value);
+            Put(name, WriteValue(value));
             return;
         }
-        m_visited.push_back(key);
-        if (!m_data.is_object()) return;
-        auto it = m_data.find(key);
-        if (it == m_data.end()) return;
-        ReadValue(*it, value, key);
+        if (const Json* found = Take(name)) ReadValue(*found, value, std::string(name));
     }
 
     // Logs every key of the data that no field claimed (a typo in content).
@@ -88,57 +83,79 @@ public:
     void Error(const std::string& field, const std::string& message);
 
 private:
+    // The templates below only pick the kind of a field; everything that touches the JSON library
+    // is out of line, so the hundred-odd files that declare fields do not each compile their own
+    // copy of the library's serializer and error paths.
+    using Visit = void (*)(void* object, FieldArchive& archive);
+
+    void Put(std::string_view name, Json value);
+    // Marks the field as claimed and returns its data, or null when the data has none.
+    const Json* Take(std::string_view name);
+    Json EncodeRef(const Object* target) const;
+    Json WriteNested(void* object, Visit visit);
+    void ReadNested(const Json& j, const std::string& field, void* object, Visit visit);
+    // Null when the token is empty or names nothing (the latter logged).
+    Object* ResolveRef(const Json& j, const std::string& field);
+    void WrongRefType(const Json& j, const std::string& field);
+    static Json MakeArray();
+    static void Append(Json& array, Json value);
+    // Size of a list, or -1 (logged) when the data is not one.
+    std::ptrdiff_t ListSize(const Json& j, const std::string& field);
+    static const Json& ListItem(const Json& j, std::size_t index);
+    static Json WriteEnumName(std::string_view name);
+    static Json WriteEnumNumber(int64_t value);
+    // The text of a name, or null; `isNumber` and `number` are set for a whole number instead,
+    // and anything else is logged.
+    const std::string* EnumText(const Json& j, int64_t& number, bool& isNumber, const std::string& field);
+    bool ReadWholeNumber(const Json& j, int64_t& number, const std::string& field);
+
     template <class T> Json WriteValue(const T& v) {
         if constexpr (IsRef<T>) {
-            return m_refs ? m_refs->Encode(v.object()) : Json();
+            return EncodeRef(v.object());
         } else if constexpr (IsVector<T>::value) {
-            Json arr = Json::array();
+            Json arr = MakeArray();
             for (const auto& e : v)
-                arr.push_back(WriteValue(e));
+                Append(arr, WriteValue(e));
             return arr;
         } else if constexpr (HasVisitFields<T>) {
-            Json obj = Json::object();
-            FieldArchive sub(Mode::Write, obj, m_refs, m_where);
-            const_cast<T&>(v).VisitFields(sub);
-            return obj;
+            return WriteNested(const_cast<T*>(&v), &VisitThunk<T>);
         } else if constexpr (HasEnumNames<T>) {
-            return std::string(EnumToName(v));
+            return WriteEnumName(EnumToName(v));
         } else if constexpr (std::is_enum_v<T>) {
-            return static_cast<std::underlying_type_t<T>>(v);
+            return WriteEnumNumber(static_cast<int64_t>(v));
         } else {
             return WriteBasic(v);
         }
+    }
+
+    template <class T> static void VisitThunk(void* object, FieldArchive& archive) {
+        static_cast<T*>(object)->VisitFields(archive);
     }
 
     template <class T> void ReadValue(const Json& j, T& v, const std::string& field) {
         if constexpr (IsRef<T>) {
             ReadRef(j, v, field);
         } else if constexpr (IsVector<T>::value) {
-            if (!j.is_array()) return Error(field, "expected a list");
+            const std::ptrdiff_t n = ListSize(j, field);
+            if (n < 0) return;
             T out;
-            out.resize(j.size());
-            for (size_t i = 0; i < j.size(); ++i)
-                ReadValue(j[i], out[i], field + "[" + std::to_string(i) + "]");
+            out.resize(static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ReadValue(ListItem(j, i), out[i], field + "[" + std::to_string(i) + "]");
             v = std::move(out);
         } else if constexpr (HasVisitFields<T>) {
-            if (!j.is_object()) return Error(field, "expected an object");
-            Json copy = j;
-            FieldArchive sub(Mode::Read, copy, m_refs, m_where + "." + field);
-            v.VisitFields(sub);
-            sub.ReportUnknownFields();
-            m_errors += sub.m_errors;
+            ReadNested(j, field, &v, &VisitThunk<T>);
         } else if constexpr (HasEnumNames<T>) {
-            if (j.is_string()) {
-                if (!ParseEnumName(j.get<std::string>(), v))
-                    Error(field, "unknown name '" + j.get<std::string>() + "'");
-            } else if (j.is_number_integer()) {
-                v = static_cast<T>(j.get<int64_t>());
-            } else {
-                Error(field, "expected a name");
+            int64_t number = 0;
+            bool isNumber = false;
+            if (const std::string* text = EnumText(j, number, isNumber, field)) {
+                if (!ParseEnumName(*text, v)) Error(field, "unknown name '" + *text + "'");
+            } else if (isNumber) {
+                v = static_cast<T>(number);
             }
         } else if constexpr (std::is_enum_v<T>) {
-            if (!j.is_number_integer()) return Error(field, "expected a whole number");
-            v = static_cast<T>(j.get<int64_t>());
+            int64_t number = 0;
+            if (ReadWholeNumber(j, number, field)) v = static_cast<T>(number);
         } else {
             ReadBasic(j, v, field);
         }
@@ -146,14 +163,8 @@ private:
 
     template <class T> void ReadRef(const Json& j, T& v, const std::string& field) {
         using Target = typename T::Target;
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-            v = T();
-            return;
-        }
-        bool missing = false;
-        Object* o = m_refs ? m_refs->Resolve(j, missing) : nullptr;
+        Object* o = ResolveRef(j, field);
         if (!o) {
-            if (missing || !m_refs) Error(field, "reference to a missing object " + j.dump());
             v = T();
             return;
         }
@@ -170,25 +181,24 @@ private:
                     if (auto* c = dynamic_cast<Component*>(o)) go = &c->gameObject();
                 if (go) found = go->GetComponent<Target>();
             }
-            if (!found)
-                Error(field, "referenced object " + j.dump() + " has no component of the wanted type");
+            if (!found) WrongRefType(j, field);
             v = T(found);
         }
     }
 
-    static Json WriteBasic(bool v) { return v; }
-    static Json WriteBasic(int v) { return v; }
-    static Json WriteBasic(int64_t v) { return v; }
-    static Json WriteBasic(uint32_t v) { return v; }
+    static Json WriteBasic(bool v);
+    static Json WriteBasic(int v);
+    static Json WriteBasic(int64_t v);
+    static Json WriteBasic(uint32_t v);
     static Json WriteBasic(float v);
-    static Json WriteBasic(double v) { return v; }
-    static Json WriteBasic(const std::string& v) { return v; }
-    static Json WriteBasic(const Vec2& v) { return Json::array({v.x, v.y}); }
-    static Json WriteBasic(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-    static Json WriteBasic(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static Json WriteBasic(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static Json WriteBasic(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-    static Json WriteBasic(const Json& v) { return v; }
+    static Json WriteBasic(double v);
+    static Json WriteBasic(const std::string& v);
+    static Json WriteBasic(const Vec2& v);
+    static Json WriteBasic(const Vec3& v);
+    static Json WriteBasic(const Vec4& v);
+    static Json WriteBasic(const Quat& v);
+    static Json WriteBasic(const Color& v);
+    static Json WriteBasic(const Json& v);
 
     void ReadBasic(const Json& j, bool& v, const std::string& f);
     void ReadBasic(const Json& j, int& v, const std::string& f);
@@ -204,10 +214,7 @@ private:
     void ReadBasic(const Json& j, Quat& v, const std::string& f);
     // Three or four numbers 0..1, or "#rrggbb" / "#rrggbbaa".
     void ReadBasic(const Json& j, Color& v, const std::string& f);
-    void ReadBasic(const Json& j, Json& v, const std::string& f) {
-        (void)f;
-        v = j;
-    }
+    void ReadBasic(const Json& j, Json& v, const std::string& f);
 
     Mode m_mode;
     Json& m_data;

@@ -44,6 +44,7 @@ void Image::Populate(UiDrawList& list, const UiDrawContext& context) const {
     item.texture = sprite;
     item.uv = uv;
     item.sliced = type == ImageType::Sliced;
+    item.sliceScale = context.scaleFactor;
     item.filled = radial;
     item.fillMethod = fillMethod;
     item.fillAmount = m_fillAmount;

@@ -4,6 +4,7 @@
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ void Selectable::OnEnabled() {
 
 void Selectable::OnDisabled() {
     m_pressed = false;
+    UpdateTint();
 }
 
 void Selectable::OnFrame() {
@@ -55,6 +57,17 @@ void Selectable::UpdateTint() {
     m_lastShownInteractable = IsInteractable();
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    if (!pressedSprite.empty())
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            const bool showPressed = m_pressed && m_lastShownInteractable;
+            if (showPressed && !m_showsPressedSprite) {
+                m_releasedSprite = image->sprite;
+                image->sprite = pressedSprite;
+            } else if (!showPressed && m_showsPressedSprite && image->sprite == pressedSprite) {
+                image->sprite = m_releasedSprite;
+            }
+            m_showsPressedSprite = showPressed;
+        }
     if (!tint) {
         g->SetTint(Color{});
         return;
@@ -72,6 +85,7 @@ void Selectable::VisitFields(FieldArchive& a) {
     a("normalColor", normalColor);
     a("pressedColor", pressedColor);
     a("disabledColor", disabledColor);
+    a("pressedSprite", pressedSprite);
 }
 
 } // namespace engine

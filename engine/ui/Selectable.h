@@ -2,10 +2,13 @@
 // Base of the widgets a pointer operates (button, toggle, slider, input field): the interactable
 // switch, the pressed state and a colour tint of its target graphic for normal, pressed and
 // disabled (multiplied over the graphic's own colour, see Graphic::SetTint). Interactable only while its own
-// switch is on and no canvas group above forbids it.
+// switch is on and no canvas group above forbids it. A target image may also swap to
+// `pressedSprite` while pressed (the skin's sunk button), and back to its own sprite after.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiEvents.h"
+
+#include <string>
 
 namespace engine {
 
@@ -25,6 +28,7 @@ public:
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    std::string pressedSprite; // empty: the picture stays, only the tint shows the press
 
     RectTransform& rectTransform() const;
 
@@ -43,6 +47,8 @@ private:
     bool m_interactable = true;
     bool m_pressed = false;
     bool m_lastShownInteractable = true;
+    std::string m_releasedSprite; // the target image's own sprite while the pressed one shows
+    bool m_showsPressedSprite = false;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@ struct UiDrawItem {
     std::string texture;             // sprite or texture name; empty = plain colour
     Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f}; // u0, v0, u1, v1
     bool sliced = false;             // nine-slice sprite, borders from the sprite's own data
+    float sliceScale = 1.0f;         // pixels per sprite pixel of its corners (the canvas's scale)
     // Filled images: the renderer cuts the quad (radial fills only; linear fills are already cut).
     bool filled = false;
     UiFillMethod fillMethod = UiFillMethod::Horizontal;

@@ -550,6 +550,9 @@ IStoreLink* Game::Store() const {
 }
 
 IWheelOfFortune* Game::Wheel() const {
-    engine::GameObject* object = wheelOfFortune.get();
-    return object ? object->GetComponentInChildren<IWheelOfFortune>(true) : nullptr;
+    if (engine::GameObject* object = wheelOfFortune.get())
+        return object->GetComponentInChildren<IWheelOfFortune>(true);
+    // The wheel's panel lives with the UI, outside the game state's scene file: it offers itself
+    // in the world's services.
+    return GameServices::IsDefault<IWheelOfFortune>(world()) ? nullptr : &Service<IWheelOfFortune>();
 }

@@ -18,7 +18,6 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IObstacleCourse.h"
 #include "game/core/services/IPlayerStorage.h"
-#include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courselist/CourseSelectionEntry.h"
 #include "game/courses/CourseSaveData.h"
@@ -181,8 +180,6 @@ CourseSelectionEntry* CourseSelection::MakeEntry(const std::string& templatePath
 void CourseSelection::Fill() {
     const Game* game = Game::instance();
     const ParcourInfo* location = game ? game->selectedParcours() : nullptr;
-    // The hint may sit under one of the old cards; it comes home before they go.
-    GameServices::Get<ITutorial>(world()).RestoreOverlay();
     ClearEntries();
     if (!location) {
         engine::Log::Error("CourseSelection.Fill: no location selected");
@@ -203,7 +200,6 @@ void CourseSelection::Fill() {
     else
         Widgets::SetText(locationText.get(), location->locationName);
     PersistentKeys::Mark(game->store(), PersistentKeys::parcourStarted.For(location->id));
-    GameServices::Get<ITutorial>(world()).RestoreOverlay();
 
     if (customMode)
         LoadUserCourses(*location);

@@ -10,8 +10,10 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IStoreLink.h"
+#include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
+#include "game/ui/CoinOffer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -22,12 +24,6 @@ using UISystem::UIManager;
 using UISystem::UIStateID;
 
 namespace {
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // The first ride's result leaves one of these behind (the rewarded-video hint or a win-popup
 // tutorial step); until then every location but the current one waits.
@@ -46,6 +42,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
     a("id", id);
     a("objLocked", objLocked);
+    a("objHere", objHere);
     a("objNew", objNew);
 }
 
@@ -85,8 +82,8 @@ void WorldMapLocation::Refresh(bool firstStart) {
                     store ? store->FindItem(storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
                 label->SetEnabled(false);
                 if (auto* text = label->GetComponent<engine::Text>())
-                    text->SetText(price > 0 ? ReplaceAll(LocaManager::GetString("WORLDMAP_PRICE"), "%COSTS%",
-                                                         std::to_string(price))
+                    text->SetText(price > 0 ? ReplacePlaceholder(LocaManager::GetString("WORLDMAP_PRICE"),
+                                                                 "%COSTS%", std::to_string(price))
                                             : LocaManager::GetString("COURSE_LOCKED"));
             } else {
                 label->SetEnabled(true);
@@ -95,6 +92,8 @@ void WorldMapLocation::Refresh(bool firstStart) {
             }
         }
     }
+    const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
+    SetActive(objHere, here && here->id == id);
     const bool visited = game && game->store().HasKey(PersistentKeys::parcourStarted.For(id).name);
     SetActive(objNew, state == State::available && !visited);
 }
@@ -182,31 +181,8 @@ void WorldMap::OnLocation(WorldMapLocation& location) {
 }
 
 void WorldMap::OfferLocation(WorldMapLocation& location) {
-    // Until the store's screens exist the map sells the place itself, for coins, after a yes.
-    IStoreLink* store = world().services().Get<IStoreLink>();
-    const int32_t price =
-        store ? store->FindItem(location.storeID()).value_or(StoreItemFacts{}).priceCoins : 0;
-    if (!store || price <= 0) {
-        UIManager::ShowPopup(UISystem::PopupType::simpleText, LocaManager::GetString("WORLDMAP_NOT_FOR_SALE"),
-                             {});
-        return;
-    }
-    if (store->coins() < price) {
-        UIManager::ShowPopup(
-            UISystem::PopupType::simpleText,
-            ReplaceAll(LocaManager::GetString("WORLDMAP_NEED_COINS"), "%COSTS%", std::to_string(price)), {});
-        return;
-    }
-    const std::string id = location.storeID();
-    UIManager::ShowPopup(
-        UISystem::PopupType::simpleRequest,
-        ReplaceAll(LocaManager::GetString("CONFIRM_BUY_FOR_COINS"), "%COSTS%", std::to_string(price)),
-        [this, id](UISystem::PopupRetval answer, const UISystem::PopupRetData&) {
-            if (answer != UISystem::PopupRetval::yes) return UISystem::ClosePopupRetval::std;
-            if (IStoreLink* s = world().services().Get<IStoreLink>()) s->BuyForCoins(id);
-            RefreshLocations();
-            return UISystem::ClosePopupRetval::std;
-        });
+    UISystem::OfferForCoins(world(), location.storeID(), {"WORLDMAP_NEED_COINS", "WORLDMAP_NOT_FOR_SALE"},
+                            [this] { RefreshLocations(); });
 }
 
 void WorldMap::LoadScene(const std::string& scene, const std::string& state) {

@@ -20,10 +20,12 @@ class WorldMapLocation : public engine::Component {
 public:
     enum class State { undef = 0, available = 1, locked = 2, notPurchased = 3 };
 
-    // Authored: the location's catalogue id, its lock picture and its badge (each may be absent).
+    // Authored: the location's catalogue id, its lock picture, its badge and the player's horse
+    // shown while it is the place being played (each may be absent).
     std::string id;
     engine::Ref<engine::GameObject> objLocked;
     engine::Ref<engine::GameObject> objNew;
+    engine::Ref<engine::GameObject> objHere;
     // Run time.
     const ParcourInfo* info = nullptr;
     State state = State::undef;

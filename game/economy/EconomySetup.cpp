@@ -6,6 +6,12 @@
 #include "game/economy/BoosterInventory.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/economy/EconomyScenarioCommands.h"
+#include "game/economy/wheel/WheelButton.h"
+#include "game/economy/wheel/WheelOfFortune.h"
+#include "game/economy/wheel/WheelOfFortuneEntry.h"
+#include "game/economy/wheel/WheelRewardEntry.h"
+#include "game/economy/wheel/WheelScenarioCommands.h"
+#include "game/economy/wheel/WheelTimer.h"
 
 namespace Economy {
 
@@ -16,10 +22,16 @@ void RegisterEconomyComponents() {
     registry.Register<BoosterSelectionEntry>("BoosterSelectionEntry");
     registry.Register<BoosterInventory>("BoosterInventory");
     registry.Register<BoosterInventoryEntry>("BoosterInventoryEntry");
+    registry.Register<WheelOfFortune>("WheelOfFortune");
+    registry.Register<WheelOfFortuneEntry>("WheelOfFortuneEntry");
+    registry.Register<WheelRewardEntry>("WheelRewardEntry");
+    registry.Register<WheelTimer>("WheelTimer");
+    registry.Register<WheelButton>("WheelButton");
 }
 
 void RegisterEconomyScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     AddEconomyScenarioCommands(runner, host);
+    AddWheelScenarioCommands(runner, host);
 }
 
 } // namespace Economy

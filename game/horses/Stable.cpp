@@ -7,8 +7,13 @@
 #include "engine/scene/Prefab.h"
 #include "game/core/BaseContent.h"
 #include "game/core/Game.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IStoreScreen.h"
 #include "game/horses/Horse.h"
 #include "game/horses/StableLinks.h"
+#include "game/services/LocaManager.h"
+#include "game/ui/CoinOffer.h"
+#include "game/ui/UIManager.h"
 
 #include <algorithm>
 
@@ -77,14 +82,30 @@ Horse* Stable::GetHorse(std::string_view id) const {
     return nullptr;
 }
 
+bool Stable::StoreScreenShown() {
+    return !GameServices::IsDefault<IStoreScreen>(world());
+}
+
 void Stable::OnHorseClicked(const HorseInfo& info, IClickable* /*clickable*/) {
-    if (Game* game = Game::instance()) game->ShowStoreItem(info.storeID, false);
     StableLinks::PlaySound(world(), "buttonClick");
+    if (StoreScreenShown()) {
+        if (Game* game = Game::instance()) game->ShowStoreItem(info.storeID, false);
+        return;
+    }
+    // Without the store's screens the horse sells itself: its price and a yes, or what it costs.
+    UISystem::OfferForCoins(
+        world(), info.storeID,
+        {"STABLE_HORSE_NEED_COINS", "STABLE_HORSE_NOT_FOR_SALE", "STABLE_HORSE_NEED_DIAMONDS"}, {});
 }
 
 bool Stable::OnClick(IClickable* /*clickable*/) {
-    if (Game* game = Game::instance()) game->ShowStoreCategory("Horses", 0, 0, "", true);
     StableLinks::PlaySound(world(), "buttonClick");
+    if (StoreScreenShown()) {
+        if (Game* game = Game::instance()) game->ShowStoreCategory("Horses", 0, 0, "", true);
+    } else {
+        UISystem::UIManager::ShowPopup(UISystem::PopupType::simpleText,
+                                       LocaManager::GetString("STABLE_TAP_A_HORSE"), {});
+    }
     return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Stable: the stable building. Each box shows one horse that can still be bought (a copy of the
 // box's template); a tap on a box horse opens the store on it, a tap on the building the store's
-// horse list. Horses that find no free box wait and fill a box that a purchase frees, one frame
-// later. Lives with the stable scene.
+// horse list. Until the store's screens exist, a box horse offers itself for coins and the
+// building tells the child to tap a horse. Horses that find no free box wait and fill a box that a purchase
+// frees, one frame later. Lives with the stable scene.
 #include "game/cameras/IClickTarget.h"
 #include "game/horses/IHorseOwner.h"
 
@@ -41,4 +42,5 @@ protected:
 
 private:
     engine::Routine Refill();
+    bool StoreScreenShown();
 };

@@ -11,10 +11,12 @@
 #include "game/cameras/CamControl.h"
 #include "game/core/BaseContent.h"
 #include "game/horses/CareStation.h"
+#include "game/horses/Facility.h"
 #include "game/horses/Horse.h"
 #include "game/horses/IHorseCare.h"
 #include "game/horses/Paddock.h"
 #include "game/horses/PaddockHorse.h"
+#include "game/horses/Stable.h"
 #include "game/horses/TreatCare.h"
 #include "game/ui/input/SceneInput.h"
 
@@ -145,6 +147,18 @@ void RegisterStableScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
             if (Horse* h = ph->horseComp(); h && h->info() && engine::ToName(h->info()->horseRace) == a[0])
                 return TapAt(r, host, h->gameObject(), "the paddock horse " + a[0]);
         return r.Fail("no " + a[0] + " in the paddock (" + DescribePaddock(*paddock) + ")");
+    });
+    // A tap on the horse standing in box N (from 1, left to right), one that can still be bought.
+    r.Register("box-tap", 1, "box-tap N", [&r, &host](const Args& a) {
+        long long box = 0;
+        if (!r.ParseInt(a[0], box) || box < 1) return r.Fail("box-tap wants a box number from 1");
+        const Stable* stable = Facility::GetStable();
+        if (!stable) return r.Fail("no stable in the scene");
+        Horse* horse = static_cast<size_t>(box) <= stable->horses.size()
+                           ? stable->horses[static_cast<size_t>(box - 1)].get()
+                           : nullptr;
+        if (!horse) return r.Fail("no horse in box " + a[0]);
+        return TapAt(r, host, horse->gameObject(), "the horse in box " + a[0]);
     });
     // Rubbing the station horse's coat with the finger (brush: its barrel, stroke: its neck).
     r.Register("care", 1, "care brush|stroke SECONDS | care treat", [&r, &host](const Args& a) {

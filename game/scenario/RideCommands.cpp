@@ -35,6 +35,11 @@ struct RideState {
 // Loads the location's scene when another one is active; true once it runs.
 bool EnterLocation(engine::ScenarioRunner& r, engine::ScenarioHost& host, const std::string& id) {
     const std::string scene = "Course_" + id;
+    // A player's start (`launch`) goes through the start scene, which loads the main scene by
+    // itself a few frames later: a location loaded before that would be replaced by it.
+    for (int i = 0; i < 600 && (host.scenes().isLoading() || host.scenes().activeSceneName() == "StartScene");
+         ++i)
+        host.RunFrame(host.frameTime(), host.frameTime());
     if (host.scenes().activeSceneName() != scene || !BasicSceneLogic::instance) {
         auto op = host.scenes().LoadSceneAsync(scene);
         for (int i = 0; i < 600 && !op->isDone() && !op->failed(); ++i)

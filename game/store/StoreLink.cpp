@@ -49,7 +49,7 @@ std::optional<StoreItemFacts> StoreLink::FindItem(std::string_view id) const {
     store->EnsureCatalogue();
     const IapItem* item = store->FindCatalogueItem(id);
     if (!item) return std::nullopt;
-    return StoreItemFacts{item->consumable, store->WasPurchased(id), item->priceCoins};
+    return StoreItemFacts{item->consumable, store->WasPurchased(id), item->priceCoins, item->priceDiamonds};
 }
 
 int32_t StoreLink::coins() const {
@@ -57,10 +57,22 @@ int32_t StoreLink::coins() const {
     return store ? store->coins() : 0;
 }
 
+int32_t StoreLink::diamonds() const {
+    const IngameStore* store = Store();
+    return store ? store->diamonds() : 0;
+}
+
 void StoreLink::BuyForCoins(const std::string& id) {
+    Buy(id, CurrencyType::coins);
+}
+
+void StoreLink::BuyForDiamonds(const std::string& id) {
+    Buy(id, CurrencyType::diamonds);
+}
+
+void StoreLink::Buy(const std::string& id, CurrencyType currency) {
     IngameStore* store = Store();
-    if (store && !store->OnBuy(id, CurrencyType::coins) && store->pendingItem() &&
-        store->pendingItem()->id == id)
+    if (store && !store->OnBuy(id, currency) && store->pendingItem() && store->pendingItem()->id == id)
         store->OnPopup(true); // the player's yes was the confirmation the item asks for
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/core/services/IStoreLink.h"
+#include "game/store/StoreTypes.h"
 
 namespace Store {
 
@@ -28,7 +29,9 @@ public:
     void ShowCategory(const std::string& category, int32_t subCategory, int32_t page, const std::string& item,
                       bool showOverviewButton) override;
     int32_t coins() const override;
+    int32_t diamonds() const override;
     void BuyForCoins(const std::string& id) override;
+    void BuyForDiamonds(const std::string& id) override;
 
 protected:
     // Offered in the world's services while it lives, for screens that have no game state.
@@ -38,6 +41,7 @@ protected:
 private:
     // The live store, else the one beside this link (also while it waits inactive).
     IngameStore* Store() const;
+    void Buy(const std::string& id, CurrencyType currency);
 
     engine::Event<const StorePurchase&> m_purchase;
     engine::Event<int32_t> m_sound;

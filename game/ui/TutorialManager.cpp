@@ -5,7 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/services/GameServices.h"
@@ -14,6 +16,7 @@
 #include "game/ui/TutorialStep.h"
 #include "game/ui/UiWidgetAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -47,11 +50,12 @@ void TutorialManager::OnCreated() {
     // The world does not own the overlay; the scene does, and withdraws it in OnDestroyed.
     ProvideLink<TutorialManager>(world(), this);
     ProvideLink<ITutorial>(world(), this);
-    m_originalParent = Rect().parent();
     if (tutorialAknowledgeButton)
         m_subscriptions += UiWidgetAccess::AddClickListener(tutorialAknowledgeButton.get(),
                                                             [this] { OnTutorialAknowledgePressed(); });
     if (tutorialMessagBox) tutorialMessagBox->SetActive(true);
+    m_hintVisible = true;
+    SetHintVisible(false);
     gameObject().SetActive(false);
 }
 
@@ -116,8 +120,12 @@ bool TutorialManager::SetTutorial(TutorialStep* step) {
     if (tutorialMessagBox)
         if (auto* box = tutorialMessagBox->GetComponent<engine::RectTransform>()) box->SetPivot(step->pivot);
 
+    // Hidden until positioned: the step's card may not be laid out yet.
+    SetHintVisible(false);
+    m_positioned = false;
     if (isActiveAndEnabled()) {
         m_startTime = time().realtimeSinceStartup();
+        m_setFrame = time().frameCount();
         m_positionPending = true;
     } else {
         m_needPositioning = true;
@@ -128,15 +136,14 @@ bool TutorialManager::SetTutorial(TutorialStep* step) {
 void TutorialManager::ShowPointer(engine::GameObject* holder, bool show, const TutorialStep& step) {
     if (!holder) return;
     holder->SetActive(show);
-    if (!show) return;
-    holder->transform().SetPosition(step.transform().position());
-    holder->transform().SetLocalEulerAngles({0.0f, 0.0f, step.angle});
+    // The holder sits at the followed point; only the step's angle turns it.
+    if (show) holder->transform().SetLocalEulerAngles({0.0f, 0.0f, step.angle});
 }
 
 void TutorialManager::CloseTutorial() {
     if (TutorialStep* step = m_current.get()) step->Close();
     m_current = nullptr;
-    m_positionPending = m_needPositioning = false;
+    m_positionPending = m_needPositioning = m_positioned = false;
     m_shownText.clear();
     ResetParent();
     gameObject().SetActive(false);
@@ -144,19 +151,16 @@ void TutorialManager::CloseTutorial() {
 }
 
 void TutorialManager::SetParent(engine::Transform* parent) {
-    if (!parent || &Rect() == &transform()) return;
-    Rect().SetParent(parent, false);
-    Rect().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    m_follow = parent ? &parent->gameObject() : nullptr;
 }
 
 void TutorialManager::ResetParent() {
-    if (&Rect() == &transform()) return;
-    Rect().SetParent(&transform(), false);
-    Rect().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    m_follow = {};
 }
 
 engine::Transform* TutorialManager::GetRectParent() const {
-    return Rect().parent();
+    engine::GameObject* target = m_follow.get();
+    return target ? &target->transform() : &transform();
 }
 
 void TutorialManager::OnTutorialAknowledgePressed() {
@@ -167,6 +171,7 @@ void TutorialManager::OnEnabled() {
     if (!m_needPositioning) return;
     m_needPositioning = false;
     m_startTime = time().realtimeSinceStartup();
+    m_setFrame = time().frameCount();
     m_positionPending = true;
 }
 
@@ -187,18 +192,102 @@ void TutorialManager::OnFrame() {
     }
 }
 
-// Positioning waits for the end of the frame the step was set in, so layout has run and a
-// click in that same frame cannot answer a hint the player has not seen.
+// Positioning waits for a frame after the one the step was set in: the step's card, made in
+// that frame, is laid out at its end, and a click in that same frame cannot answer a hint the
+// player has not seen. From then on the hint follows the step every frame (a list scrolled under
+// it, a screen sliding in).
 void TutorialManager::OnAfterFrame() {
-    if (!m_positionPending) return;
-    m_positionPending = false;
     TutorialStep* step = m_current.get();
     if (!step) return;
-    if (tutorialMessagBox)
-        if (auto* box = tutorialMessagBox->GetComponent<engine::RectTransform>())
-            box->SetAnchoredPosition(step->windowOffset);
-    Rect().SetLocalScale({1.0f, 1.0f, 1.0f});
-    step->OnOpened();
+    if (m_positionPending && time().frameCount() > m_setFrame) {
+        m_positionPending = false;
+        if (tutorialMessagBox)
+            if (auto* box = tutorialMessagBox->GetComponent<engine::RectTransform>())
+                box->SetAnchoredPosition(step->windowOffset);
+        m_positioned = true;
+        step->OnOpened();
+    }
+    if (m_positioned) Follow();
+}
+
+void TutorialManager::SetHintVisible(bool visible) {
+    if (m_hintVisible == visible) return;
+    m_hintVisible = visible;
+    // The follower is switched off rather than scaled to nothing: a hidden hint keeps no
+    // clickable acknowledge button, and its text is laid out at its real size when it returns.
+    if (&Rect() == &transform()) return;
+    Rect().gameObject().SetActive(visible);
+    if (visible) Rect().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+// The step's point on the screen, or false while the player cannot see it: its object is off,
+// its screen faded out, or a scroll view's viewport above it has moved it out of sight.
+bool TutorialManager::TargetOnScreen(engine::Vec2& screenPoint) const {
+    const engine::GameObject* target = m_follow.get();
+    if (!target || !target->activeInHierarchy()) return false;
+    if (engine::CanvasGroup::EffectiveAlpha(*target) < 0.01f) return false;
+    if (const auto* rect = target->GetComponent<engine::RectTransform>()) {
+        screenPoint = rect->LocalToScreen({0.0f, 0.0f});
+        for (const engine::Transform* t = target->transform().parent(); t; t = t->parent()) {
+            const auto* mask = t->gameObject().GetComponent<engine::RectMask>();
+            const auto* area = t->gameObject().GetComponent<engine::RectTransform>();
+            if (mask && mask->enabled() && area && !area->screenRect().Contains(screenPoint)) return false;
+        }
+        return true;
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const engine::Vec3 s = camera->WorldToScreenPoint(target->transform().position());
+    if (s.z <= 0.0f) return false;
+    screenPoint = {s.x, s.y};
+    return true;
+}
+
+void TutorialManager::Follow() {
+    if (&Rect() == &transform()) return SetHintVisible(true);
+    engine::Vec2 screen{0.0f};
+    const bool onScreen = TargetOnScreen(screen);
+    auto* rect = Rect().gameObject().GetComponent<engine::RectTransform>();
+    const engine::RectTransform* overlay = rect ? rect->parentRectTransform() : nullptr;
+    SetHintVisible(onScreen);
+    if (onScreen && rect && overlay) {
+        // The anchored position puts the rectangle's pivot on the step's point.
+        const engine::UiRect area = overlay->rect();
+        const engine::Vec2 anchor{area.x + rect->anchorMin().x * area.width,
+                                  area.y + rect->anchorMin().y * area.height};
+        const engine::Vec2 wanted = overlay->ScreenToLocal(screen) - anchor;
+        if (wanted != rect->anchoredPosition()) rect->SetAnchoredPosition(wanted);
+        if (TutorialStep* step = m_current.get()) KeepBoxOnScreen(*step);
+    }
+}
+
+// A step near the screen's edge would push its box partly off screen; the box slides in, the
+// pointer stays at the step.
+void TutorialManager::KeepBoxOnScreen(const TutorialStep& step) {
+    constexpr float kMargin = 12.0f;
+    auto* box = tutorialMessagBox ? tutorialMessagBox->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* overlay = GetComponent<engine::RectTransform>();
+    if (!box || !overlay) return;
+    const engine::Vec3 scale = box->transform().lossyScale();
+    if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+    // Where the box would stand at the step's own offset, in screen pixels.
+    const engine::Vec2 fromOffset =
+        (step.windowOffset - box->anchoredPosition()) * engine::Vec2(scale.x, scale.y);
+    engine::UiRect b = box->screenRect();
+    b.x += fromOffset.x;
+    b.y += fromOffset.y;
+    const engine::UiRect a = overlay->screenRect();
+    const auto slide = [&](float lo, float size, float areaLo, float areaSize, float px) {
+        const float margin = kMargin * px;
+        if (size + 2.0f * margin >= areaSize) return areaLo + (areaSize - size) * 0.5f - lo;
+        if (lo < areaLo + margin) return areaLo + margin - lo;
+        if (lo + size > areaLo + areaSize - margin) return areaLo + areaSize - margin - (lo + size);
+        return 0.0f;
+    };
+    const engine::Vec2 shift{slide(b.x, b.width, a.x, a.width, scale.x) / scale.x,
+                             slide(b.y, b.height, a.y, a.height, scale.y) / scale.y};
+    const engine::Vec2 wanted = step.windowOffset + shift;
+    if (wanted != box->anchoredPosition()) box->SetAnchoredPosition(wanted);
 }
 
 } // namespace UISystem

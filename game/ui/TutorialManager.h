@@ -5,12 +5,19 @@
 // instance), so a test world never sees the game's overlay. With the player's tutorial switch
 // off no step is started. A chain of completed or disabled steps is skipped forward in a loop
 // that stops when a step repeats, so a chain that points back at itself cannot hang the game.
+//
+// The overlay stays in its own top layer and follows the step's screen position every frame
+// instead of moving under the step: under a card of a scrolled, clipped list the box would be
+// drawn beneath the card's labels and cut off at the list's edge. The box is kept on screen, and
+// the hint hides while its step cannot be seen (its screen faded out, its card scrolled away).
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/services/IScreens.h"
 #include "game/ui/TutorialStep.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -47,12 +54,18 @@ public:
     const std::string& shownText() const { return m_shownText; }
     bool TutorialsEnabled() const;
 
+    // The movable rectangle follows this object's screen position (its pivot, or a scene
+    // object's projection through the main camera) until ResetParent.
     void SetParent(engine::Transform* parent);
     void ResetParent();
+    // What the rectangle follows now; the manager's own transform when it follows nothing.
     engine::Transform* GetRectParent() const;
+    // Whether the hint is drawn this frame (positioned, and its step can be seen).
+    bool HintVisible() const { return m_hintVisible; }
     void OnTutorialAknowledgePressed();
-    // A scene that took the overlay under one of its objects gives it back before it goes.
-    void RestoreOverlay() override { ResetParent(); }
+    // The overlay never moves under a scene's objects (it follows them from its own layer), so a
+    // scene that goes has nothing to give back; a step destroyed with it is no longer followed.
+    void RestoreOverlay() override {}
 
 protected:
     void OnCreated() override;
@@ -64,8 +77,15 @@ protected:
 private:
     engine::Transform& Rect() const;
     void ShowPointer(engine::GameObject* holder, bool show, const TutorialStep& step);
+    void Follow();
+    bool TargetOnScreen(engine::Vec2& screenPoint) const;
+    void KeepBoxOnScreen(const TutorialStep& step);
+    void SetHintVisible(bool visible);
     engine::Ref<TutorialStep> m_current;
-    engine::Transform* m_originalParent = nullptr;
+    engine::Ref<engine::GameObject> m_follow;
+    int64_t m_setFrame = 0;
+    bool m_positioned = false;
+    bool m_hintVisible = false;
     std::string m_shownText;
     double m_startTime = 0.0;
     bool m_needPositioning = false;

@@ -11,6 +11,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IRewardDisplay.h"
 #include "game/services/LocaManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/TutorialManager.h"
@@ -228,6 +230,16 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
         if (a[0] == "none") return r.Expect(!open, "no popup", found);
         if (!engine::ParseEnum<PopupType>(a[0])) return r.Fail("not a popup type: " + a[0]);
         return r.Expect(found == a[0], "popup " + a[0], found);
+    });
+    // The reward value still flying to its counter (coins and boosters not credited yet).
+    r.Register("expect-in-flight", 1, "expect-in-flight N", [&r, &host](const Args& a) {
+        long long expected = 0;
+        if (!r.ParseInt(a[0], expected)) return false;
+        const IRewardDisplay& display = GameServices::Get<IRewardDisplay>(host.world());
+        const int32_t value = display.ValueInFlight();
+        return r.Expect(value == expected, a[0] + " in flight",
+                        std::to_string(value) + " in flight in " + std::to_string(display.IconsInFlight()) +
+                            " icons");
     });
     r.Register("expect-tutorial", 1, "expect-tutorial STEP|none", [&r, &host](const Args& a) {
         TutorialManager* manager = TutorialManager::Of(host.world());

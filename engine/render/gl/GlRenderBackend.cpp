@@ -94,6 +94,11 @@ struct GlRenderBackend::Impl {
     std::vector<size_t> order;
     unsigned shadowFbo = 0, shadowTexture = 0;
     bool shadows = true;
+    // The multisampled target of the 3D passes, resolved into the window's buffer before the UI.
+    int msaaWanted = 0, msaaSamples = 0, msaaWidth = 0, msaaHeight = 0;
+    unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    unsigned sceneFbo = 0; // where the 3D passes draw this frame
+    int lastSamples = 0;
     GlRenderStats stats;
     int width = 0, height = 0;
     bool drewFrame = false;
@@ -102,6 +107,57 @@ struct GlRenderBackend::Impl {
         stream.Free();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        FreeMsaa();
+    }
+
+    void FreeMsaa() {
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+        msaaFbo = msaaColor = msaaDepth = 0;
+        msaaSamples = msaaWidth = msaaHeight = 0;
+    }
+
+    // The multisampled target at the frame's size, or 0 (draw straight into the window) when
+    // multisampling is off or the context cannot make one.
+    unsigned MsaaTarget() {
+        if (msaaWanted <= 1) {
+            if (msaaFbo) FreeMsaa();
+            return 0;
+        }
+        if (msaaFbo && msaaWidth == width && msaaHeight == height) return msaaFbo;
+        FreeMsaa();
+        int maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samples = std::min(msaaWanted, maxSamples);
+        if (samples <= 1) {
+            Log::Info("Render: this GL offers no multisampling; edges stay unsmoothed");
+            msaaWanted = 0;
+            return 0;
+        }
+        glGenRenderbuffers(1, &msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete || CheckGlError("multisampled target")) {
+            Log::Warning("Render: no multisampled target on this GL; edges stay unsmoothed");
+            FreeMsaa();
+            msaaWanted = 0;
+            return 0;
+        }
+        msaaSamples = samples;
+        msaaWidth = width;
+        msaaHeight = height;
+        return msaaFbo;
     }
 
     bool Init() {
@@ -167,7 +223,7 @@ struct GlRenderBackend::Impl {
             ++stats.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, width, height);
     }
 
@@ -335,7 +391,12 @@ struct GlRenderBackend::Impl {
         stats = {};
         width = frame.width > 0 ? frame.width : 1;
         height = frame.height > 0 ? frame.height : 1;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Only frames with a 3D picture pay for multisampling; a menu draws straight away.
+        bool anyMeshes = false;
+        for (const CameraPass& pass : frame.passes)
+            anyMeshes = anyMeshes || !pass.meshes.empty();
+        sceneFbo = anyMeshes ? MsaaTarget() : 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE); // content is not guaranteed closed or consistently wound
@@ -362,6 +423,13 @@ struct GlRenderBackend::Impl {
             if (!pass.particles.empty()) DrawParticles(pass);
             glDisable(GL_BLEND);
         }
+        if (sceneFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        lastSamples = sceneFbo ? msaaSamples : 0;
         if (frame.ui && !frame.ui->items.empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
         glBindVertexArray(0);
         meshes.Collect();
@@ -408,6 +476,12 @@ void GlRenderBackend::SetShadows(bool enabled) {
 }
 bool GlRenderBackend::shadows() const {
     return m_impl->shadows;
+}
+void GlRenderBackend::SetMultisample(int samples) {
+    m_impl->msaaWanted = samples > 1 ? samples : 0;
+}
+int GlRenderBackend::multisample() const {
+    return m_impl->lastSamples;
 }
 void GlRenderBackend::Finish() {
     glFinish();

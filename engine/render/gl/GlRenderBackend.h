@@ -31,6 +31,11 @@ public:
     const GlRenderStats& lastStats() const;
     void SetShadows(bool enabled);
     bool shadows() const;
+    // Smooths the 3D picture's edges with this many samples per pixel (0 or 1: off), clamped to
+    // what the context offers; the UI is drawn over the resolved picture without them.
+    void SetMultisample(int samples);
+    // The samples the last frame's 3D passes were drawn with (0 when off or not offered).
+    int multisample() const;
     // Mesa's software rasterisers (llvmpipe, softpipe): every shaded pixel costs CPU time there.
     bool softwareRenderer() const;
     // Blocks until the GPU has finished the frame (benchmarks measure with it).

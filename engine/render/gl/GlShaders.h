@@ -51,8 +51,15 @@ float ShadowFactor(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.0015 * (1.0 - dot(n, -uLightDir)), 0.0006);
-    // One comparison tap: with linear filtering the sampler blends the 2x2 neighbours itself.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four comparison taps in a rotated square, each blended over its 2x2 neighbours by the
+    // linear filter: a soft edge some four texels wide instead of a staircase.
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - bias;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-1.5, -0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.5) * texel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(1.5, 0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.5) * texel, z));
+    return lit * 0.25;
 #endif
 }
 void main() {

@@ -110,16 +110,21 @@ void GlUiRenderer::Quad(const Vec2 (&k)[4], const Vec4& uv, const Color& c) {
     Triangle(ll, ur, lr);
 }
 
-// Corners keep the image's own pixel size (a quarter of the image each side, the border our
-// panel art is drawn with), shrunk evenly when the quad is smaller than two corners.
+// Corners keep the image's own size in canvas units (a quarter of the image each side, the border
+// our panel art is drawn with), so a rounded button looks the same in every window size; shrunk
+// evenly when the quad is smaller than two corners.
 void GlUiRenderer::Sliced(const UiDrawItem& item) {
     const Vec2 texSize = m_textures->SizeOf(item.texture);
     const float width = glm::length(item.corners[3] - item.corners[0]);
     const float height = glm::length(item.corners[1] - item.corners[0]);
     if (width <= 0.0f || height <= 0.0f) return;
-    float bx = texSize.x * 0.25f, by = texSize.y * 0.25f;
-    if (2.0f * bx > width) bx = width * 0.5f;
-    if (2.0f * by > height) by = height * 0.5f;
+    const float scale = item.sliceScale > 0.0f ? item.sliceScale : 1.0f;
+    float bx = texSize.x * 0.25f * scale, by = texSize.y * 0.25f * scale;
+    // One factor for both sides, so a small round corner stays round rather than squashed.
+    const float shrink =
+        std::min({1.0f, width * 0.5f / std::max(bx, 1e-4f), height * 0.5f / std::max(by, 1e-4f)});
+    bx *= shrink;
+    by *= shrink;
     const float ss[4] = {0.0f, bx / width, 1.0f - bx / width, 1.0f};
     const float ts[4] = {0.0f, by / height, 1.0f - by / height, 1.0f};
     const Vec4& uv = item.uv;

@@ -36,4 +36,10 @@ public:
     virtual void Fly(RewardFlight flight) = 0;
     // (kind, finished): a flight started or landed.
     virtual engine::Event<FlyingObjectType, bool>& FlyEvent() = 0;
+    // Where icons of that kind fly to, in screen pixels (a counter says where it stands).
+    virtual void SetTarget(FlyingObjectType, engine::Vec2) {}
+    // The value on its way that has not been credited yet, and the icons carrying it (both 0 for
+    // a display that credits at once).
+    virtual int32_t ValueInFlight() const { return 0; }
+    virtual int32_t IconsInFlight() const { return 0; }
 };

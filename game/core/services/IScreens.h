@@ -40,7 +40,7 @@ public:
     virtual void Clear() = 0;
 };
 
-// The tutorial: puts its overlay back under the parent it had when the scene started.
+// The tutorial: a scene about to change its objects gives back what the overlay borrowed from it.
 class ITutorial {
 public:
     virtual ~ITutorial() = default;

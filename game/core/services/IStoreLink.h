@@ -35,6 +35,8 @@ struct StoreItemFacts {
     bool purchased = false;
     // Its price in coins; 0 when it is not sold for coins.
     int32_t priceCoins = 0;
+    // Its price in diamonds; 0 when it is not sold for diamonds.
+    int32_t priceDiamonds = 0;
 };
 
 // The three questions the store asks the game.
@@ -67,6 +69,10 @@ public:
                               const std::string& item, bool showOverviewButton) = 0;
     // The player's coins.
     virtual int32_t coins() const { return 0; }
+    // The player's diamonds.
+    virtual int32_t diamonds() const { return 0; }
     // Buys the item for coins, the player's yes already given (the world map's own offer).
     virtual void BuyForCoins(const std::string& /*id*/) {}
+    // The same for diamonds (a box horse's own offer).
+    virtual void BuyForDiamonds(const std::string& /*id*/) {}
 };

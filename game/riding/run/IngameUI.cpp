@@ -7,6 +7,7 @@
 #include "game/core/Game.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
+#include "game/core/services/IRewardDisplay.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/store/IngameStore.h"
 #include "game/ui/UIGroupAnimator.h"
@@ -137,6 +138,9 @@ void IngameUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
 void IngameUI::OnFrame() {
     UIGroup::OnFrame();
     PlaceDisplay();
+    // Coins fly to the counter where it stands now (the bar slides with the screens).
+    if (const IngameUIDisplay* d = display.get(); d && d->gameObject().activeInHierarchy())
+        GameServices::Get<IRewardDisplay>(world()).SetTarget(FlyingObjectType::coin, GetCoinTarget());
 }
 
 void IngameUI::PlaceDisplay() {

@@ -4,10 +4,15 @@
 // destroyed before it arrived, it delivers itself (and says so in the log), so a reward is never
 // lost to a scene change or a torn-down display.
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "game/ui/rewards/BaseRewardData.h"
 
 #include <cstdint>
 #include <memory>
+
+namespace engine {
+class GameObject;
+}
 
 namespace UISystem {
 
@@ -38,6 +43,8 @@ public:
     bool delivered = false;
     // Icons split from one reward share a group: `last` is reported per reward, not per screen.
     uint64_t group = 0;
+    // What the player sees of it: an image below the display, made when the icon pops in.
+    engine::Ref<engine::GameObject> view;
 };
 
 } // namespace UISystem

@@ -1,10 +1,14 @@
 #include "game/ui/rewards/UIRewards.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/services/GameServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace UISystem {
@@ -12,6 +16,7 @@ namespace UISystem {
 void UIRewards::VisitFields(engine::FieldArchive& a) {
     a("maxValuePerCoin", maxValuePerCoin);
     a("maxAtOnce", maxAtOnce);
+    a("iconSize", iconSize);
 }
 
 std::vector<int32_t> UIRewards::Split(FlyingObjectType type, int32_t value, int32_t maxValuePerCoin,
@@ -33,6 +38,13 @@ float UIRewards::screenDiagonal() const {
     return std::sqrt(screenSize.x * screenSize.x + screenSize.y * screenSize.y);
 }
 
+int32_t UIRewards::IconsInFlight() const {
+    int32_t n = 0;
+    for (const auto& icon : m_objects)
+        if (!icon->delivered) ++n;
+    return n;
+}
+
 void UIRewards::SetTarget(FlyingObjectType type, engine::Vec2 target) {
     const auto i = static_cast<size_t>(type);
     if (i >= m_targets.size()) return;
@@ -43,10 +55,12 @@ void UIRewards::SetTarget(FlyingObjectType type, engine::Vec2 target) {
 engine::Vec2 UIRewards::TargetOf(FlyingObjectType type) const {
     const auto i = static_cast<size_t>(type);
     if (i < m_targets.size() && m_hasTarget[i]) return m_targets[i];
-    // The coin counter sits in the top-left corner of the in-game bar, the booster panel in the
-    // bottom-left one.
-    if (type == FlyingObjectType::booster) return {screenSize.x * 0.08f, screenSize.y * 0.85f};
-    return {screenSize.x * 0.08f, screenSize.y * 0.06f};
+    // Until a counter says where it is: the coin counter sits in the top-left corner of the
+    // in-game bar, the booster panel in the bottom-left one (screen origin bottom-left).
+    const engine::Vec2 lo = m_origin - screenSize * 0.5f;
+    if (type == FlyingObjectType::booster)
+        return lo + engine::Vec2(screenSize.x * 0.08f, screenSize.y * 0.15f);
+    return lo + engine::Vec2(screenSize.x * 0.08f, screenSize.y * 0.94f);
 }
 
 void UIRewards::Generate(FlyingObjectType type, BaseRewardData data, engine::Vec2 start,
@@ -120,7 +134,42 @@ void UIRewards::CollectAll() {
     }
 }
 
+void UIRewards::ShowIcon(RewardIcon& icon, float scale) {
+    const auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    engine::GameObject* view = icon.view.get();
+    if (!view) {
+        view = &world().CreateObject("RewardIcon", &transform());
+        auto& r = view->AddComponent<engine::RectTransform>();
+        r.SetRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {iconSize, iconSize});
+        auto& image = view->AddComponent<engine::Image>();
+        image.raycastTarget = false;
+        const std::string& sprite = icon.data.flight.icon;
+        image.sprite = sprite.empty() || icon.type == FlyingObjectType::coin ||
+                               icon.type == FlyingObjectType::courseEndDoubleCoin
+                           ? std::string("coin")
+                           : sprite;
+        icon.view = view;
+    }
+    if (auto* r = view->GetComponent<engine::RectTransform>()) {
+        r->SetAnchoredPosition(rect->ScreenToLocal(icon.position));
+        r->SetLocalScale(engine::Vec3(std::clamp(scale, 0.0f, 1.0f)));
+    }
+}
+
+void UIRewards::HideIcon(RewardIcon& icon) {
+    if (engine::GameObject* view = icon.view.get()) world().Destroy(*view);
+    icon.view.Reset();
+}
+
+void UIRewards::ClearIcons() {
+    for (auto& icon : m_objects)
+        HideIcon(*icon);
+    m_objects.clear();
+}
+
 void UIRewards::Remove(size_t index) {
+    HideIcon(*m_objects[index]);
     m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_objects.empty()) m_onEmpty.Raise();
 }
@@ -135,6 +184,7 @@ void UIRewards::Step(float deltaTime) {
             if (icon.counter >= 0.0f) {
                 icon.counter = 0.0f;
                 icon.state = RewardIcon::State::grow;
+                ShowIcon(icon, 0.0f);
                 m_flyEvent.Raise(icon.type, false);
             }
             break;
@@ -143,13 +193,16 @@ void UIRewards::Step(float deltaTime) {
                 icon.counter = 0.0f;
                 icon.state = RewardIcon::State::fly;
             }
+            ShowIcon(icon, icon.state == RewardIcon::State::fly ? 1.0f : icon.counter / growDuration);
             break;
         case RewardIcon::State::fly:
             if (icon.counter <= icon.flyDuration) {
                 const float t = icon.flyDuration > 0.0f ? icon.counter / icon.flyDuration : 1.0f;
                 icon.SetProgress(t * t + (t - t * t) * percentageLinearFlight);
+                ShowIcon(icon, 1.0f);
             } else {
                 icon.SetProgress(1.0f);
+                ShowIcon(icon, 1.0f);
                 icon.state = RewardIcon::State::shrink;
                 icon.counter = 0.0f;
                 const FlyingObjectType type = icon.type;
@@ -163,6 +216,9 @@ void UIRewards::Step(float deltaTime) {
             if (icon.counter >= shrinkDuration) {
                 icon.counter = 0.0f;
                 icon.state = RewardIcon::State::waitEnd;
+                HideIcon(icon);
+            } else {
+                ShowIcon(icon, 1.0f - icon.counter / shrinkDuration);
             }
             break;
         case RewardIcon::State::waitEnd:
@@ -196,6 +252,7 @@ void UIRewards::Fly(RewardFlight flight) {
 
 void UIRewards::OnCreated() {
     m_scene = &world().activeScene();
+    m_origin = screenSize * 0.5f;
     ProvideLink<IRewardDisplay>(world(), this);
     m_provided = true;
 }
@@ -206,11 +263,19 @@ void UIRewards::OnFrame() {
         m_scene = &world().activeScene();
         if (!m_objects.empty()) {
             CollectAll();
-            m_objects.clear();
+            ClearIcons();
             m_onEmpty.Raise();
         }
     }
-    Step(time().deltaTime());
+    if (const auto* rect = GetComponent<engine::RectTransform>()) {
+        const engine::UiRect r = rect->screenRect();
+        if (r.width > 0.0f && r.height > 0.0f) {
+            screenSize = r.size();
+            m_origin = r.center();
+        }
+    }
+    // Real time: a paused game clock must not hold rewards in the air.
+    Step(time().unscaledDeltaTime());
 }
 
 void UIRewards::OnAppPause(bool paused) {
@@ -223,6 +288,7 @@ void UIRewards::OnAppQuit() {
 
 void UIRewards::OnDestroyed() {
     CollectAll();
+    // The views go with this object.
     m_objects.clear();
     if (m_provided) WithdrawLink<IRewardDisplay>(world(), this);
     m_provided = false;

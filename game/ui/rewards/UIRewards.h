@@ -37,6 +37,7 @@ public:
     int32_t maxValuePerCoin = 3;
     int32_t maxAtOnce = 20;
     engine::Vec2 screenSize{1280.0f, 720.0f};
+    float iconSize = 44.0f;
 
     void VisitFields(engine::FieldArchive& a) override;
 
@@ -53,12 +54,14 @@ public:
     bool isEmpty() const { return m_objects.empty(); }
     const std::vector<std::unique_ptr<RewardIcon>>& objects() const { return m_objects; }
     // Value of the icons not yet delivered.
-    int32_t ValueInFlight() const;
+    int32_t ValueInFlight() const override;
 
     float screenDiagonal() const;
-    engine::Vec2 standardOrigin() const { return screenSize * 0.5f; }
+    engine::Vec2 standardOrigin() const { return m_origin; }
+    // Icons not yet delivered.
+    int32_t IconsInFlight() const override;
     // Where icons of a kind fly to (the coin counter, the booster panel); set by the counters.
-    void SetTarget(FlyingObjectType type, engine::Vec2 target);
+    void SetTarget(FlyingObjectType type, engine::Vec2 target) override;
     engine::Vec2 TargetOf(FlyingObjectType type) const;
 
     void Step(float deltaTime);
@@ -80,6 +83,11 @@ private:
              uint64_t group);
     bool GroupOnTheWay(uint64_t group, const RewardIcon* except) const;
     void Remove(size_t index);
+    // The icon's image below the display at its position and scale (only when the display is a
+    // widget: a bare display in a test flies without images).
+    void ShowIcon(RewardIcon& icon, float scale);
+    void HideIcon(RewardIcon& icon);
+    void ClearIcons();
 
     std::vector<std::unique_ptr<RewardIcon>> m_objects;
     std::array<engine::Vec2, static_cast<size_t>(FlyingObjectType::COUNT)> m_targets{};
@@ -89,6 +97,7 @@ private:
     std::mt19937 m_random{20u};
     uint64_t m_nextGroup = 1;
     const engine::Scene* m_scene = nullptr;
+    engine::Vec2 m_origin{640.0f, 360.0f};
     bool m_provided = false;
 };
 

@@ -136,6 +136,32 @@ TEST(Selectable, StatesTintOverTheAuthoredColour) {
     EXPECT_EQ(UiSystem::Of(ui.world).BuildDrawList().items[0].color, (Color{0.5f, 0.25f, 0.0f, 0.5f}));
 }
 
+// The skin's sunk button: the pressed picture shows only while a finger holds the button, the
+// image's own picture comes back on release, and a button that cannot be pressed never sinks.
+TEST(Selectable, PressedSpriteShowsWhileHeld) {
+    UiFixture ui;
+    GameObject& go = ui.Widget("Button", {0, 0}, {100, 40});
+    auto& image = go.AddComponent<Image>();
+    image.sprite = "ui_button";
+    auto& button = go.AddComponent<Button>();
+    button.pressedSprite = "ui_button_pressed";
+    ui.input.QueueTouchDown(0, {640, 360});
+    ui.Frame();
+    EXPECT_EQ(image.sprite, "ui_button_pressed");
+    ui.input.QueueTouchUp(0, {640, 360});
+    ui.Frame();
+    EXPECT_EQ(image.sprite, "ui_button");
+    // Pressed when it is switched off: the picture comes back with the disabled tint.
+    ui.input.QueueTouchDown(0, {640, 360});
+    ui.Frame();
+    button.SetInteractable(false);
+    EXPECT_EQ(image.sprite, "ui_button");
+    ui.input.QueueTouchUp(0, {640, 360});
+    ui.Frame();
+    ui.Tap({640, 360});
+    EXPECT_EQ(image.sprite, "ui_button");
+}
+
 // The draw list hands each graphic the alpha its groups give it, worked out on the way down the
 // tree: nested groups multiply, a group ignoring its parents starts afresh, a disabled one counts
 // for nothing, and a group above the canvas counts too.

@@ -3,6 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiTestUtil.h"
 #include "game/core/services/IGameSettings.h"
 #include "game/ui/TutorialStep.h"
 
@@ -136,6 +139,83 @@ TEST_F(TutorialTest, SwitchedOffShowsNothingAndKeepsTheFlags) {
     EXPECT_FALSE(manager->gameObject().activeSelf());
     EXPECT_FALSE(kv->HasKey("tutorialStepTUTORIAL_A"));
     EXPECT_FALSE(kv->HasKey("tutorialStepTUTORIAL_B"));
+}
+
+// The overlay on a canvas over a clipped, scrolled list with the step on a card, as the course
+// list has it: the hint stays in its own layer and follows the card.
+struct FollowFixture : uitest::UiFixture {
+    std::shared_ptr<engine::KeyValueStore> kv{engine::KeyValueStore::CreateInMemory()};
+    TutorialManager* manager = nullptr;
+    engine::RectTransform* follow = nullptr;
+    engine::RectTransform* box = nullptr;
+    engine::RectTransform* content = nullptr;
+    TutorialStep* step = nullptr;
+
+    FollowFixture() {
+        world.services().Provide<engine::KeyValueStore>(kv);
+        engine::GameObject& list = Widget("List", {0, 0}, {1000, 400});
+        list.AddComponent<engine::RectMask>();
+        engine::GameObject& contentGo =
+            Widget("Content", {-500, 0}, {3000, 400}, &list, {0.5f, 0.5f}, {0, 0.5f});
+        content = contentGo.GetComponent<engine::RectTransform>();
+        engine::GameObject& card = Widget("Card", {150, 0}, {300, 400}, &contentGo, {0, 0.5f});
+        engine::GameObject& stepGo = Widget("Step", {0, -170}, {0, 0}, &card);
+        stepGo.SetActive(false);
+        step = &stepGo.AddComponent<TutorialStep>();
+        step->tutorialTextLocaID = "TUTORIAL_FIRSTCOURSE";
+        step->pointer = TutorialStep::PointerMode::Hand;
+        step->windowOffset = {-400, 0};
+        step->pivot = {0, 0.5f};
+        stepGo.SetActive(true);
+
+        engine::GameObject& overlay = Widget("Tutorial", {0, 0}, {1280, 720});
+        overlay.SetActive(false);
+        engine::GameObject& followGo = Widget("Follow", {0, 0}, {0, 0}, &overlay);
+        follow = followGo.GetComponent<engine::RectTransform>();
+        box = Widget("Box", {0, 0}, {520, 150}, &followGo).GetComponent<engine::RectTransform>();
+        manager = &overlay.AddComponent<TutorialManager>();
+        manager->rectTrans = &followGo;
+        manager->tutorialMessagBox = &box->gameObject();
+        overlay.SetActive(true);
+        Frame();
+    }
+    engine::Vec2 StepPoint() const {
+        return step->GetComponent<engine::RectTransform>()->LocalToScreen({0, 0});
+    }
+};
+
+TEST(TutorialFollow, HintFollowsItsStepOnScreenAndHidesWhenScrolledAway) {
+    FollowFixture f;
+    ASSERT_TRUE(f.manager->SetTutorial(f.step));
+    EXPECT_EQ(f.manager->GetRectParent(), &f.step->transform());
+    EXPECT_EQ(f.follow->transform().parent(), &f.manager->transform()) << "the hint stays in its own layer";
+    EXPECT_FALSE(f.manager->HintVisible()) << "not drawn before it is positioned";
+    f.Frame();
+    f.Frame();
+    ASSERT_TRUE(f.manager->HintVisible());
+    const engine::Vec2 at = f.follow->LocalToScreen({0, 0});
+    EXPECT_NEAR(at.x, f.StepPoint().x, 0.5f);
+    EXPECT_NEAR(at.y, f.StepPoint().y, 0.5f);
+    // The step's offset would push the box off the left edge; it slides back in.
+    const engine::UiRect b = f.box->screenRect();
+    EXPECT_GE(b.x, 0.0f);
+    EXPECT_LE(b.x + b.width, 1280.0f);
+
+    // The list scrolls: the hint moves with the card, then hides once the card is out of sight.
+    f.content->SetAnchoredPosition({-600, 0});
+    f.Frame();
+    f.Frame();
+    EXPECT_TRUE(f.manager->HintVisible());
+    EXPECT_NEAR(f.follow->LocalToScreen({0, 0}).x, f.StepPoint().x, 0.5f);
+    f.content->SetAnchoredPosition({-1500, 0});
+    f.Frame();
+    f.Frame();
+    EXPECT_FALSE(f.manager->HintVisible());
+    EXPECT_FALSE(f.follow->gameObject().activeSelf());
+    f.content->SetAnchoredPosition({-500, 0});
+    f.Frame();
+    f.Frame();
+    EXPECT_TRUE(f.manager->HintVisible());
 }
 
 } // namespace

@@ -2,11 +2,17 @@
 import os
 import sys
 
-from . import course_list_ui, editor_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, stable, start_ui
+from . import (course_list_ui, editor_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui,
+               scenery, skin, stable, start_ui, title_art, wheel, world_map)
 from .common import Output, use_content_folder
 
 
+# Screens the skin dresses (skin.py): every UI template and the start scene's permission screen.
+DRESSED = ("templates/ui/", "scenes/StartScene.json")
+
+
 def build_all(out, course_out):
+    out.dress = lambda path, data: skin.dress(data) if path.startswith(DRESSED) else data
     every_location = locations.load()
     layers.write(out)
     obstacles.write(out)
@@ -15,12 +21,16 @@ def build_all(out, course_out):
         parcours.write(out, course_out, loc)
     locations.write(out, every_location)
     icons.write(out, every_location)
+    skin.write(out)
+    world_map.write(out, every_location)
+    title_art.write(out)
     course_list_ui.write(out)
     editor_ui.write(out, every_location)
     run_ui.write(out)
     start_ui.write(out)
     horse_model.write(out)
     stable.write(out)
+    wheel.write(out)
 
 
 MANIFEST = ".hoofline-content-files"

@@ -49,6 +49,8 @@ class Output:
         self.folder = folder
         self.dry_run = dry_run
         self.written = []
+        # A writer's JSON passes through here first (build.py puts the UI skin on the screens).
+        self.dress = lambda resource_file, data: data
 
     def _path(self, resource_file):
         if resource_file in self.written:
@@ -75,6 +77,7 @@ class Output:
 
     def json(self, resource_file, data, indent=2, compact=False):
         """compact: short lists and objects on one line (big generated files stay readable)."""
+        data = self.dress(resource_file, data)
         text = dumps(data, indent, 110) if compact else json.dumps(data, indent=indent, ensure_ascii=False)
         self._write_bytes(resource_file, (text + "\n").encode())
 

@@ -101,7 +101,7 @@ def card(user):
         children.append({"name": "FirstCourseTutorial", "id": "first_course_tutorial",
                          "components": [rect(0, -170, 0, 0),
                                         {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_FIRSTCOURSE",
-                                         "pointer": 1, "windowOffset": [0, 60], "pivot": [0.5, 0]}]})
+                                         "pointer": 1, "windowOffset": [170, 0], "pivot": [0, 0.5]}]})
         children.append(image("Bar", 0, -126, 220, 16, "#e5dccb", children=[
             {"name": "Fill", "id": "bar_fill",
              "components": [fill(), {"type": "Image", "color": "#f0a040", "raycastTarget": False,

@@ -11,6 +11,7 @@ here are the curve paths of the clips ("Body/Pose/LegFL", "Body/Pose/LegFL/Knee"
 by HorseCoat at spawn.
 """
 import json
+import math
 
 from .common import load_json, read_text
 from .layers import resolve_names
@@ -25,11 +26,13 @@ RIDER_SHIRT = ("rider_shirt", "#3c7be8")
 RIDER_TROUSERS = ("rider_trousers", "#f4f1e6")
 RIDER_SKIN = ("rider_skin", "#f2c8a0")
 RIDER_HELMET = ("rider_helmet", "#2b2f45")
+RIDER_BOOT = ("rider_boot", "#2b2f45")
+REINS = "#4a2a17"
 
 
 # Only the big parts cast shadows: the shadow pass costs a draw call per caster, and the small
 # ones vanish in the soft shadow anyway.
-CASTERS = {"Torso", "NeckPiece", "Skull", "Upper", "Lower", "TailHair", "Jacket", "RiderHead"}
+CASTERS = {"Torso", "NeckPiece", "Skull", "Upper", "Lower", "TailHair", "Jacket", "RiderHead", "ThighLeft", "ThighRight"}
 
 
 def part(name, mesh, look, position, scale, rotation=None, shadows=None, children=None):
@@ -46,6 +49,30 @@ def part(name, mesh, look, position, scale, rotation=None, shadows=None, childre
     if children:
         o["children"] = children
     return o
+
+
+def limb(name, look, start, end, width, shadows=False):
+    """A capsule from `start` to `end` (its ends' centres), `width` across: a limb that joins its
+    neighbours wherever they are placed, whatever the angle."""
+    d = [end[i] - start[i] for i in range(3)]
+    length = math.sqrt(sum(v * v for v in d)) or 1e-6
+    d = [v / length for v in d]
+    # Capsules run along y; turn y onto d: about z first (sideways lean), then about x.
+    z_deg = math.degrees(math.asin(max(-1.0, min(1.0, -d[0]))))
+    x_deg = math.degrees(math.atan2(d[2], d[1]))
+    centre = [round((start[i] + end[i]) / 2, 4) for i in range(3)]
+    return part(name, "Capsule", look, centre, (width, round(length / 2 + width / 2, 4), width),
+                rotation=(round(x_deg, 2), 0, round(z_deg, 2)), shadows=shadows)
+
+
+def rider_leg(side):
+    """Thigh over the saddle, knee at the saddle's front edge, lower leg in a tall boot down the
+    horse's flank, and the foot forward in the stirrup: one chain, so nothing floats."""
+    s = -1 if side == "Left" else 1
+    hip, knee, ankle, toe = (s * 0.12, 0.04, 0.0), (s * 0.27, -0.05, 0.2), (s * 0.31, -0.36, 0.1), (s * 0.32, -0.39, 0.22)
+    return [limb("Thigh" + side, RIDER_TROUSERS, hip, knee, 0.13, shadows=True),
+            limb("Shin" + side, RIDER_BOOT, knee, ankle, 0.105),
+            limb("Foot" + side, RIDER_BOOT, ankle, toe, 0.09)]
 
 
 def pivot(name, position, rotation=None, children=()):
@@ -76,6 +103,11 @@ def head():
         part("Nose", "RoundedBox", MANE, (0, -0.07, 0.48), (0.16, 0.12, 0.04), rotation=(12, 0, 0)),
         part("EyeLeft", "Sphere", DARK, (-0.13, 0.07, 0.17), (0.06, 0.07, 0.07), shadows=False),
         part("EyeRight", "Sphere", DARK, (0.13, 0.07, 0.17), (0.06, 0.07, 0.07), shadows=False),
+        # The bit's rings, where the reins start.
+        dict(pivot("BitLeft", (-0.105, -0.09, 0.38)), id="bit_left"),
+        dict(pivot("BitRight", (0.105, -0.09, 0.38)), id="bit_right"),
+        part("Noseband", "RoundedBox", ("bridle", REINS), (0, -0.03, 0.34), (0.22, 0.04, 0.2), rotation=(12, 0, 0),
+             shadows=False),
         part("EarLeft", "Capsule", COAT, (-0.08, 0.21, 0.0), (0.06, 0.09, 0.05), rotation=(-10, 0, -12)),
         part("EarRight", "Capsule", COAT, (0.08, 0.21, 0.0), (0.06, 0.09, 0.05), rotation=(-10, 0, 12)),
         part("Forelock", "RoundedBox", MANE, (0, 0.17, 0.08), (0.1, 0.08, 0.14), shadows=False),
@@ -108,18 +140,23 @@ def look_parts():
         part("Saddle", "RoundedBox", SADDLE, (0, 0.33, 0.02), (0.4, 0.08, 0.4)),
         pivot("Rider", (0, 0.37, 0.0), children=[
             part("Hips", "RoundedBox", RIDER_TROUSERS, (0, 0.08, -0.02), (0.34, 0.16, 0.24)),
-            part("ThighLeft", "Capsule", RIDER_TROUSERS, (-0.22, -0.02, 0.08), (0.11, 0.17, 0.11),
-                 rotation=(-60, 0, 15)),
-            part("ThighRight", "Capsule", RIDER_TROUSERS, (0.22, -0.02, 0.08), (0.11, 0.17, 0.11),
-                 rotation=(-60, 0, -15)),
-            part("BootLeft", "Capsule", RIDER_HELMET, (-0.3, -0.22, 0.12), (0.1, 0.14, 0.1)),
-            part("BootRight", "Capsule", RIDER_HELMET, (0.3, -0.22, 0.12), (0.1, 0.14, 0.1)),
+            *rider_leg("Left"),
+            *rider_leg("Right"),
             part("Jacket", "Capsule", RIDER_SHIRT, (0, 0.36, 0.02), (0.3, 0.24, 0.22), rotation=(12, 0, 0)),
-            part("ArmLeft", "Capsule", RIDER_SHIRT, (-0.19, 0.34, 0.16), (0.08, 0.16, 0.08), rotation=(-55, 0, 0)),
-            part("ArmRight", "Capsule", RIDER_SHIRT, (0.19, 0.34, 0.16), (0.08, 0.16, 0.08), rotation=(-55, 0, 0)),
+            limb("ArmLeft", RIDER_SHIRT, (-0.17, 0.46, 0.04), (-0.15, 0.27, 0.27), 0.085),
+            limb("ArmRight", RIDER_SHIRT, (0.17, 0.46, 0.04), (0.15, 0.27, 0.27), 0.085),
+            dict(part("HandLeft", "Sphere", RIDER_BOOT, (-0.14, 0.25, 0.31), (0.075, 0.075, 0.075), shadows=False),
+                 id="hand_left"),
+            dict(part("HandRight", "Sphere", RIDER_BOOT, (0.14, 0.25, 0.31), (0.075, 0.075, 0.075), shadows=False),
+                 id="hand_right"),
             part("RiderHead", "Sphere", RIDER_SKIN, (0, 0.7, 0.06), (0.22, 0.23, 0.22)),
             part("Helmet", "Sphere", RIDER_HELMET, (0, 0.76, 0.05), (0.25, 0.18, 0.26)),
         ]),
+        # The reins run from the bit to the rider's hands, read where both are when a frame is
+        # drawn, so they follow the head and the rider through every clip.
+        {"name": "Reins", "components": [
+            {"type": "LineRenderer", "anchors": ["bit_left", "hand_left", "hand_right", "bit_right"],
+             "startWidth": 0.028, "endWidth": 0.028, "startColor": REINS, "endColor": REINS}]},
         leg("LegFL", -0.17, 0.46, True),
         leg("LegFR", 0.17, 0.46, True),
         leg("LegHL", -0.17, -0.46, False),

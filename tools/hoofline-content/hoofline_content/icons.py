@@ -170,6 +170,34 @@ def check_mark():
             (segment(0.44, 0.68, 0.73, 0.34, 0.11), rgb("#ffffff"))]
 
 
+def home():
+    """A little house: the way back to the start menu."""
+    roof = [(0.5, 0.12), (0.92, 0.5), (0.08, 0.5)]
+    return [(polygon(grown(roof, 0.5, 0.36, 1.18)), OUTLINE), (rect(0.16, 0.42, 0.84, 0.9), OUTLINE),
+            (rect(0.22, 0.46, 0.78, 0.84), rgb("#fff0c8")), (polygon(roof), rgb("#e8503a")),
+            (rect(0.42, 0.6, 0.58, 0.84), rgb("#8a5a32")), (circle(0.54, 0.73, 0.02), rgb("#ffd23c"))]
+
+
+def knocked_bar():
+    """Two wings with a red and white bar fallen between them: a fault at a fence."""
+    bar = segment(0.2, 0.84, 0.8, 0.66, 0.16)
+    stripes = both(segment(0.2, 0.84, 0.8, 0.66, 0.1),
+                   lambda x, y: int((x - 0.14) / 0.12) % 2 == 0)
+    return [(rect(0.06, 0.12, 0.24, 0.92), OUTLINE), (rect(0.76, 0.12, 0.94, 0.92), OUTLINE),
+            (rect(0.1, 0.16, 0.2, 0.88), rgb("#ffffff")), (rect(0.8, 0.16, 0.9, 0.88), rgb("#ffffff")),
+            (segment(0.15, 0.3, 0.85, 0.3, 0.05), rgb("#b0b0b8")),
+            (bar, OUTLINE), (segment(0.2, 0.84, 0.8, 0.66, 0.1), rgb("#ffffff")), (stripes, rgb("#e8403a"))]
+
+
+def finish_flag():
+    """A chequered flag on a pole: the time to beat before the finish."""
+    cloth = rect(0.28, 0.12, 0.88, 0.56)
+    checks = both(rect(0.31, 0.15, 0.85, 0.53),
+                  lambda x, y: (int((x - 0.31) / 0.135) + int((y - 0.15) / 0.095)) % 2 == 0)
+    return [(rect(0.12, 0.06, 0.24, 0.96), OUTLINE), (rect(0.15, 0.09, 0.21, 0.93), rgb("#c8a070")),
+            (cloth, OUTLINE), (rect(0.31, 0.15, 0.85, 0.53), rgb("#ffffff")), (checks, rgb("#2a2a30"))]
+
+
 def badge(sky, ground, extra):
     """A round location badge: sky, a ground band and the location's own mark."""
     face = circle(0.5, 0.5, 0.42)
@@ -249,6 +277,45 @@ def obstacle_icon(kind):
                       (0.26, 0.52)]), rgb("#ffffff"))]
 
 
+def pointing_hand():
+    """The tutorial's hand: a cartoon hand pointing up, its fingertip at the top centre, where the
+    step it points at is."""
+    def hand(grow):
+        finger = segment(0.5, 0.1, 0.5, 0.5, 0.17 + 2 * grow)
+        palm = rect(0.34 - grow, 0.42 - grow, 0.76 + grow, 0.8 + grow)
+        knuckles = [circle(0.6, 0.46, 0.09 + grow), circle(0.69, 0.5, 0.085 + grow), circle(0.73, 0.6, 0.075 + grow)]
+        thumb = segment(0.37, 0.66, 0.24, 0.5, 0.15 + 2 * grow)
+        heel = circle(0.55, 0.74, 0.21 + grow)
+        parts = [finger, palm, thumb, heel] + knuckles
+        return lambda x, y: any(p(x, y) for p in parts)
+    cuff = rect(0.34, 0.8, 0.76, 0.94)
+    return [(hand(0.035), OUTLINE), (rect(0.31, 0.78, 0.79, 0.97), OUTLINE), (hand(0.0), rgb("#ffd6b0")),
+            (segment(0.5, 0.16, 0.5, 0.22, 0.07), rgb("#fff0e0")),
+            (segment(0.6, 0.5, 0.68, 0.53, 0.02), rgb("#d79a6e")), (segment(0.64, 0.6, 0.72, 0.62, 0.02), rgb("#d79a6e")),
+            (cuff, rgb("#5aa0e6"))]
+
+
+def arrow_up():
+    """The tutorial's arrow: hangs below the step and points up at it, its tip at the top centre."""
+    pts = [(0.36, 0.96), (0.64, 0.96), (0.64, 0.5), (0.86, 0.5), (0.5, 0.05), (0.14, 0.5), (0.36, 0.5)]
+    return [(polygon(grown(pts, 0.5, 0.5, 1.08)), OUTLINE), (polygon(pts), rgb("#f6c453")),
+            (polygon([(0.42, 0.9), (0.5, 0.9), (0.5, 0.5), (0.42, 0.5)]), rgb("#ffe48a"))]
+
+
+def horse_head():
+    """The player's horse on the world map: a brown head in profile with a white blaze, looking
+    left, on a round yellow marker."""
+    head = [(0.62, 0.16), (0.72, 0.26), (0.8, 0.5), (0.78, 0.82), (0.5, 0.84), (0.46, 0.66), (0.26, 0.74),
+            (0.14, 0.66), (0.16, 0.52), (0.42, 0.3), (0.52, 0.18)]
+    ear = [(0.56, 0.2), (0.6, 0.06), (0.68, 0.22)]
+    mane = [(0.62, 0.16), (0.76, 0.24), (0.86, 0.5), (0.84, 0.82), (0.78, 0.82), (0.8, 0.5), (0.72, 0.26)]
+    blaze = [(0.44, 0.32), (0.5, 0.3), (0.3, 0.62), (0.24, 0.62)]
+    return [(circle(0.5, 0.5, 0.48), OUTLINE), (circle(0.5, 0.5, 0.44), rgb("#ffd23c")),
+            (polygon(grown(ear, 0.62, 0.16, 1.35)), OUTLINE), (polygon(grown(head, 0.48, 0.5, 1.08)), OUTLINE),
+            (polygon(ear), rgb("#a8612f")), (polygon(head), rgb("#b8733d")), (polygon(mane), rgb("#4a2a17")),
+            (polygon(blaze), rgb("#ffffff")), (circle(0.48, 0.4, 0.04), OUTLINE), (circle(0.2, 0.62, 0.025), OUTLINE)]
+
+
 ICONS = {
     "textures/booster_time.png": clock,
     "textures/booster_obstacle_small.png": lambda: horseshoe(0.72),
@@ -259,6 +326,12 @@ ICONS = {
     "textures/cross_mark.png": cross_mark,
     "textures/editor_save.png": disk,
     "textures/editor_delete_all.png": trash,
+    "textures/tutorial_hand.png": pointing_hand,
+    "textures/tutorial_arrow.png": arrow_up,
+    "textures/map_horse.png": horse_head,
+    "textures/main_home.png": home,
+    "textures/faults.png": knocked_bar,
+    "textures/target_time.png": finish_flag,
 }
 for _kind in ("spawn", "vertical", "oxer", "wall", "water"):
     ICONS["textures/editor_%s.png" % _kind] = (lambda k=_kind: obstacle_icon(k))

@@ -10,6 +10,7 @@ scene "Course_<id>".
 import os
 
 from .common import content_folder, load_json
+from . import world_map
 from .obstacles import KINDS
 
 REQUIRED = {"id": str, "order": int, "folder": str, "free": bool, "playPublicErrorSounds": bool,
@@ -106,24 +107,32 @@ def _label(x, y, w, h, size, colour, text):
 
 
 def world_map_marker(loc):
-    """The location's button on the world map: its name, a lock while it is not owned and a "new"
-    badge until it has been visited."""
+    """The location's button on the world map: its badge picture and name, a lock while it is not
+    owned, a "new" badge until it has been visited and the player's horse while it is the place
+    being played."""
     key = "wm_" + loc["id"]
-    name = _label(0, -80, 200, 50, 28, "#3b2a1a", text_id(loc))
+    name = _label(0, -62, 180, 44, 26, "#3b2a1a", text_id(loc))
     name["name"] = "Name"
     return {"name": "Location_" + loc["id"], "id": key, "components": [
-        _rect(*loc["worldMap"]["position"], 210, 240), {"type": "Image", "color": loc["worldMap"]["colour"]},
+        _rect(*loc["worldMap"]["position"], 180, 200), {"type": "Image", "color": loc["worldMap"]["colour"]},
         {"type": "Button"},
-        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new"}],
+        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new",
+         "objHere": key + "_here"}],
         "children": [
+            {"name": "Badge", "components": [
+                _rect(0, 22, 124, 124), {"type": "Image", "sprite": badge_path(loc), "color": "#ffffff",
+                                         "raycastTarget": False}]},
             name,
             {"name": "Lock", "id": key + "_lock", "active": False, "components": [
                 _rect(0, 0, 0, 0, (0, 0), (1, 1)),
-                {"type": "Image", "color": [0.15, 0.12, 0.1, 0.55], "raycastTarget": False}],
-             "children": [_label(0, 10, 200, 50, 30, "#ffffff", "COURSE_LOCKED")]},
+                {"type": "Image", "color": [0.15, 0.12, 0.1, 0.4], "raycastTarget": False}],
+             "children": [_label(0, 22, 170, 50, 30, "#ffffff", "COURSE_LOCKED")]},
             {"name": "New", "id": key + "_new", "active": False, "components": [
-                _rect(70, 105, 110, 44), {"type": "Image", "color": "#e06060", "raycastTarget": False}],
-             "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]}]}
+                _rect(60, 95, 110, 44), {"type": "Image", "color": "#e06060", "raycastTarget": False}],
+             "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]},
+            {"name": "Here", "id": key + "_here", "active": False, "components": [
+                _rect(-78, 92, 76, 76), {"type": "Image", "sprite": "map_horse", "color": "#ffffff",
+                                         "raycastTarget": False}]}]}
 
 
 def fill_generated(tree, parts):
@@ -151,7 +160,8 @@ def fill_generated(tree, parts):
 def write(out, locations):
     parts = {"catalogueLocations": [catalogue_entry(loc) for loc in locations],
              "locationStoreItems": [store_item(loc) for loc in locations if "store" in loc],
-             "worldMapLocations": [world_map_marker(loc) for loc in locations]}
+             "worldMapLocations": [world_map_marker(loc) for loc in locations],
+             "worldMapTrail": world_map.trail(locations)}
     out.json("data/catalogue.json", fill_generated(load_json("data/catalogue.json"), parts))
     out.json("data/store.json", fill_generated(load_json("data/store.json"), parts))
     out.json("templates/ui/UIRoot.json", fill_generated(load_json("ui/UIRoot.json"), parts))

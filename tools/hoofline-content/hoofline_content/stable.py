@@ -68,7 +68,7 @@ def box(size, center=(0, 0, 0)):
 def horse_parts():
     """The riding horse's look without saddle and rider; the head gets a mouth node (where the
     apple is eaten and the treat particles sit)."""
-    parts = [p for p in horse_model.look_parts() if p["name"] not in ("SaddlePad", "Saddle", "Rider")]
+    parts = [p for p in horse_model.look_parts() if p["name"] not in ("SaddlePad", "Saddle", "Rider", "Reins")]
     neck = next(p for p in parts if p["name"] == "Neck")
     head = next(c for c in neck["children"] if c["name"] == "Head")
     head["id"] = "head"

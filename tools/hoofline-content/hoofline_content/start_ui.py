@@ -51,8 +51,15 @@ def group(name, component, children, background=None):
 
 
 def start_menu():
+    # The title: the game's name in big friendly letters on a red banner, the horse beside it.
+    banner = {"name": "Banner", "components": [rect((0.5, 0.5), (0, 190), (720, 170)),
+                                               {"type": "Image", "color": "#e8473c", "raycastTarget": False}],
+              "children": [{"name": "Horse", "components": [
+                  rect((0, 0.5), (-10, 8), (150, 150)),
+                  {"type": "Image", "sprite": "map_horse", "color": WHITE, "raycastTarget": False}]}]}
     children = [
-        text("Title", (0, 190), (900, 120), 84, WHITE, value="<b>Hoofline</b>"),
+        banner,
+        text("Title", (50, 196), (600, 130), 96, "#ffd23c", value="<b>Hoofline</b>"),
         text("Group", (0, -330), (400, 30), 16, INK, oid="sm_group"),
         button("StartButton", "sm_start", (0, 10), (380, 130), "▶", "BUTTON_PLAY", GREEN,
                extra=[{"type": "UIStateButton", "panelButton": "start"}], font=40),
@@ -61,9 +68,9 @@ def start_menu():
         button("CrosspromoButton", "sm_crosspromo", (90, 90), (220, 90), None, "BUTTON_NEWS", BUTTON,
                anchor=(0, 0), extra=[{"type": "UIStateButton", "panelButton": "crosspromo"}]),
     ]
-    children[0]["components"].append({"type": "Outline", "effectColor": "#3b2a1aa0", "effectDistance": [3, -3]})
+    children[1]["components"].append({"type": "Outline", "effectColor": "#3b2a1a", "effectDistance": [4, -4]})
     # The cross-promotion button's label is set by the menu, not by a text id.
-    cp = children[4]
+    cp = children[5]
     cp["children"][0]["id"] = "sm_crosspromo_text"
     cp["children"][0]["components"] = [c for c in cp["children"][0]["components"] if c["type"] != "LocaText"]
     cp["children"].append(text("Badge", (-10, -10), (40, 40), 22, WHITE, oid="sm_badge", anchor=(1, 1)))
