@@ -480,15 +480,17 @@ void WheelOfFortune::StepRotation(float dt) {
         range != 0.0f ? std::clamp((std::fabs(wheelCurrentSpeed) - speedStop) / range, 0.0f, 1.0f) : 0.0f;
     const float d = decelerationMin + (decelerationMax - decelerationMin) * t;
     const float sign = Sign(wheelCurrentSpeed);
+    const float before = wheelCurrentSpeed;
     wheelCurrentSpeed -= sign * d * dt;
+    // A long frame must not slow the wheel past standing still into a turn the other way.
+    if (Sign(wheelCurrentSpeed) != sign) wheelCurrentSpeed = 0.0f;
     if (std::fabs(wheelCurrentSpeed) <= speedStop) {
         const int32_t index = GetIndex(wheelCurrentRotation);
         if (index < 0) {
             // In the gap between two segments: creep on until a segment is under the pointer.
-            wheelCurrentSpeed += sign * d * dt;
+            wheelCurrentSpeed = before;
             if (std::fabs(wheelCurrentSpeed) < 1.0e-3f)
-                wheelCurrentSpeed = sign < 0.0f ? -speedStop : speedStop;
-            if (wheelCurrentSpeed == 0.0f) wheelCurrentSpeed = std::max(speedStop, 1.0e-3f);
+                wheelCurrentSpeed = (sign < 0.0f ? -1.0f : 1.0f) * std::max(speedStop, 1.0f);
         } else {
             const int32_t reward = entryData[static_cast<size_t>(index)].reward;
             rewardIndex = reward;
@@ -610,13 +612,13 @@ void WheelOfFortune::OnRetryClicked() {
     Track("WheelOfFortuneRetry");
     Track("WheelVideoStarted");
     engine::Ref<WheelOfFortune> self(this);
-    GameServices::Get<IAdManager>(world()).ShowRewardedVideoAd(
-        [self] {
-            if (WheelOfFortune* wheel = self.get()) wheel->OnVideoDone(true, "");
-        },
-        [self] {
-            if (WheelOfFortune* wheel = self.get()) wheel->OnVideoDone(false, "");
-        });
+    // A video closed early or one that never came goes back to the offer, so the wheel is never
+    // left waiting for an answer that will not come.
+    GameServices::Get<IAdManager>(world()).ShowRewardedVideo([self](RewardedVideoAnswer answer) {
+        if (WheelOfFortune* wheel = self.get())
+            wheel->OnVideoDone(answer == RewardedVideoAnswer::finished,
+                               std::string(RewardedVideoAnswerName(answer)));
+    });
     OnSound().Raise(WheelOfFortuneSoundID::button);
     OnRetry().Raise();
 }
