@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/CoreSetup.h"
 #include "game/core/scene/StartLocation.h"
 #include "game/core/services/GameServices.h"
@@ -28,6 +29,7 @@ void RegisterComponents() {
     RegisterHorseComponents();
     RegisterRidingComponents();
     Store::RegisterStoreComponents();
+    RegisterAdsComponents();
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
@@ -41,6 +43,7 @@ void InstallServices(engine::World& world) {
     // The text service first: the game state reads display names when it is created.
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
+    InstallAdsServices(world);
     InstallStartServices(world);
     // The providers built so far; a Part that provides a service later installs it here (or, for
     // a component, offers itself with ProvideLink while it lives).
@@ -65,6 +68,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterRideCommands(runner, host);
     RegisterHorseScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
+    RegisterAdsScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);

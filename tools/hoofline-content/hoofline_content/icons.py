@@ -238,6 +238,21 @@ def location_badge(loc):
     return badge(b["sky"], b["ground"], marks)
 
 
+def video_play():
+    """A red round button with a white play triangle: a video to watch."""
+    tri = [(0.4, 0.3), (0.72, 0.5), (0.4, 0.7)]
+    return [(circle(0.5, 0.5, 0.46), OUTLINE), (circle(0.5, 0.5, 0.42), rgb("#e8403a")),
+            (polygon(tri), rgb("#ffffff"))]
+
+
+def gift():
+    """A wrapped present: something new, or coins given back."""
+    return [(rect(0.12, 0.38, 0.88, 0.92), OUTLINE), (rect(0.16, 0.42, 0.84, 0.88), rgb("#52a0e8")),
+            (rect(0.08, 0.26, 0.92, 0.42), OUTLINE), (rect(0.12, 0.3, 0.88, 0.4), rgb("#7ab8f0")),
+            (rect(0.44, 0.26, 0.56, 0.92), rgb("#ffd23c")),
+            (circle(0.38, 0.2, 0.1), rgb("#ffd23c")), (circle(0.62, 0.2, 0.1), rgb("#ffd23c"))]
+
+
 def pointing_hand():
     """The tutorial's hand: a cartoon hand pointing up, its fingertip at the top centre, where the
     step it points at is."""
@@ -290,6 +305,8 @@ ICONS = {
     "textures/main_home.png": home,
     "textures/faults.png": knocked_bar,
     "textures/target_time.png": finish_flag,
+    "textures/video_play.png": video_play,
+    "textures/gift.png": gift,
     "textures/hint_arrow.png": arrow_down,
     "textures/hint_steer.png": steer,
 }
