@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/core/Game.h"
@@ -28,6 +29,7 @@
 #include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
+#include "game/ui/UiScenarioCommands.h"
 
 #include <cctype>
 #include <cmath>
@@ -320,8 +322,15 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
 
     r.Register("editor-order", 0, "editor-order", [&r, &host](const Args&) {
         if (!EditorOpen(r)) return false;
-        EditorSession::instance->SetObstacleOrderMode(!SceneObjectsTools::instance->IsOrderingObstacles(),
-                                                      false);
+        // The screen's own button when the screen is up (it also answers the ordering hint).
+        const bool ordering = SceneObjectsTools::instance->IsOrderingObstacles();
+        CourseEditor* screen = CourseEditor::instance;
+        engine::GameObject* go = !screen || !screen->uiShow ? nullptr
+                                 : ordering                 ? screen->switchToNormalButton.get()
+                                                            : screen->switchToVerticalButton.get();
+        auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+        if (!button || !UISystem::TapAtCentre(host, *button))
+            EditorSession::instance->SetObstacleOrderMode(!ordering, false);
         Settle(host);
         r.Print(std::string("ordering mode ") +
                 (SceneObjectsTools::instance->IsOrderingObstacles() ? "on" : "off"));
