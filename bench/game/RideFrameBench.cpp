@@ -57,7 +57,7 @@ void BM_RenderedRideFrame1280x720(benchmark::State& state) {
         }
         world.RunFrame(0.02f);
         CourseSelectionFlags::customMode = false;
-        CourseSaveData::SelectedCourseFilePath = PackagedCoursePath("Meadow", "0_easy");
+        CourseSaveData::SelectedCourseFilePath = PackagedCoursePath("Meadow", "1_easy");
         BasicSceneLogic::SetSceneState(SceneState::riding);
         // Mid-jump over the first fence, as in the window smoke test's picture.
         RunScriptedRide(
