@@ -49,6 +49,7 @@ void CourseSelectionEntry::VisitFields(engine::FieldArchive& a) {
     a("recordTimeText", recordTimeText);
     a("completionTimeText", completionTimeText);
     a("completionTimeTargetText", completionTimeTargetText);
+    a("completionTimeTargetUnit", completionTimeTargetUnit);
     a("errorPointsText", errorPointsText);
     a("recordErrorPointsText", recordErrorPointsText);
     a("indexText", indexText);
@@ -99,9 +100,11 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
     if (!read) engine::Log::Warning("CourseSelectionEntry.Initialize: could not read " + FilePath);
     const int32_t target = courseData->CompletionTimeTarget();
     // A damaged file says so where the target time would stand; riding it is refused.
+    const bool targetIsTime = !courseData->Damaged() && read && target > 0;
     SetText(completionTimeTargetText, courseData->Damaged() ? LocaManager::GetString("COURSE_DAMAGED_SHORT")
-                                      : read && target > 0  ? Seconds(static_cast<float>(target))
+                                      : targetIsTime        ? Seconds(static_cast<float>(target))
                                                             : LocaManager::GetString("TIME_NOT_SET"));
+    SetActive(completionTimeTargetUnit, targetIsTime);
     // Launching refuses a course below a target of 0; the card says so before the tap does.
     m_ridable = read && !courseData->Damaged() && target >= 0;
     SetActive(noTargetTimeObject, !m_ridable);

@@ -41,6 +41,8 @@ public:
     engine::Ref<engine::GameObject> recordTimeText;
     engine::Ref<engine::GameObject> completionTimeText;
     engine::Ref<engine::GameObject> completionTimeTargetText;
+    // The seconds' unit after the target time, shown only while that text is a number (may be absent).
+    engine::Ref<engine::GameObject> completionTimeTargetUnit;
     engine::Ref<engine::GameObject> errorPointsText;
     engine::Ref<engine::GameObject> recordErrorPointsText;
     engine::Ref<engine::GameObject> indexText;

@@ -223,6 +223,25 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
             }
         return r.Expect(bad.empty(), "every shown label fits", bad);
     });
+    // Two shown widgets a child must see whole (a counter and a panel's title, a hint and the
+    // place it must not hide) stand apart on the screen.
+    r.Register("expect-apart", 2, "expect-apart PATH PATH", [&r, &host](const Args& a) {
+        engine::UiRect rects[2];
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* go = host.world().Find(a[i]);
+            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rect || !go->activeInHierarchy())
+                return r.Expect(false, "a shown widget at " + a[i], "none");
+            rects[i] = rect->screenRect();
+        }
+        const auto show = [](const engine::UiRect& b) {
+            return "(" + std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) +
+                   " " + std::to_string(static_cast<int>(b.width)) + "x" +
+                   std::to_string(static_cast<int>(b.height)) + ")";
+        };
+        return r.Expect(!rects[0].Overlaps(rects[1]), a[0] + " and " + a[1] + " apart",
+                        show(rects[0]) + " overlaps " + show(rects[1]));
+    });
     r.Register("expect-popup", 1, "expect-popup TYPE|none", [&r](const Args& a) {
         PopupManager* layer = PopupManager::instance();
         const bool open = layer && layer->IsPopupOpen();

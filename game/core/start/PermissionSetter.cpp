@@ -28,7 +28,7 @@ void PermissionSetter::VisitFields(engine::FieldArchive& a) {
 std::vector<std::string> PermissionSetter::Missing(const engine::OperatingSystem& os,
                                                    const std::vector<std::string>& names) {
     std::vector<std::string> missing;
-    if (os.PlatformLevel() > 32) return missing;
+    if (os.PlatformLevel() > kLastLevelAskingStorage) return missing;
     for (const std::string& name : names)
         if (!os.HasPermission(name)) missing.push_back(name);
     return missing;
@@ -56,7 +56,14 @@ void PermissionSetter::OnDestroyed() {
 
 void PermissionSetter::OnStarted() {
     engine::OperatingSystem& os = engine::OperatingSystem::Of(world());
-    engine::Log::Warning("Android Version: " + std::to_string(os.PlatformLevel()));
+    // The level matters only where storage permissions are still asked; a desktop or a newer
+    // phone asks none, and a warning there would only alarm whoever reads the log.
+    const int level = os.PlatformLevel();
+    if (level <= kLastLevelAskingStorage)
+        engine::Log::Warning("Android Version: " + std::to_string(level));
+    else
+        engine::Log::Info("PermissionSetter: platform level " + std::to_string(level) +
+                          "; no storage permission to ask");
     permissionsToGrant = Missing(os, permissions);
     if (!permissionsToGrant.empty())
         ShowPopup(0);

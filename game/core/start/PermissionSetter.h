@@ -24,6 +24,8 @@ class PermissionSetter : public engine::Component {
 public:
     static constexpr std::string_view keyNew = PersistentKeys::savegame1.name;
     static inline const std::vector<std::string> permissions = {"android.permission.WRITE_EXTERNAL_STORAGE"};
+    // Newer platforms grant app storage without asking.
+    static constexpr int kLastLevelAskingStorage = 32;
 
     engine::Ref<engine::GameObject> requestPopupText;
     engine::Ref<engine::GameObject> requestButtonTextOk;

@@ -47,16 +47,33 @@ def image(name, x, y, w, h, color, oid=None, children=None, extra=None):
     return o
 
 
+def seconds_row(name, y, caption, oid, flag=False):
+    """A row with a time: its caption, the number and its unit "s" right after it, as the riding
+    screen writes it; the target time also carries the riding screen's finish flag, so a child who
+    cannot read yet knows it. The number's box fits the number, so the unit follows it."""
+    label = text("Label", -75, 0, 140, 34, 20, loca=caption, align="MiddleRight")
+    label["components"][0]["anchorMin"] = label["components"][0]["anchorMax"] = [0, 0.5]
+    unit = text("Unit", 4, 0, 30, 34, 20, loca="UNIT_SECONDS", align="MiddleLeft", oid=oid + "_unit")
+    unit["components"][0].update({"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5]})
+    row = text(name, 5, y, 130, 34, 26, "", bold=True, align="MiddleLeft", oid=oid, children=[label, unit])
+    row["components"][0]["pivot"] = [0, 0.5]
+    row["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
+    if flag:
+        # Where the caption is short enough to leave room; the flag sits just left of the card's
+        # caption column.
+        row["children"].append(image("Flag", -140, 0, 26, 26, "#ffffff", extra={"sprite": "target_time"}))
+        row["children"][-1]["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5]})
+    return row
+
+
 def card(user):
     header = image("Header", 0, 165, W, 90, "#f6c453", children=[
         text("Name", 0, 0, W - 30, 80, 30 if user else 64, "1", bold=True, oid="name")])
     stars = [text("Star%d" % i, x, 40, 80, 70, 60, "\u2605", color="#ffffff40", oid="star%d" % i)
              for i, x in enumerate((-80, 0, 80))]
     rows = [
-        text("Target", 70, -20, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="target", children=[
-            text("Label", -140, 0, 140, 34, 20, loca="RESULT_TARGET_TIME", align="MiddleRight")]),
-        text("Best", 70, -56, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="best", children=[
-            text("Label", -140, 0, 140, 34, 20, loca="COURSE_BEST_TIME", align="MiddleRight")]),
+        seconds_row("Target", -20, "RESULT_TARGET_TIME", "target", flag=True),
+        seconds_row("Best", -56, "COURSE_BEST_TIME", "best"),
         text("Faults", 70, -92, 130, 34, 26, "", bold=True, align="MiddleLeft", oid="faults", children=[
             text("Label", -140, 0, 140, 34, 20, loca="RESULT_FAULTS", align="MiddleRight")]),
     ]
@@ -68,6 +85,7 @@ def card(user):
     children = [header]
     entry = {"type": "CourseSelectionEntry", "launchButton": "card", "stars": ["star0", "star1", "star2"],
              "starOnColor": "#ffc21a", "starOffColor": "#d9cfc0", "completionTimeTargetText": "target",
+             "completionTimeTargetUnit": "target_unit",
              "recordTimeText": "best", "recordErrorPointsText": "faults", "courseLockedImage": "locked",
              "disabledOnLockObjects": ["ride"]}
     if user:
