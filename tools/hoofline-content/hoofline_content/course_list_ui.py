@@ -59,8 +59,7 @@ def seconds_row(name, y, caption, oid, flag=False):
     row["components"][0]["pivot"] = [0, 0.5]
     row["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
     if flag:
-        # Where the caption is short enough to leave room; the flag sits just left of the card's
-        # caption column.
+        # Left of the caption column, where even "Target time" leaves room.
         row["children"].append(image("Flag", -140, 0, 26, 26, "#ffffff", extra={"sprite": "target_time"}))
         row["children"][-1]["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5]})
     return row
