@@ -144,7 +144,7 @@ private:
         return &m_lookups.back();
     }
     // Called whenever a component joins, is marked destroyed or leaves.
-    void ForgetLookups() const { m_lookups.clear(); }
+    void ForgetLookups() const;
 
     World& m_world;
     std::string m_name;

@@ -25,12 +25,18 @@ uint64_t Transform::changeStamp() const {
     return s;
 }
 
+void Transform::NoteWidgetChange() const {
+    if (m_widget) m_owner.m_world.NoteUiChange();
+}
+
 void Transform::AttachChild(Transform* child, int index) {
+    child->NoteWidgetChange();
     if (index < 0 || index > static_cast<int>(m_children.size())) index = static_cast<int>(m_children.size());
     m_children.insert(m_children.begin() + index, child);
 }
 
 void Transform::DetachChild(Transform* child) {
+    child->NoteWidgetChange();
     std::erase(m_children, child);
 }
 
@@ -78,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                         safeDiv(worldScale.z, parentScale.z)};
     }
     Touch();
+    NoteWidgetChange();
     go.m_world.OnActivityChanged(go, wasActive);
 }
 
@@ -94,6 +101,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    NoteWidgetChange();
     if (m_parent) {
         auto& sib = m_parent->m_children;
         std::erase(sib, this);
@@ -141,6 +149,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
     Touch();
+    NoteWidgetChange();
 }
 void Transform::SetLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
@@ -174,6 +183,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(const Vec3& p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
     Touch();
+    NoteWidgetChange();
 }
 
 Quat Transform::rotation() const {

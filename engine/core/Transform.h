@@ -78,10 +78,16 @@ public:
     // Changes whenever this transform or one above it moved; lets facilities skip unmoved ones.
     uint64_t changeStamp() const;
 
+    // A widget's transform (it has a RectTransform): its moves, reparenting and sibling order
+    // raise the world's UI change stamp, which the layout pass skips on when nothing changed.
+    bool isWidget() const { return m_widget; }
+    void MarkAsWidget() { m_widget = true; }
+
 private:
     friend class GameObject;
     friend class World;
     void Touch();
+    void NoteWidgetChange() const;
     void AttachChild(Transform* child, int index);
     void DetachChild(Transform* child);
 
@@ -92,6 +98,7 @@ private:
     Quat m_localRotation = QuatIdentity();
     Vec3 m_localScale{1.0f};
     uint64_t m_stamp = 0;
+    bool m_widget = false;
     mutable uint64_t m_worldMatrixStamp = UINT64_MAX; // none yet
     mutable Mat4 m_worldMatrix{1.0f};
 };

@@ -101,6 +101,12 @@ public:
 
     size_t objectCount() const { return m_objects.size(); }
 
+    // Raised by every change the UI layout pass reads that has no other trace: a widget moved,
+    // reparented, (de)activated, a component of it coming or going, a widget's rectangle or a
+    // text set. Equal stamps mean the widget trees are as the last pass left them.
+    uint64_t uiChangeStamp() const { return m_uiChanges; }
+    void NoteUiChange() { ++m_uiChanges; }
+
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component& c);
     void OnComponentEnabledChanged(Component& c);
@@ -150,6 +156,7 @@ private:
     };
     std::vector<Callback> m_callbacks;
     uint64_t m_nextSequence = 1;
+    uint64_t m_uiChanges = 0;
     bool m_paused = false;
     bool m_stepTiming = false;
     StepTimes m_stepTimes;

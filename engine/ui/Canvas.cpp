@@ -75,6 +75,11 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 void Canvas::UpdateLayout() {
+    PlaceOverScreen();
+    LayOutTree();
+}
+
+void Canvas::PlaceOverScreen() {
     RectTransform& rt = rectTransform();
     if (isRootCanvas()) {
         // The root rectangle covers the screen in canvas units, lower-left corner at the origin.
@@ -97,6 +102,10 @@ void Canvas::UpdateLayout() {
         if (t.position() != Vec3(0.0f)) t.SetPosition(Vec3(0.0f));
         if (t.rotation() != QuatIdentity()) t.SetRotation(QuatIdentity());
     }
+}
+
+void Canvas::LayOutTree() {
+    RectTransform& rt = rectTransform();
     // Widgets moved into the tree since the last pass (a copied template, a reparented row)
     // still carry the local position of their old place. Hidden screens wait until shown.
     if (gameObject().activeInHierarchy()) {

@@ -42,6 +42,9 @@ public:
 
     // Places the root rectangle over the screen and runs layout groups and fitters below it.
     void UpdateLayout();
+    // The two halves of it: the root over the screen (cheap, every pass), then the tree.
+    void PlaceOverScreen();
+    void LayOutTree();
 
     void VisitFields(FieldArchive& a) override;
 

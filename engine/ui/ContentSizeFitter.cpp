@@ -23,6 +23,10 @@ void ContentSizeFitter::Apply() {
     }
 }
 
+void ContentSizeFitter::AddLayoutInputs(LayoutInputsHash& hash) const {
+    hash.Add(static_cast<uint64_t>(horizontalFit) | static_cast<uint64_t>(verticalFit) << 8);
+}
+
 void ContentSizeFitter::VisitFields(FieldArchive& a) {
     a("horizontalFit", horizontalFit);
     a("verticalFit", verticalFit);

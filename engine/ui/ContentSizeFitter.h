@@ -2,7 +2,7 @@
 // Sizes its own rectangle to its content's preferred (or minimum) size, per axis: a label that
 // grows with its text, a list content that grows with its rows. Runs in the canvas layout pass,
 // before this object's layout group places the children.
-#include "engine/core/Component.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiEnums.h"
 
 namespace engine {
@@ -15,12 +15,13 @@ constexpr auto EnumNameTable(FitMode) {
 }
 HOOFLINE_FIELD_ENUM(FitMode)
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public LayoutInputsComponent {
 public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void Apply();
     void VisitFields(FieldArchive& a) override;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
 };
 
 // Clips the graphics below it (and their raycasts) to its rectangle; a scroll view's viewport.

@@ -102,6 +102,16 @@ LayoutSizes GridLayoutGroup::CalculateSizes() const {
     return s;
 }
 
+void GridLayoutGroup::AddLayoutInputs(LayoutInputsHash& hash) const {
+    LayoutGroup::AddLayoutInputs(hash);
+    hash.Add(cellSize);
+    hash.Add(spacing);
+    hash.Add(static_cast<uint64_t>(startCorner));
+    hash.Add(static_cast<uint64_t>(startAxis));
+    hash.Add(static_cast<uint64_t>(constraint));
+    hash.Add(static_cast<uint64_t>(static_cast<int64_t>(constraintCount)));
+}
+
 void GridLayoutGroup::VisitFields(FieldArchive& a) {
     LayoutGroup::VisitFields(a);
     a("cellSize", cellSize);

@@ -42,6 +42,7 @@ public:
     void SetLayout() override;
     LayoutSizes CalculateSizes() const override;
     void VisitFields(FieldArchive& a) override;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,21 @@ void UiPadding::VisitFields(FieldArchive& a) {
     a("right", right);
     a("top", top);
     a("bottom", bottom);
+}
+
+void LayoutInputsComponent::OnEnabled() {
+    UiSystem::Of(world()).Register(*this);
+}
+
+void LayoutInputsComponent::OnDisabled() {
+    if (auto* ui = world().services().Get<UiSystem>()) ui->Unregister(*this);
+}
+
+void LayoutElement::AddLayoutInputs(LayoutInputsHash& hash) const {
+    hash.Add(uint64_t{ignoreLayout});
+    hash.Add(Vec2(minWidth, minHeight));
+    hash.Add(Vec2(preferredWidth, preferredHeight));
+    hash.Add(Vec2(flexibleWidth, flexibleHeight));
 }
 
 void LayoutElement::VisitFields(FieldArchive& a) {
@@ -72,6 +88,12 @@ void LayoutGroup::PlaceChild(RectTransform& child, float x, float y, float width
     const Vec2 pivot = child.pivot();
     child.SetRect(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f),
                   Vec2(x + width * pivot.x, -y - height * (1.0f - pivot.y)), Vec2(width, height));
+}
+
+void LayoutGroup::AddLayoutInputs(LayoutInputsHash& hash) const {
+    hash.Add(Vec2(padding.left, padding.right));
+    hash.Add(Vec2(padding.top, padding.bottom));
+    hash.Add(static_cast<uint64_t>(childAlignment));
 }
 
 void LayoutGroup::VisitFields(FieldArchive& a) {
@@ -173,6 +195,13 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         PlaceChild(c, at.x, at.y, size.x, size.y);
         pos += slot + spacing;
     }
+}
+
+void HorizontalOrVerticalLayoutGroup::AddLayoutInputs(LayoutInputsHash& hash) const {
+    LayoutGroup::AddLayoutInputs(hash);
+    hash.Add(spacing);
+    hash.Add(uint64_t{childControlWidth} | uint64_t{childControlHeight} << 1 |
+             uint64_t{childForceExpandWidth} << 2 | uint64_t{childForceExpandHeight} << 3);
 }
 
 void HorizontalOrVerticalLayoutGroup::VisitFields(FieldArchive& a) {

@@ -7,6 +7,7 @@
 // Children with a LayoutElement whose ignoreLayout is set are left alone.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <vector>
 
@@ -19,14 +20,22 @@ struct UiPadding {
     void VisitFields(FieldArchive& a);
 };
 
+// Registers a live layout component's public fields with the UiSystem (see LayoutInputs).
+class LayoutInputsComponent : public Component, public LayoutInputs {
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
 // Optional sizes a child offers to its group.
-class LayoutElement : public Component {
+class LayoutElement : public LayoutInputsComponent {
 public:
     bool ignoreLayout = false;
     float minWidth = -1.0f, minHeight = -1.0f; // -1 = not set
     float preferredWidth = -1.0f, preferredHeight = -1.0f;
     float flexibleWidth = -1.0f, flexibleHeight = -1.0f;
     void VisitFields(FieldArchive& a) override;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
 };
 
 // Sizes of one rectangle as layout sees them.
@@ -35,10 +44,11 @@ struct LayoutSizes {
     float minHeight = 0.0f, preferredHeight = 0.0f, flexibleHeight = 0.0f;
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public LayoutInputsComponent {
 public:
     UiPadding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
 
     // Places the children inside this rectangle.
     virtual void SetLayout() = 0;
@@ -68,6 +78,7 @@ public:
     void SetLayout() override;
     LayoutSizes CalculateSizes() const override;
     void VisitFields(FieldArchive& a) override;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {}

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/Canvas.h"
 
@@ -148,6 +149,8 @@ Canvas* RectTransform::canvas() const {
 }
 
 void RectTransform::SyncTransform() {
+    // Every setter and a field load pass here: the next layout pass must see the new rectangle.
+    if (isCreated()) world().NoteUiChange();
     const RectTransform* p = parentRectTransform();
     SyncTreeIn(p ? p->rect() : UiRect{}, p != nullptr);
 }
@@ -175,6 +178,7 @@ void RectTransform::SyncSelfIn(const UiRect& parent, bool hasParentRect) {
 }
 
 void RectTransform::OnCreated() {
+    transform().MarkAsWidget();
     SyncTransform();
 }
 

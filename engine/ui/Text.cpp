@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
@@ -12,31 +13,37 @@ namespace engine {
 
 Text::Text() = default;
 
+void Text::TextChanged() {
+    m_wrapped.valid = m_unbounded.valid = false;
+    // A label's size feeds fitters and layout groups: the next layout pass must see it.
+    if (isCreated()) world().NoteUiChange();
+}
+
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
-    m_wrapped.valid = m_unbounded.valid = false;
+    TextChanged();
 }
 void Text::SetFont(std::string font) {
     if (font == m_font) return;
     m_font = std::move(font);
-    m_wrapped.valid = m_unbounded.valid = false;
+    TextChanged();
 }
 void Text::SetFontSize(int size) {
     size = std::clamp(size, 1, 512);
     if (size == m_fontSize) return;
     m_fontSize = size;
-    m_wrapped.valid = m_unbounded.valid = false;
+    TextChanged();
 }
 void Text::SetRichText(bool on) {
     if (on == m_richText) return;
     m_richText = on;
-    m_wrapped.valid = m_unbounded.valid = false;
+    TextChanged();
 }
 void Text::SetLineSpacing(float spacing) {
     if (!std::isfinite(spacing) || spacing == m_lineSpacing) return;
     m_lineSpacing = spacing;
-    m_wrapped.valid = m_unbounded.valid = false;
+    TextChanged();
 }
 
 TextLayoutSettings Text::Settings(float maxWidth, int fontSize) const {

@@ -74,6 +74,7 @@ public:
     void VisitFields(FieldArchive& a) override;
 
 private:
+    void TextChanged();
     TextLayoutSettings Settings(float maxWidth, int fontSize) const;
     const TextLayoutResult& Cached(float maxWidth, float maxHeight, bool wrap) const;
 

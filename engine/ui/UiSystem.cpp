@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -19,6 +20,7 @@ UiSystem& UiSystem::Of(World& world) {
     if (UiSystem* ui = world.services().Get<UiSystem>()) return *ui;
     Input::Of(world); // the pointer work needs this frame's touches sampled first
     auto ui = std::make_shared<UiSystem>();
+    ui->m_world = &world;
     world.services().Provide<UiSystem>(ui);
     world.AddStage(*ui);
     return *ui;
@@ -50,9 +52,38 @@ EventSystem* UiSystem::currentEventSystem() const {
     return nullptr;
 }
 
+void LayoutInputsHash::Add(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(uint64_t{bits});
+}
+
+uint64_t UiSystem::HashLayoutInputs() const {
+    LayoutInputsHash hash;
+    for (const LayoutInputs* inputs : m_layoutInputs)
+        inputs->AddLayoutInputs(hash);
+    return hash.value;
+}
+
 void UiSystem::UpdateLayout() {
-    for (Canvas* c : RootCanvases())
-        c->UpdateLayout();
+    std::vector<Canvas*> roots = RootCanvases();
+    for (Canvas* c : roots)
+        c->PlaceOverScreen();
+    const uint64_t stamp = m_world ? m_world->uiChangeStamp() : 0;
+    const uint64_t inputs = HashLayoutInputs();
+    if (m_world && m_laidOut && stamp == m_laidOutStamp && inputs == m_laidOutInputs &&
+        roots == m_laidOutRoots)
+        return;
+    ++m_layoutPasses;
+    for (Canvas* c : roots)
+        c->LayOutTree();
+    // The stamp from before the pass: a pass that moved something itself runs again at the next
+    // call, exactly as when every call ran one, so a layout that takes two passes to settle (a
+    // wrapped label's height follows the width its group gave it) still gets both.
+    m_laidOut = true;
+    m_laidOutStamp = stamp;
+    m_laidOutInputs = inputs;
+    m_laidOutRoots = std::move(roots);
 }
 
 namespace {
@@ -196,6 +227,15 @@ void UiSystem::Register(Canvas& canvas) {
 
 void UiSystem::Unregister(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
+}
+
+void UiSystem::Register(const LayoutInputs& inputs) {
+    if (std::find(m_layoutInputs.begin(), m_layoutInputs.end(), &inputs) == m_layoutInputs.end())
+        m_layoutInputs.push_back(&inputs);
+}
+
+void UiSystem::Unregister(const LayoutInputs& inputs) {
+    std::erase(m_layoutInputs, &inputs);
 }
 
 void UiSystem::Register(EventSystem& system) {

@@ -118,6 +118,8 @@ inline constexpr Key<int32_t> tutorialActive{"tutorialActive", 1, Kind::Switch};
 inline constexpr Key<int32_t> sound{"sound", 1, Kind::Switch};
 inline constexpr Key<int32_t> music{"music", 1, Kind::Switch};
 inline constexpr Key<std::string_view> news{"news", "", Kind::Text};
+// The riding screen's first-ride hint on its buttons and keys has been shown.
+inline constexpr Key<int32_t> ridingControlsHint{"riding_controls_hint", 0, Kind::Flag};
 
 // Sessions and start-up.
 inline constexpr Key<int32_t> numSessions{"numSessions", 0, Kind::Count};

@@ -78,6 +78,7 @@ void CourseSelection::VisitFields(engine::FieldArchive& a) {
     a("systemCourseTemplate", systemCourseTemplate);
     a("userCourseTemplate", userCourseTemplate);
     a("newCourseButton", newCourseButton);
+    a("newCourseTutorial", newCourseTutorial);
     a("backButton", backButton);
     a("locationText", locationText);
     a("locationImage", locationImage);
@@ -206,10 +207,27 @@ void CourseSelection::Fill() {
     else
         LoadSystemCourses(*location);
     SetActive(newCourseButton, customMode);
-    if (!courses.empty())
-        if (CourseSelectionEntry* first = courses.front().get(); first && first->firstCourseTutorial)
-            UISystem::TutorialManager::Offer(world(), first->firstCourseTutorial.get());
+    OfferTutorial();
     SetListIndex(CourseSaveData::GetLastPlayedCourseIndex(LastPlayedKey(*location, customMode)));
+}
+
+// Packaged mode points a first-time player at the first course. The player's own list points at
+// the first course that still needs its test ride, or else at the new-course card.
+void CourseSelection::OfferTutorial() {
+    UISystem::TutorialStep* step = nullptr;
+    if (!customMode) {
+        if (CourseSelectionEntry* first = courses.empty() ? nullptr : courses.front().get())
+            step = first->firstCourseTutorial.get();
+    } else {
+        for (const auto& ref : sortedCourses)
+            if (CourseSelectionEntry* e = ref.get();
+                e && !e->IsRidable() && e->noTargetTimeTutorial && !e->courseData->Damaged()) {
+                step = e->noTargetTimeTutorial.get();
+                break;
+            }
+        if (!step || step->IsCompleted()) step = newCourseTutorial.get();
+    }
+    if (step) UISystem::TutorialManager::Offer(world(), step);
 }
 
 void CourseSelection::LoadSystemCourses(const ParcourInfo& location) {
@@ -347,6 +365,24 @@ engine::Routine CourseSelection::ScrollTo(int32_t index) {
         co_await engine::EndOfFrame();
     m_scrolling = false;
     ApplyListIndex(index);
+}
+
+CourseSelectionEntry* CourseSelection::FindEntry(const std::string& fileName) const {
+    for (const auto& ref : courses)
+        if (CourseSelectionEntry* e = ref.get(); e && e->gameObject().name() == fileName) return e;
+    return nullptr;
+}
+
+void CourseSelection::ShowEntry(const CourseSelectionEntry* entry) {
+    if (m_scrolling) StopRoutine(m_scroll);
+    m_scrolling = false;
+    int32_t position = 0;
+    for (const auto& ref : courses) {
+        if (!ref) continue;
+        if (ref.get() == entry) break;
+        ++position;
+    }
+    ApplyListIndex(entry ? position : 0);
 }
 
 void CourseSelection::ApplyListIndex(int32_t index) {

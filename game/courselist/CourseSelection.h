@@ -22,6 +22,9 @@ class ScrollRect;
 
 class CourseSelectionEntry;
 class ParcourInfo;
+namespace UISystem {
+class TutorialStep;
+}
 
 struct LocationSprite {
     std::string locationName;
@@ -40,9 +43,6 @@ public:
     // test rides). Shared with the scene logic, which reads them when it loads the course.
     static inline bool& customMode = CourseSelectionFlags::customMode;
     static inline bool& editorMode = CourseSelectionFlags::editorMode;
-    // Whether the course editor exists to open a course in; until then the edit button stays
-    // hidden and user courses can only be ridden or deleted.
-    static inline bool editorAvailable = false;
 
     // Authored.
     engine::Ref<engine::ScrollRect> coursesList;
@@ -51,7 +51,9 @@ public:
     // Card templates (resource paths below templates/) for packaged and for user courses.
     std::string systemCourseTemplate = "ui/CourseSelectionEntry";
     std::string userCourseTemplate = "ui/UserCourseSelectionEntry";
+    // The new-course card: first in the list, shown only in user mode, with its hint.
     engine::Ref<engine::GameObject> newCourseButton;
+    engine::Ref<UISystem::TutorialStep> newCourseTutorial;
     engine::Ref<engine::GameObject> backButton;
     engine::Ref<engine::GameObject> locationText;
     engine::Ref<engine::GameObject> locationImage;
@@ -80,6 +82,11 @@ public:
     // Back to the main scene's in-game screen.
     static void LoadSelectionScreen();
     void SetListIndex(int32_t index);
+    // Scrolls the list at once so the card is centred (the new-course card for none); for a tap
+    // on a card that may lie outside the view.
+    void ShowEntry(const CourseSelectionEntry* entry);
+    // The card of the course with that file name, none when the list has no such course.
+    CourseSelectionEntry* FindEntry(const std::string& fileName) const;
     // -1, 0 or 1 by creation time (older first); files that cannot be asked compare equal.
     static int CompareFileDates(const std::string& f1, const std::string& f2);
 
@@ -100,6 +107,7 @@ private:
     CourseSelectionEntry* MakeEntry(const std::string& templatePath, const std::string& name);
     engine::Routine ScrollTo(int32_t index);
     void ApplyListIndex(int32_t index);
+    void OfferTutorial();
 
     engine::RoutineId m_scroll{};
     bool m_scrolling = false;

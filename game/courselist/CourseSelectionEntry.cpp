@@ -63,6 +63,9 @@ void CourseSelectionEntry::VisitFields(engine::FieldArchive& a) {
     a("difficultyScrollBar", difficultyScrollBar);
     a("disabledOnLockObjects", disabledOnLockObjects);
     a("firstCourseTutorial", firstCourseTutorial);
+    a("noTargetTimeObject", noTargetTimeObject);
+    a("noTargetTimeText", noTargetTimeText);
+    a("noTargetTimeTutorial", noTargetTimeTutorial);
 }
 
 void CourseSelectionEntry::OnCreated() {
@@ -99,6 +102,10 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
     SetText(completionTimeTargetText, courseData->Damaged() ? LocaManager::GetString("COURSE_DAMAGED_SHORT")
                                       : read && target > 0  ? Seconds(static_cast<float>(target))
                                                             : LocaManager::GetString("TIME_NOT_SET"));
+    // Launching refuses a course below a target of 0; the card says so before the tap does.
+    m_ridable = read && !courseData->Damaged() && target >= 0;
+    SetActive(noTargetTimeObject, !m_ridable);
+    if (!m_ridable) SetReason(courseData->Damaged() ? "COURSE_DAMAGED_SHORT" : "COURSE_NEEDS_TEST_RIDE");
 
     const CourseUserStats stats = CourseSaveData::GetCourseUserStats(FilePath, wrongResultsSavegameKey);
     completionTime = stats.completionTime;
@@ -109,8 +116,7 @@ void CourseSelectionEntry::Initialize(CourseSelection* newOwner, const std::stri
     recordErrorPoints = stats.recordErrorPoints;
 
     SetActive(deleteButton, user);
-    // Editing needs the course editor, which lives in the location scene's editor state.
-    SetActive(editButton, user && CourseSelection::editorAvailable);
+    SetActive(editButton, user);
     gameObject().SetActive(true);
     index = newIndex;
     SetText(indexText, std::to_string(index + 1));
@@ -155,11 +161,21 @@ void CourseSelectionEntry::SetDifficultyBadge(const std::string& id) {
     }
 }
 
+void CourseSelectionEntry::SetReason(const char* textId) {
+    engine::GameObject* text = noTargetTimeText.get();
+    if (!text) return;
+    if (auto* loca = text->GetComponent<LocaText>())
+        loca->SetId(textId);
+    else
+        Widgets::SetText(text, LocaManager::GetString(textId));
+}
+
 void CourseSelectionEntry::SetPlayable(bool value) {
     IsPlayable = value;
     SetActive(courseLockedImage, !value);
+    // A card that cannot be ridden yet shows its reason where the ride button stands.
     for (const auto& o : disabledOnLockObjects)
-        SetActive(o, value);
+        SetActive(o, value && (m_ridable || !noTargetTimeObject));
 }
 
 void CourseSelectionEntry::SetDifficultyBar(int32_t reference) {

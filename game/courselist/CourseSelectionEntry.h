@@ -57,6 +57,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> disabledOnLockObjects;
     // The hint that points a first-time player at the first course (may be absent).
     engine::Ref<UISystem::TutorialStep> firstCourseTutorial;
+    // Shown instead of the ride button while the course cannot be ridden (no target time before
+    // its test ride, or a damaged file), with the reason in its text (each may be absent).
+    engine::Ref<engine::GameObject> noTargetTimeObject;
+    engine::Ref<engine::GameObject> noTargetTimeText;
+    // The hint that sends the player to the editor to finish such a course (may be absent).
+    engine::Ref<UISystem::TutorialStep> noTargetTimeTutorial;
 
     // Run time, filled by Initialize.
     CourseSelection* owner = nullptr;
@@ -85,6 +91,9 @@ public:
 
     // Records of the course read, -1 when nothing was read.
     int32_t AssetCount() const;
+    // The course can be started: read, whole, and with a target time (a new course gets one
+    // from its test ride).
+    bool IsRidable() const { return m_ridable; }
     // The difficulty bar's share (0..1) as last set.
     float difficultyBarSize() const { return m_barSize; }
     // How many star images are on.
@@ -94,6 +103,8 @@ protected:
     void OnCreated() override;
 
 private:
+    void SetReason(const char* textId);
     engine::SubscriptionSet m_buttons;
     float m_barSize = 0.0f;
+    bool m_ridable = false;
 };

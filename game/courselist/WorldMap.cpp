@@ -14,6 +14,7 @@
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
 #include "game/ui/CoinOffer.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -44,6 +45,7 @@ void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
     a("objLocked", objLocked);
     a("objHere", objHere);
     a("objNew", objNew);
+    a("firstStartTutorial", firstStartTutorial);
 }
 
 void WorldMapLocation::OnCreated() {
@@ -143,6 +145,13 @@ void WorldMap::RefreshLocations() {
     const bool firstStart = IsFirstStart();
     for (const auto& ref : locations)
         if (WorldMapLocation* l = ref.get()) l->Refresh(firstStart);
+    if (!firstStart) return;
+    // A first start opens only the selected place ("Start here!"); its hint points there.
+    const Game* game = Game::instance();
+    const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
+    for (const auto& ref : locations)
+        if (WorldMapLocation* l = ref.get(); l && here && l->id == here->id && l->firstStartTutorial)
+            UISystem::TutorialManager::Offer(world(), l->firstStartTutorial.get());
 }
 
 void WorldMap::OnPurchase(const BaseContent&, ContentType type) {

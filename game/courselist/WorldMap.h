@@ -15,6 +15,9 @@
 
 class BaseContent;
 class ParcourInfo;
+namespace UISystem {
+class TutorialStep;
+}
 
 class WorldMapLocation : public engine::Component {
 public:
@@ -26,6 +29,8 @@ public:
     engine::Ref<engine::GameObject> objLocked;
     engine::Ref<engine::GameObject> objNew;
     engine::Ref<engine::GameObject> objHere;
+    // The first-start hint that points at the place to begin (may be absent).
+    engine::Ref<UISystem::TutorialStep> firstStartTutorial;
     // Run time.
     const ParcourInfo* info = nullptr;
     State state = State::undef;

@@ -49,6 +49,8 @@ void CourseEnd::VisitFields(engine::FieldArchive& a) {
     a("doublePointsButton", doublePointsButton);
     a("completionTimeText", completionTimeText);
     a("recordTimeText", recordTimeText);
+    a("targetTimeText", targetTimeText);
+    a("targetTimeRow", targetTimeRow);
     a("recordErrorPointsText", recordErrorPointsText);
     a("errorPointsText", errorPointsText);
     a("coinsText", coinsText);
@@ -129,6 +131,10 @@ void CourseEnd::Show(bool show, UIStateID newState, UIStateID lastState, bool in
     earnedDoublePoints = false;
     const BasicSceneLogic* scene = BasicSceneLogic::instance;
     const CourseData* course = scene ? scene->CurrentCourseData() : nullptr;
+    const bool hasTarget = course && course->CompletionTimeTarget() >= 0;
+    if (engine::Text* t = targetTimeText.get())
+        t->SetText(hasTarget ? RunScoring::FormatSeconds(course->CompletionTimeTarget()) : std::string());
+    if (engine::GameObject* row = targetTimeRow.get()) row->SetActive(hasTarget);
     const int32_t perStar = RunScoring::CoinsPerStar(CourseSelectionFlags::customMode,
                                                      course ? course->DifficultyCode() : "", RewardTable());
     const int32_t stars = stats.starCount > 0 ? stats.starCount : 0;

@@ -41,6 +41,9 @@ public:
     engine::Ref<engine::GameObject> doublePointsButton;
     engine::Ref<engine::Text> completionTimeText;
     engine::Ref<engine::Text> recordTimeText;
+    // The course's target time and its row, which hides for a course without one (may be absent).
+    engine::Ref<engine::Text> targetTimeText;
+    engine::Ref<engine::GameObject> targetTimeRow;
     engine::Ref<engine::Text> recordErrorPointsText;
     engine::Ref<engine::Text> errorPointsText;
     engine::Ref<engine::Text> coinsText;

@@ -44,6 +44,7 @@ CourseErrors::CourseErrors() = default;
 
 void CourseErrors::VisitFields(engine::FieldArchive& a) {
     a("errorsCounter", errorsCounter);
+    a("errorsLabel", errorsLabel);
     a("onErrorAddAnimationTime", onErrorAddAnimationTime);
     a("onErrorAddReleaseAnimationTime", onErrorAddReleaseAnimationTime);
     a("releaseAnimationDelay", releaseAnimationDelay);
@@ -85,6 +86,7 @@ void CourseErrors::Reset() {
     ObstaclePiecesDropped = 0;
     DroppedPiecesErrors = 0.0f;
     if (engine::Text* t = errorsCounter.get()) t->SetText("");
+    if (engine::GameObject* label = errorsLabel.get()) label->SetActive(false);
 }
 
 void CourseErrors::ErrorAnimation() {
@@ -120,9 +122,11 @@ void CourseErrors::OnAfterFrame() {
             OvertimeErrors = 0.0f;
         }
     }
+    const float total = TotalErrors();
+    if (engine::GameObject* label = errorsLabel.get(); label && label->activeSelf() != (total != 0.0f))
+        label->SetActive(total != 0.0f);
     engine::Text* t = errorsCounter.get();
     if (!t) return;
-    const float total = TotalErrors();
     t->SetText(total != 0.0f ? FormatPoints(total) : std::string());
     engine::Transform& tr = t->gameObject().transform();
     if (m_easerUp.Started() && !m_easerUp.Finished()) {

@@ -21,6 +21,8 @@ public:
 
     // Authored.
     engine::Ref<engine::Text> errorsCounter;
+    // The counter's picture and name, shown while there are points to name (may be absent).
+    engine::Ref<engine::GameObject> errorsLabel;
     float onErrorAddAnimationTime = 0.15f;
     float onErrorAddReleaseAnimationTime = 0.25f;
     float releaseAnimationDelay = 0.05f;

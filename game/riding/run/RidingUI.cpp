@@ -9,6 +9,7 @@
 #include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
 #include "game/core/Game.h"
+#include "game/core/PersistentKeys.h"
 #include "game/core/inventory/Inventory.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
@@ -76,6 +77,8 @@ void RidingUI::VisitFields(engine::FieldArchive& a) {
     a("countDownSeconds", countDownSeconds);
     a("courseRecordText", courseRecordText);
     a("courseRecordLabel", courseRecordLabel);
+    a("controlsHint", controlsHint);
+    a("controlsHintSeconds", controlsHintSeconds);
 }
 
 void RidingUI::OnCreated() {
@@ -153,6 +156,7 @@ void RidingUI::StartRide() {
     // Remembered, not spent: a ride left without a result (back, restart, quitting) keeps them.
     m_rideBoosters = Inventory::GetActiveBonuses();
     ShowRidingControls(true);
+    ShowControlsHintOnce(run);
     ObstacleCourseManager::SpawnPlayer(true);
     PlayerController* horse = Horse();
     if (horse) {
@@ -266,7 +270,36 @@ void RidingUI::Celebrate() {
         widget->ShowMessage(LocaManager::GetString(CelebrationTextId(points, stars)), 2.0f);
 }
 
+void RidingUI::ShowControlsHintOnce(uint32_t run) {
+    engine::GameObject* hint = controlsHint.get();
+    if (!hint) return;
+    engine::KeyValueStore* store =
+        Game::instance() ? &Game::instance()->store() : world().services().Get<engine::KeyValueStore>();
+    if (!store || PersistentKeys::IsSet(*store, PersistentKeys::ridingControlsHint)) {
+        hint->SetActive(false);
+        return;
+    }
+    // Marked as it shows: a first ride left early has still shown it once.
+    PersistentKeys::Mark(*store, PersistentKeys::ridingControlsHint);
+    hint->SetActive(true);
+    StopRoutine(m_hintRoutine);
+    m_hintRoutine = StartRoutine(ControlsHintTime(run));
+}
+
+engine::Routine RidingUI::ControlsHintTime(uint32_t run) {
+    co_await engine::WaitUntil([this, run] { return m_rideRunning || run != m_run; });
+    const double until = time().realtimeSinceStartup() + static_cast<double>(controlsHintSeconds);
+    co_await engine::WaitUntil(
+        [this, run, until] { return run != m_run || time().realtimeSinceStartup() >= until; });
+    HideControlsHint();
+}
+
+void RidingUI::HideControlsHint() {
+    if (engine::GameObject* hint = controlsHint.get(); hint && hint->activeSelf()) hint->SetActive(false);
+}
+
 void RidingUI::ShowRidingControls(bool show) {
+    if (!show) HideControlsHint();
     for (engine::Transform* child : transform().children()) {
         engine::GameObject& go = child->gameObject();
         RidingButton* button = go.GetComponent<RidingButton>();

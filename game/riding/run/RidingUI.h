@@ -42,6 +42,10 @@ public:
     engine::Ref<engine::Text> courseRecordText;
     // The "Best time" caption above it; hidden while the course has no record, so no bare caption shows.
     engine::Ref<engine::GameObject> courseRecordLabel; // may be absent
+    // What the buttons and keys do, shown on the player's first ride only and for this many real
+    // seconds of it (the countdown not counted); the key-value store remembers it was shown.
+    engine::Ref<engine::GameObject> controlsHint; // may be absent
+    float controlsHintSeconds = 8.0f;
 
     // Run time.
     std::array<engine::Ref<BoosterIndicator>, 3> activeBoosterIndicators{};
@@ -93,6 +97,9 @@ private:
     engine::Routine Countdown(uint32_t run);
     engine::Routine CourseEnd(uint32_t run);
     engine::Routine DelayedReset(float delay);
+    void ShowControlsHintOnce(uint32_t run);
+    void HideControlsHint();
+    engine::Routine ControlsHintTime(uint32_t run);
     Controller* InputController();
     // The move, brake, jump and restart controls: on screen only while a ride can be steered.
     void ShowRidingControls(bool show);
@@ -114,4 +121,5 @@ private:
     std::vector<Item::Type> m_rideBoosters;
     bool m_skipCourseEnd = false;
     bool m_counting = false;
+    engine::RoutineId m_hintRoutine;
 };

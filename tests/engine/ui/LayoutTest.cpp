@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace engine;
 using namespace uitest;
 
@@ -137,4 +140,74 @@ TEST(LayoutGroups, FitterSizesAListToItsRowsAndALabelToItsText) {
     EXPECT_FLOAT_EQ(size.x, text.preferredWidth());
     EXPECT_EQ(text.layout().lines.size(), 1u);
     EXPECT_FLOAT_EQ(size.y, text.layout().lineHeight);
+}
+
+// The pass walks the widget trees only when something it reads changed; every kind of change
+// still reaches the layout by the next frame, and an unchanged UI costs no walk at all.
+TEST(LayoutPass, RunsWhenSomethingItReadsChangedAndOnlyThen) {
+    UiFixture ui;
+    UiSystem& system = UiSystem::Of(ui.world);
+    GameObject& content = ui.Widget("Content", {0, 0}, {300, 10}, nullptr, {0.5f, 1}, {0.5f, 1});
+    auto& v = content.AddComponent<VerticalLayoutGroup>();
+    v.childForceExpandHeight = false;
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    const auto rows = Children(ui, content, 3, {300, 60});
+    GameObject& label = ui.Widget("Label", {0, 0}, {10, 10});
+    auto& text = label.AddComponent<Text>();
+    text.SetText("Go");
+    label.AddComponent<ContentSizeFitter>().horizontalFit = FitMode::PreferredSize;
+    const RectTransform& contentRect = *content.GetComponent<RectTransform>();
+    const RectTransform& labelRect = *label.GetComponent<RectTransform>();
+    auto settled = [&] {
+        for (int i = 0; i < 3; ++i)
+            ui.Frame();
+        const uint64_t passes = system.layoutPasses();
+        for (int i = 0; i < 5; ++i)
+            ui.Frame();
+        return system.layoutPasses() == passes;
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(contentRect.size().y, 180);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<bool()> seen;
+    };
+    GameObject* extra = nullptr;
+    const Case cases[] = {
+        {"a public field of a group", [&] { v.spacing = 10; }, [&] { return contentRect.size().y == 200; }},
+        {"a row deactivated", [&] { rows[1]->gameObject().SetActive(false); },
+         [&] { return contentRect.size().y == 130; }},
+        {"a row moved in from elsewhere",
+         [&] {
+             extra = &ui.Widget("Extra", {0, 0}, {300, 40});
+             ui.Frame();
+             extra->transform().SetParent(&content.transform());
+         },
+         [&] { return contentRect.size().y == 180; }},
+        {"a layout element's public field",
+         [&] {
+             auto& e = extra->AddComponent<LayoutElement>();
+             ui.Frame();
+             e.ignoreLayout = true;
+         },
+         [&] { return contentRect.size().y == 130; }},
+        {"a text", [&] { text.SetText("Go, go, go!"); },
+         [&] { return labelRect.size().x == text.preferredWidth() && labelRect.size().x > 40; }},
+        {"a widget moved by hand", [&] { rows[0]->transform().SetLocalPosition(Vec3(500, 500, 0)); },
+         [&] { return rows[0]->transform().localPosition().x != 500; }},
+        {"the screen size", [&] { ui.input.SetScreenSize(1280, 360); },
+         [&] {
+             const UiRect r = contentRect.screenRect();
+             return std::abs(r.y + r.height - 360.0f) < 0.01f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        ui.Frame();
+        EXPECT_TRUE(c.seen());
+        EXPECT_TRUE(settled());
+    }
 }

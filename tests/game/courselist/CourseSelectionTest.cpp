@@ -17,6 +17,7 @@
 #include "game/core/services/PlayerStorage.h"
 #include "game/courselist/CourseSelectionEntry.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/ui/PopupManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
 #include "tests/engine/storage/TempFolder.h"
@@ -98,7 +99,10 @@ TEST_F(CourseSelectionTest, ListsThePackagedCoursesInIndexOrderWithTheirDifficul
     std::vector<std::string> hierarchy;
     for (engine::Transform* child : world->Find("UI/CourseSelection/List/Content")->transform().children())
         hierarchy.push_back(child->gameObject().name());
-    EXPECT_EQ(hierarchy, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    // The new-course card stays first (hidden in this mode), the cards follow in list order.
+    std::vector<std::string> expected{"NewCourse"};
+    expected.insert(expected.end(), std::begin(kNames), std::end(kNames));
+    EXPECT_EQ(hierarchy, expected);
     int32_t longest = 0;
     for (size_t i = 0; i < 5; ++i) {
         CourseSelectionEntry& e = Entry(i);
@@ -118,7 +122,7 @@ TEST_F(CourseSelectionTest, ListsThePackagedCoursesInIndexOrderWithTheirDifficul
     }
     // Filling again replaces the cards instead of adding to them.
     List().Fill();
-    EXPECT_EQ(world->Find("UI/CourseSelection/List/Content")->transform().childCount(), 5u);
+    EXPECT_EQ(world->Find("UI/CourseSelection/List/Content")->transform().childCount(), 6u);
 }
 
 TEST_F(CourseSelectionTest, ACourseOpensWhenTheOneBeforeHasTwoRecordStars) {
@@ -220,3 +224,133 @@ TEST_F(CourseSelectionTest, ADamagedUserCourseSaysSoAndIsNotRidden) {
     CourseSelection::customMode = false;
     CourseSaveData::ClearSelection();
 }
+
+namespace {
+
+// The player's own list: a folder of course files stamped with their creation times, and the
+// user mode switched on for the test's length.
+class UserCourseListTest : public CourseSelectionTest {
+protected:
+    void SetUp() override {
+        CourseSelectionTest::SetUp();
+        world->services().Provide<IPlayerStorage>(std::make_shared<PlayerStorage>(folder.path()));
+        dir = folder / "courses" / Game::instance()->selectedParcours()->filename;
+        std::filesystem::create_directories(dir);
+        CourseSelection::customMode = true;
+        CourseSaveData::ClearSelection();
+    }
+    void TearDown() override {
+        engine::PlayerFolder::SetCreationClock({});
+        CourseSelection::customMode = false;
+        CourseSaveData::ClearSelection();
+        CourseSelectionTest::TearDown();
+    }
+    // A course file made at `minute` past a fixed hour.
+    std::string Write(const std::string& name, int32_t target, int minute) {
+        const auto at =
+            std::chrono::system_clock::time_point(std::chrono::hours(400000) + std::chrono::minutes(minute));
+        engine::PlayerFolder::SetCreationClock([at] { return at; });
+        const std::vector<ObstacleData> records = {{"PlayerSpawn", {0, 0, 0}, {0, 0, 0}},
+                                                   {"fence", {1, 0, 5}, {0, 0, 0}}};
+        const CourseFileWriteResult file = WriteCourseFile(target, records, 1);
+        EXPECT_TRUE(file.ok);
+        const std::filesystem::path path = dir / name;
+        EXPECT_TRUE(engine::PlayerFolder::WriteAtomic(path, file.bytes).ok());
+        return path.string();
+    }
+    CourseSelectionEntry* Named(const std::string& name) { return List().FindEntry(name); }
+    void Answer(const std::string& button) {
+        Frames(3);
+        UISystem::PopupManager* popups = UISystem::PopupManager::instance();
+        ASSERT_TRUE(popups && popups->IsPopupOpen()) << "a question was asked";
+        popups->OnButton(button);
+        Frames(3);
+    }
+
+    const engine::testing_support::TempFolder folder;
+    std::filesystem::path dir;
+};
+
+TEST_F(UserCourseListTest, NewCardFirstThenCoursesOldestFirstAndWhyOneCannotBeRidden) {
+    Write("zebra", 30, 1);
+    Write("apple", -1, 2); // saved by the editor, not test-ridden yet
+    List().Fill();
+    Frames(2);
+    ASSERT_EQ(List().sortedCourses.size(), 2u);
+    EXPECT_EQ(Entry(0).gameObject().name(), "zebra") << "oldest first, not by name";
+    EXPECT_EQ(Entry(1).gameObject().name(), "apple");
+    engine::GameObject* card = world->Find("UI/CourseSelection/List/Content/NewCourse");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->activeInHierarchy());
+    EXPECT_EQ(card->transform().parent()->GetChild(0), &card->transform()) << "the new card leads the list";
+
+    CourseSelectionEntry& ready = *Named("zebra");
+    CourseSelectionEntry& draft = *Named("apple");
+    EXPECT_TRUE(ready.IsRidable());
+    EXPECT_TRUE(Child(ready, "Ride")->activeInHierarchy());
+    EXPECT_FALSE(Child(ready, "NotReady")->activeSelf());
+    EXPECT_TRUE(Child(ready, "Edit")->activeInHierarchy()) << "the pencil is there for the player's courses";
+    EXPECT_FALSE(draft.IsRidable());
+    EXPECT_FALSE(Child(draft, "Ride")->activeSelf());
+    EXPECT_TRUE(Child(draft, "NotReady")->activeInHierarchy());
+    EXPECT_EQ(Widgets::GetText(Child(draft, "NotReady/Label")), "Test ride first");
+    EXPECT_EQ(Widgets::GetText(Child(draft, "Target")), "No target time");
+
+    draft.OnButton("launch");
+    EXPECT_TRUE(CourseSaveData::SelectedCourseFilePath.empty()) << "no target time: nothing starts";
+
+    CourseSelection::customMode = false;
+    List().Fill();
+    EXPECT_FALSE(card->activeSelf()) << "the packaged list has no new card";
+}
+
+TEST_F(UserCourseListTest, EditingAPlayedCourseAsksFirstAndOnYesClearsItsRecordTimes) {
+    const std::string path = Write("pony", 30, 1);
+    CourseSaveData::SaveCourseUserStats(path, 25.0f, 3, 0, true);
+    List().Fill();
+    CourseSelectionEntry* entry = Named("pony");
+    ASSERT_NE(entry, nullptr);
+
+    entry->OnButton("edit");
+    Answer("no");
+    EXPECT_TRUE(CourseSaveData::SelectedCourseFilePath.empty()) << "no: the editor does not open";
+    EXPECT_FLOAT_EQ(CourseSaveData::GetCourseUserStats(path, "").recordTime, 25.0f);
+
+    entry->OnButton("edit");
+    Answer("yes");
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, path);
+    EXPECT_EQ(CourseSaveData::SavedUserFileName, "pony");
+    const CourseUserStats reset = CourseSaveData::GetCourseUserStats(path, "");
+    EXPECT_LT(reset.completionTime, 0.0f);
+    EXPECT_LT(reset.recordTime, 0.0f);
+    // A ride on the changed course sets a record again, even a slower one with faults.
+    CourseSaveData::SaveCourseUserStats(path, 40.0f, 1, 4, true);
+    EXPECT_FLOAT_EQ(CourseSaveData::GetCourseUserStats(path, "").recordTime, 40.0f);
+
+    // A course never finished opens at once.
+    CourseSaveData::ClearSelection();
+    const std::string fresh = Write("fresh", 30, 2);
+    List().Fill();
+    Named("fresh")->OnButton("edit");
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, fresh);
+}
+
+TEST_F(UserCourseListTest, DeletingAsksFirstAndOnYesRemovesTheFileItsStatisticsAndItsCard) {
+    const std::string path = Write("pony", 30, 1);
+    Write("other", 30, 2);
+    CourseSaveData::SaveCourseUserStats(path, 25.0f, 3, 0, true);
+    List().Fill();
+    Named("pony")->OnButton("delete");
+    Answer("no");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(Named("pony"), nullptr);
+
+    Named("pony")->OnButton("delete");
+    Answer("yes");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Named("pony"), nullptr);
+    EXPECT_NE(Named("other"), nullptr);
+    EXPECT_LT(CourseSaveData::GetCourseUserStats(path, "").recordTime, 0.0f) << "its statistics went with it";
+}
+
+} // namespace

@@ -82,6 +82,21 @@ def card(user):
                          "children": [text("Label", 0, 0, 64, 64, 34, "\u270e", color="#ffffff", bold=True)]})
         entry["deleteButton"] = "delete"
         entry["editButton"] = "edit"
+        # Where the ride button stands: why the course cannot be ridden yet (no target time before
+        # a test ride), with the stopwatch a non-reader knows from the riding screen.
+        entry["noTargetTimeObject"] = "not_ready"
+        entry["noTargetTimeText"] = "not_ready_text"
+        children.append(image("NotReady", 0, -170, 250, 64, "#d9cfc0", oid="not_ready", children=[
+            image("Clock", -95, 0, 48, 48, "#ffffff", extra={"sprite": "booster_time"}),
+            text("Label", 28, 0, 180, 60, 22, loca="COURSE_NEEDS_TEST_RIDE", bold=True, oid="not_ready_text")]))
+        children[-1]["active"] = False
+        # Points at the pencil of a course that still needs its test ride.
+        entry["noTargetTimeTutorial"] = "test_ride_tutorial"
+        children.append({"name": "TestRideTutorial", "id": "test_ride_tutorial",
+                         "components": [rect(-120, 170, 0, 0),
+                                        {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_USERCOURSES_TESTRIDE",
+                                         "pointer": 1, "windowOffset": [120, -110], "pivot": [0.5, 1],
+                                         "completeOnClickButton": "edit"}]})
     else:
         entry["indexText"] = "name"
         entry["courseBadgeImage"] = "badge"

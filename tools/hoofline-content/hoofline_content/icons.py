@@ -198,6 +198,23 @@ def finish_flag():
             (cloth, OUTLINE), (rect(0.31, 0.15, 0.85, 0.53), rgb("#ffffff")), (checks, rgb("#2a2a30"))]
 
 
+ARROW_DOWN = [(0.36, 0.06), (0.64, 0.06), (0.64, 0.5), (0.86, 0.5), (0.5, 0.94), (0.14, 0.5), (0.36, 0.5)]
+
+
+def arrow_down():
+    """A fat arrow: the first-ride hints point with it at the button they explain."""
+    return [(polygon(grown(ARROW_DOWN, 0.5, 0.5, 1.08)), OUTLINE), (polygon(ARROW_DOWN), rgb("#ffd23c"))]
+
+
+def steer():
+    """Arrows to the left and to the right round a horseshoe-shaped nose: steering."""
+    left = [(0.04, 0.5), (0.3, 0.24), (0.3, 0.4), (0.44, 0.4), (0.44, 0.6), (0.3, 0.6), (0.3, 0.76)]
+    right = [(1 - x, y) for x, y in left]
+    return [(polygon(grown(left, 0.24, 0.5, 1.14)), OUTLINE), (polygon(left), rgb("#3c9cf0")),
+            (polygon(grown(right, 0.76, 0.5, 1.14)), OUTLINE), (polygon(right), rgb("#3c9cf0")),
+            (circle(0.5, 0.5, 0.1), OUTLINE), (circle(0.5, 0.5, 0.07), rgb("#ffffff"))]
+
+
 def badge(sky, ground, extra):
     """A round location badge: sky, a ground band and the location's own mark."""
     face = circle(0.5, 0.5, 0.42)
@@ -273,6 +290,8 @@ ICONS = {
     "textures/main_home.png": home,
     "textures/faults.png": knocked_bar,
     "textures/target_time.png": finish_flag,
+    "textures/hint_arrow.png": arrow_down,
+    "textures/hint_steer.png": steer,
 }
 
 

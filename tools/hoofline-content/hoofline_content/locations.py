@@ -117,7 +117,7 @@ def world_map_marker(loc):
         _rect(*loc["worldMap"]["position"], 180, 200), {"type": "Image", "color": loc["worldMap"]["colour"]},
         {"type": "Button"},
         {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new",
-         "objHere": key + "_here"}],
+         "objHere": key + "_here", "firstStartTutorial": key + "_tutorial"}],
         "children": [
             {"name": "Badge", "components": [
                 _rect(0, 22, 124, 124), {"type": "Image", "sprite": badge_path(loc), "color": "#ffffff",
@@ -132,7 +132,12 @@ def world_map_marker(loc):
              "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]},
             {"name": "Here", "id": key + "_here", "active": False, "components": [
                 _rect(-78, 92, 76, 76), {"type": "Image", "sprite": "map_horse", "color": "#ffffff",
-                                         "raycastTarget": False}]}]}
+                                         "raycastTarget": False}]},
+            # On a first start the hand points at the place to begin; tapping it answers the hint.
+            {"name": "Tutorial", "id": key + "_tutorial", "components": [
+                _rect(0, -40, 0, 0),
+                {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_SYSTEMCOURSES", "pointer": 1,
+                 "windowOffset": [-90, 150], "pivot": [0, 0], "completeOnClickButton": key}]}]}
 
 
 def fill_generated(tree, parts):

@@ -97,6 +97,59 @@ def booster_indicator(name, oid, kind, pos, animation_delay, sounds, icon):
                          text("Count", (1, 0.5), (-35, 0), (60, 50), 32, INK, None, oid + "_count")]}
 
 
+def picture(name, sprite, anchor, pos, size, pivot=None):
+    return {"name": name, "components": [rect(anchor, pos, (size, size), pivot=pivot),
+                                         {"type": "Image", "sprite": sprite, "color": WHITE, "raycastTarget": False}]}
+
+
+def target_time():
+    """The time to beat under the clock: a finish flag, "Target" and the seconds with their unit, so
+    "13.000" reads as thirteen seconds. The number's box fits the number, the unit follows it; the
+    stopwatch hides the whole line when the course has no target."""
+    o = outlined(text("TargetTime", (0.5, 0), (-6, -14), (120, 34), 24, WHITE, None, "targetTime",
+                      align="MiddleLeft"), 1)
+    o["components"][0]["pivot"] = [0, 0.5]
+    o["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
+    caption = outlined(text("Caption", (0, 0.5), (-8, 0), (80, 30), 20, WHITE, "RIDING_TARGET",
+                            align="MiddleRight"), 1)
+    caption["components"][0]["pivot"] = [1, 0.5]
+    caption["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
+    caption["children"] = [picture("Icon", "target_time", (0, 0.5), (-6, 0), 34, pivot=(1, 0.5))]
+    unit = outlined(text("Unit", (1, 0.5), (4, 0), (30, 30), 20, WHITE, "UNIT_SECONDS", align="MiddleLeft"), 1)
+    unit["components"][0]["pivot"] = [0, 0.5]
+    o["children"] = [caption, unit]
+    return o
+
+
+def hint_bubble(name, loca, anchor, pos, size, sprite=None, arrow=0):
+    """One first-ride hint: a light bubble with a line or two, a picture, and an arrow down to the
+    button it explains. Nothing in it catches a touch, so the child can press the button below."""
+    children = [text("Label", (0.5, 0.5), (30 if sprite else 0, 0), (size[0] - (90 if sprite else 30), size[1] - 10),
+                     22, INK, loca)]
+    children[0]["components"][1]["font"] = "fonts/DejaVuSans-Bold.ttf"
+    if sprite:
+        children.append(picture("Icon", sprite, (0, 0.5), (44, 0), 60))
+    if arrow is not None:
+        # `arrow`: how far right of the bubble's middle the button sits.
+        children.append(picture("Arrow", "hint_arrow", (0.5, 0), (arrow, -26), 52))
+    return {"name": name, "components": [rect(anchor, pos, size), {"type": "Image", "color": "#fff6e0f0",
+                                                                    "raycastTarget": False},
+                                         {"type": "Outline", "effectColor": "#3b2a1a90", "effectDistance": [2, -2]}],
+            "children": children}
+
+
+def controls_hint():
+    """What the buttons do, shown on the first ride only (the riding screen remembers it)."""
+    return {"name": "ControlsHint", "id": "controlsHint", "active": False,
+            "components": [full_rect(), {"type": "CanvasGroup", "alpha": 1, "interactable": False,
+                                         "blocksRaycasts": False}],
+            "children": [
+                hint_bubble("Speed", "RIDING_HINT_SPEED", (0, 0), (230, 250), (420, 90), arrow=-20),
+                hint_bubble("Jump", "RIDING_HINT_JUMP", (1, 0), (-200, 250), (380, 90), arrow=70),
+                hint_bubble("Steer", "RIDING_HINT_STEER", (0.5, 0), (0, 490), (520, 90), "hint_steer", None),
+            ]}
+
+
 def riding_ui():
     indicators = [
         # The time booster runs out (its badge greys) once less than a second of frozen clock is left.
@@ -110,14 +163,22 @@ def riding_ui():
          "components": [rect((0.5, 1), (0, -50), (420, 80)), {"type": "Stopwatch", "targetTime": "targetTime",
                                                                "time": "time"}],
          "children": [outlined(text("Time", (0.5, 0.5), (0, 8), (300, 50), 44, WHITE, None, "time")),
-                      outlined(text("TargetTime", (0.5, 0), (0, -10), (300, 30), 22, WHITE, None, "targetTime"),
-                               1)]},
+                      target_time()]},
         outlined(text("RecordLabel", (0.5, 1), (-360, -36), (220, 30), 20, WHITE, "RIDING_RECORD", "recordLabel"),
                  1),
         outlined(text("Record", (0.5, 1), (-360, -68), (220, 36), 28, WHITE, None, "record")),
+        # The fault points with a knocked-down bar and their name, shown once there are any.
         {"name": "Errors", "id": "errors",
-         "components": [rect((0, 1), (110, -50), (180, 70)), {"type": "CourseErrors", "errorsCounter": "errorsText"}],
-         "children": [text("ErrorsCounter", (0.5, 0.5), (0, 0), (160, 60), 44, "#ff5a4a", None, "errorsText")]},
+         "components": [rect((0, 1), (110, -50), (180, 70)),
+                        {"type": "CourseErrors", "errorsCounter": "errorsText", "errorsLabel": "errorsLabel"}],
+         "children": [{"name": "Label", "id": "errorsLabel", "active": False,
+                       "components": [rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                                      {"type": "Image", "color": "#3b2a1a80", "raycastTarget": False}],
+                       "children": [picture("Icon", "faults", (0, 0.5), (36, 0), 52),
+                                    outlined(text("Caption", (0.5, 0.5), (30, -24), (110, 22), 16, WHITE,
+                                                  "RIDING_FAULTS"), 1)]},
+                      outlined(text("ErrorsCounter", (0.5, 0.5), (30, 10), (110, 50), 40, "#ff5a4a", None,
+                                    "errorsText"))]},
         # "3, 2, 1, Go!" and the words at the finish: big, bold and outlined, readable over any sky.
         {"name": "Countdown", "id": "countdown",
          "components": [rect((0.5, 0.5), (0, 60), (760, 240)),
@@ -129,13 +190,14 @@ def riding_ui():
         hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120)),
         hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
         panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-90, -120), (150, 50)),
+        controls_hint(),
     ]
     for name, oid, kind, pos, delay, sounds, icon in indicators:
         children.append(booster_indicator(name, oid, kind, pos, delay, sounds, icon))
     group = {"type": "RidingUI", "onBackPrio": -1, "courseErrors": "errors", "stopWatch": "stopwatch",
              "countdowner": "countdown", "boosterIndicators": [i[1] for i in indicators],
              "secondsBeforeGameStart": 1, "countDownSeconds": 3, "courseRecordText": "record",
-             "courseRecordLabel": "recordLabel"}
+             "courseRecordLabel": "recordLabel", "controlsHint": "controlsHint", "controlsHintSeconds": 8}
     return panel("RidingUI", "ridingUI", group, children, extra=[{"type": "Controller"}],
                  controller="animation/ui/RidingFade")
 
@@ -149,13 +211,27 @@ def course_result():
                                      # Each star rings as it appears, a little higher each time.
                                      {"type": "PlaySoundOnEnable", "soundID": "star%d" % (i + 1)}]})
     rows = []
-    for i, (loca, oid) in enumerate([("RESULT_TIME", "completionTime"), ("RESULT_RECORD_TIME", "recordTime"),
-                                     ("RESULT_FAULTS", "errorPoints"), ("RESULT_RECORD_FAULTS", "recordErrorPoints")]):
+    # Times carry their unit, and the target and the faults their picture, so a child who cannot
+    # read yet still finds which number is which.
+    for i, (loca, oid, sprite, unit) in enumerate([
+            ("RESULT_TIME", "completionTime", None, True),
+            ("RESULT_TARGET_TIME", "targetTime", "target_time", True),
+            ("RESULT_RECORD_TIME", "recordTime", None, True),
+            ("RESULT_FAULTS", "errorPoints", "faults", False),
+            ("RESULT_RECORD_FAULTS", "recordErrorPoints", "faults", False)]):
         name = oid[0].upper() + oid[1:]
-        y = 40 - i * 48
-        rows.append(text(name + "Label", (0.5, 0.5), (-140, y), (260, 40), 26, INK, loca, align="MiddleLeft"))
-        rows.append(text(name, (0.5, 0.5), (140, y), (220, 40), 28, INK, None, oid + "Text",
-                         align="MiddleRight"))
+        y = 68 - i * 44
+        row = [text(name + "Label", (0.5, 0.5), (-130, y), (260, 40), 26, INK, loca, align="MiddleLeft")]
+        if sprite:
+            row.append(picture(name + "Icon", sprite, (0.5, 0.5), (-290, y), 38))
+        row.append(text(name, (0.5, 0.5), (130, y), (220, 40), 28, INK, None, oid + "Text", align="MiddleRight"))
+        if unit:
+            row.append(text(name + "Unit", (0.5, 0.5), (262, y), (30, 40), 24, INK, "UNIT_SECONDS",
+                            align="MiddleLeft"))
+        if oid == "targetTime":
+            # One object, so a course without a target hides the whole line.
+            row = [{"name": "TargetTimeRow", "id": "targetTimeRow", "components": [full_rect()], "children": row}]
+        rows += row
     children = [
         {"name": "Window", "components": [rect((0.5, 0.5), (0, 0), (760, 600)), {"type": "Image", "color": "#fff6e0"}]},
         text("Title", (0.5, 0.5), (0, 250), (700, 60), 40, INK, "RESULT_TITLE"),
@@ -165,7 +241,7 @@ def course_result():
                          "sizeEnd": [96, 96, 1], "delayBetweenStarAnimations": 0.4, "starAnimationDuration": 0.35}],
          "children": stars},
     ] + rows + [
-        text("CoinsLabel", (0.5, 0.5), (-140, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        text("CoinsLabel", (0.5, 0.5), (-130, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
         # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
         {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -160), (250, 54)),
                                               {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
@@ -180,7 +256,8 @@ def course_result():
     group = {"type": "CourseEnd", "onBackPrio": 0,
              "difficultyRewards": [{"difficultyCode": c, "baseCoinAward": n} for c, n in DIFFICULTY_REWARDS],
              "doublePointsButton": "doubleButton", "completionTimeText": "completionTimeText",
-             "recordTimeText": "recordTimeText", "recordErrorPointsText": "recordErrorPointsText",
+             "recordTimeText": "recordTimeText", "targetTimeText": "targetTimeText", "targetTimeRow": "targetTimeRow",
+             "recordErrorPointsText": "recordErrorPointsText",
              "errorPointsText": "errorPointsText", "coinsText": "coinsText", "coinImage": "coinImage",
              "starsAnimation": "stars", "starAnimationDelay": 1}
     return panel("CourseResult", "courseResult", group, children, background="#00000066")
