@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/testing/ScenarioHost.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/CoreSetup.h"
 #include "game/core/scene/StartLocation.h"
 #include "game/core/services/GameServices.h"
@@ -16,6 +17,7 @@
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
+#include "game/scenario/EditorScreenCommands.h"
 #include "game/scenario/ScriptedRider.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
@@ -28,6 +30,7 @@ void RegisterComponents() {
     RegisterHorseComponents();
     RegisterRidingComponents();
     Store::RegisterStoreComponents();
+    RegisterAdsComponents();
     UISystem::RegisterUiComponents();
     Economy::RegisterEconomyComponents();
     RegisterCourseListComponents();
@@ -41,6 +44,7 @@ void InstallServices(engine::World& world) {
     // The text service first: the game state reads display names when it is created.
     UISystem::InstallUiServices(world);
     Store::InstallStoreServices(world);
+    InstallAdsServices(world);
     InstallStartServices(world);
     // The providers built so far; a Part that provides a service later installs it here (or, for
     // a component, offers itself with ProvideLink while it lives).
@@ -65,6 +69,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterRideCommands(runner, host);
     RegisterHorseScenarioCommands(runner, host);
     Store::RegisterStoreScenarioCommands(runner, host);
+    RegisterAdsScenarioCommands(runner, host);
     UISystem::RegisterUiScenarioCommands(runner, host);
     Economy::RegisterEconomyScenarioCommands(runner, host);
     RegisterCourseListScenarioCommands(runner, host);
@@ -72,6 +77,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterStartScenarioCommands(runner, host);
     RegisterStableScenarioCommands(runner, host);
     RegisterEditorScenarioCommands(runner, host);
+    RegisterEditorScreenCommands(runner, host);
 }
 
 } // namespace game
