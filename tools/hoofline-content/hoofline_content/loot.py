@@ -7,6 +7,7 @@ pays from. The yard places it as one template (templates/stable/TimerBox.json).
 Conventions as in stable.py: y is up, metres, the start view looks from -z towards +z.
 """
 from .look import look
+from .stable import node
 
 LAYER_CLICKABLE = 8
 LAYER_SCENERY = 25
@@ -22,26 +23,6 @@ CONTENTS = [
     {"editorID": "good purse", "__randomBonus": 1, "coinsMin": 25, "coinsMax": 51},
     {"editorID": "treasure", "__randomBonus": 0, "coinsMin": 60, "coinsMax": 101},
 ]
-
-
-def node(name, position=(0, 0, 0), rotation=None, children=(), components=(), layer=None, id=None, active=None,
-         scale=None):
-    o = {"name": name, "position": list(position)}
-    if rotation:
-        o["rotation"] = list(rotation)
-    if scale:
-        o["scale"] = list(scale)
-    if id:
-        o["id"] = id
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def sign(name, id, texture, height=2.0, size=0.8, active=False):
@@ -77,7 +58,7 @@ def chest():
 
 
 def counter():
-    return node("Counter", (0, 1.6, 0), id="boxCounter", active=False, children=[
+    return node("Counter", (0, 1.55, 0), id="boxCounter", active=False, children=[
         node("Time", id="boxTime", components=[
             {"type": "WorldText", "height": 0.45, "color": "#ffffff", "outlineColor": "#3b2a1a", "minPixelSize": 8}])])
 
@@ -92,8 +73,8 @@ def box_template():
             {"type": "Animator", "controller": "animation/timer_box"}], children=[chest()]),
         node("Ready", id="boxReady", active=False, children=[
             sign("Star", None, "textures/star.png", 1.8, 1.0, active=True), sparkles()]),
-        sign("Skippable", "boxSkippable", "textures/wheel_video.png", 2.1, 0.8),
-        sign("Unskippable", "boxUnskippable", "textures/wheel_wait.png", 2.1, 0.8),
+        sign("Skippable", "boxSkippable", "textures/wheel_video.png", 2.45, 0.75),
+        sign("Unskippable", "boxUnskippable", "textures/wheel_wait.png", 2.45, 0.75),
         counter(),
     ])
     box["scale"] = [SCALE, SCALE, SCALE]
