@@ -17,6 +17,7 @@
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/RidingSetup.h"
 #include "game/riding/run/RunSetup.h"
+#include "game/scenario/EditorScreenCommands.h"
 #include "game/scenario/ScriptedRider.h"
 #include "game/store/StoreScenarioCommands.h"
 #include "game/store/StoreSetup.h"
@@ -76,6 +77,7 @@ void RegisterScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHo
     RegisterStartScenarioCommands(runner, host);
     RegisterStableScenarioCommands(runner, host);
     RegisterEditorScenarioCommands(runner, host);
+    RegisterEditorScreenCommands(runner, host);
 }
 
 } // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every behaviour attached to a scene object. The world calls the hooks below in the
-// order written down in docs/frame_order.md; a component never calls them itself.
+// order written down in docs/frame_order.md; a component never calls them itself. The per-frame
+// hooks (OnPhysicsStep, OnFrame, OnAfterFrame) are called only on components whose class
+// overrides them.
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -70,6 +72,7 @@ private:
     bool m_started = false;
     bool m_destroyed = false;
     bool m_destroyedHookDone = false;
+    uint8_t m_hooks = 0xff; // per-frame hooks its class overrides (World::HooksOf); 0xff: not asked yet
 };
 
 } // namespace engine

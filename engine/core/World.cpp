@@ -343,6 +343,8 @@ void World::GoLive(Component& c) {
         return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
     });
     m_live.insert(pos, &c);
+    if (c.m_hooks == 0xff) c.m_hooks = HooksOf(c);
+    ++m_liveVersion;
     if (!c.m_started) m_pendingStart.push_back(c.handle());
     c.OnEnabled();
 }
@@ -355,6 +357,7 @@ void World::GoDead(Component& c) {
             return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
         });
     m_live.erase(std::remove(range.first, range.second, &c), range.second);
+    ++m_liveVersion;
     m_routines.StopAll(c);
     c.OnDisabled();
 }
@@ -372,13 +375,57 @@ void World::RunStarts() {
     }
 }
 
-template <class Fn> void World::ForEachLive(Fn&& fn) {
+namespace {
+constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7;
+} // namespace
+
+// Which per-frame hooks the component's class overrides: its bound hook addresses against those
+// of a plain Component (g++ resolves a bound pointer to a virtual member to the final
+// overrider). Elsewhere every component counts as having all three.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+uint8_t World::HooksOf(Component& c) {
+    using Hook = void (*)(Component*);
+    struct Hooks {
+        Hook physics, frame, after;
+    };
+    auto of = [](Component& x) {
+        return Hooks{(Hook)(x.*(&Component::OnPhysicsStep)), (Hook)(x.*(&Component::OnFrame)),
+                     (Hook)(x.*(&Component::OnAfterFrame))};
+    };
+    static const Hooks none = [&of] {
+        Component plain;
+        return of(plain);
+    }();
+    const Hooks own = of(c);
+    return static_cast<uint8_t>((own.physics != none.physics ? kPhysicsStepHook : 0) |
+                                (own.frame != none.frame ? kFrameHook : 0) |
+                                (own.after != none.after ? kAfterFrameHook : 0));
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t World::HooksOf(Component&) {
+    return kAllHooks;
+}
+#endif
+
+template <class Fn> void World::ForEachHooked(uint8_t hook, size_t list, Fn&& fn) {
+    HookList& hooked = m_hookLists[list];
+    if (hooked.version != m_liveVersion) {
+        hooked.components.clear();
+        for (Component* c : m_live)
+            if (c->m_hooks & hook) hooked.components.push_back(c);
+        hooked.version = m_liveVersion;
+    }
     // Hooks may enable, disable or destroy components: walk a snapshot, and skip what went away
     // (memory of destroyed components lives until the end of the frame).
     // The outermost walk reuses one buffer, so a frame allocates nothing here.
     std::vector<Component*> nested;
     std::vector<Component*>& snapshot = m_liveWalks == 0 ? m_liveSnapshot : nested;
-    snapshot.assign(m_live.begin(), m_live.end());
+    snapshot.assign(hooked.components.begin(), hooked.components.end());
     ++m_liveWalks;
     for (Component* c : snapshot) {
         if (!c->m_live || !c->m_started || c->m_destroyed || c->m_gameObject->m_destroyed) continue;
@@ -484,7 +531,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
         t.m_physicsAccumulator -= t.m_fixedDeltaTime;
         t.m_fixedTime += t.m_fixedDeltaTime;
         t.m_inPhysicsStep = true;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachHooked(kPhysicsStepHook, 0, [](Component& c) { c.OnPhysicsStep(); });
         for (const auto stages = StagesNow(); FrameStage * s : *stages)
             s->PhysicsStep(*this, t.m_fixedDeltaTime);
         t.m_inPhysicsStep = false;
@@ -492,7 +539,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
     }
     clock.Lap(m_stepTimes.physics);
     // 5: frame hooks.
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachHooked(kFrameHook, 1, [](Component& c) { c.OnFrame(); });
     clock.Lap(m_stepTimes.frameHooks);
     // 6: timed routines.
     m_routines.ResumeFrame();
@@ -502,7 +549,7 @@ void World::RunFrame(float gameDelta, float realDelta) {
         s->Animate(*this, t.m_deltaTime);
     clock.Lap(m_stepTimes.animation);
     // 8: after-frame hooks.
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    ForEachHooked(kAfterFrameHook, 2, [](Component& c) { c.OnAfterFrame(); });
     clock.Lap(m_stepTimes.afterFrame);
     // 9: end-of-frame routines.
     m_routines.ResumeEndOfFrame();

@@ -119,7 +119,10 @@ private:
     void GoLive(Component& c);
     void GoDead(Component& c);
     void RunStarts();
-    template <class Fn> void ForEachLive(Fn&& fn);
+    // Walks the live components whose class has the hook (`hook` is one bit of
+    // Component::m_hooks, `list` its index), in hook order.
+    template <class Fn> void ForEachHooked(uint8_t hook, size_t list, Fn&& fn);
+    static uint8_t HooksOf(Component& c);
     // Each step walks the stages as they stood when it began (stages may come and go during
     // it); the list is shared and copied only when it changes.
     std::shared_ptr<const std::vector<FrameStage*>> StagesNow() const { return m_stageSnapshot; }
@@ -150,6 +153,14 @@ private:
         std::make_shared<const std::vector<FrameStage*>>();
     std::vector<Component*> m_liveSnapshot;
     int m_liveWalks = 0;
+    // m_live filtered per frame hook (physics step, frame, after frame): most components have
+    // none of them, and a walk need not visit those. Rebuilt when m_live changed.
+    struct HookList {
+        std::vector<Component*> components;
+        uint64_t version = UINT64_MAX;
+    };
+    HookList m_hookLists[3];
+    uint64_t m_liveVersion = 0;
     struct Callback {
         int64_t frame;
         std::function<void()> fn;

@@ -69,7 +69,11 @@ bool OpenUserList(engine::ScenarioRunner& r, engine::ScenarioHost& host, const s
             return r.Fail("not a location id: " + location);
     Game* game = Game::instance();
     if (!game) return r.Fail("no game state");
-    if (location.empty() || !game->GetParcoursInfo(location)) return r.Fail("no location " + location);
+    const ParcourInfo* info = location.empty() ? nullptr : game->GetParcoursInfo(location);
+    if (!info) return r.Fail("no location " + location);
+    // The map opens only a place that is free or bought.
+    if (!info->free && !game->WasPurchased(info->storeID))
+        return r.Fail(location + " is not the player's yet (buy it first)");
     const std::string scene = "Course_" + location;
     const ParcourInfo* selected = game->selectedParcours();
     const bool here = host.scenes().activeSceneName() == scene && selected && selected->id == location &&

@@ -90,7 +90,10 @@ void BasicSceneLogic::Apply(SceneState state) {
                 if (auto* placed = child->gameObject().GetComponent<SceneEditorObject>())
                     placed->SetSelected(false);
         GameServices::Get<IObstacleCourse>(world()).BuildCourse(false);
-        GameServices::Get<IUIStates>(world()).SetState(UISystem::UIStateID::boosterSelection,
+        // A test ride from the editor uses no boosters: it goes straight to the riding screen.
+        GameServices::Get<IUIStates>(world()).SetState(CourseSelectionFlags::editorMode
+                                                           ? UISystem::UIStateID::riding
+                                                           : UISystem::UIStateID::boosterSelection,
                                                        UISystem::UIStateStyle::standard);
     }
 }

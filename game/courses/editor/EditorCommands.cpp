@@ -179,6 +179,13 @@ int EditorCommands::CommandCount() {
     return instance ? static_cast<int>(instance->m_commands.size()) : 0;
 }
 
+bool EditorCommands::Holds(const Command* command) {
+    if (!instance || !command) return false;
+    for (const auto& c : instance->m_commands)
+        if (c.get() == command) return true;
+    return false;
+}
+
 Command* EditorCommands::GetCurrentCommand() {
     if (!instance) return nullptr;
     const int n = static_cast<int>(instance->m_commands.size());

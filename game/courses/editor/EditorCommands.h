@@ -133,6 +133,8 @@ public:
     static int CommandCount();
     // The newest command in effect (the one the next undo reverts), or none.
     static Command* GetCurrentCommand();
+    // Whether the history still holds this command (a mark may outlive a dropped one).
+    static bool Holds(const Command* command);
     static void AddCommand(std::unique_ptr<CommandBase> command);
     static void Undo();
     static void Redo();

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "engine/ui/RectTransform.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
@@ -19,10 +20,12 @@
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
+#include "game/courses/editor/CourseEditor.h"
 #include "game/courses/editor/EditorCommands.h"
-#include "game/courses/editor/EditorPlacementDrag.h"
+#include "game/courses/editor/EditorObjectsList.h"
 #include "game/courses/editor/EditorSession.h"
 #include "game/courses/editor/EditorSetup.h"
+#include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 
@@ -184,13 +187,14 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         }
         BasicSceneLogic::SetSceneState(SceneState::courseSelection);
         Frame(host);
-        CourseSelectionFlags::customMode = true;
-        CourseSelectionFlags::editorMode = true;
-        CourseSaveData::SelectedCourseFilePath = path;
-        CourseSaveData::SelectedWrongSaveKey = path;
-        BasicSceneLogic::SetSceneState(SceneState::editor);
+        // The same entry the course list's new-course card and edit button use.
+        CourseEditor::OpenEditor(path);
         Frame(host);
         if (!EditorSession::instance->isOpen()) return r.Fail("the course editor did not open");
+        // With the editor screen, until it is up (its list is where obstacles come from).
+        if (CourseEditor* screen = CourseEditor::instance)
+            for (int i = 0; i < 120 && !screen->uiActive; ++i)
+                Frame(host);
         Settle(host);
         r.Print("editor at " + location + ": " + std::to_string(SceneObjectsTools::PlacedObjects().size()) +
                 " placed, order " + OrderText());
@@ -203,14 +207,21 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         if (!ParseFloats(r, a, 1, 2, v)) return false;
         EditorObjectAsset* asset = EditorSession::FindAsset(a[0]);
         if (!asset) return r.Fail("editor-place: this location has no obstacle " + a[0]);
-        EditorPlacementDrag* drag = EditorSession::instance->placement.get();
+        ObjectListTools* drag = EditorSession::instance->placement.get();
         if (!drag || !drag->isActiveAndEnabled())
             return r.Fail("editor-place: the list drag is off (ordering mode?)");
         engine::Vec2 to;
         if (!GroundToScreen(r, v[0], v[1], to)) return false;
-        // From the bottom edge, where the list will be, out to the ground point.
-        const engine::Vec2 from(static_cast<float>(engine::Screen::width()) * 0.5f, 12.0f);
-        drag->Arm(asset);
+        // From the obstacle's entry in the editor screen's list when the screen is there, else
+        // from the bottom edge with the drag armed as a press on the entry would.
+        engine::Vec2 from(static_cast<float>(engine::Screen::width()) * 0.5f, 12.0f);
+        const EditorObjectsList* list = EditorObjectsList::instance;
+        UiEditorObject* entry = list && list->isActiveAndEnabled() ? list->FindEntry(a[0]) : nullptr;
+        if (entry && entry->gameObject().activeInHierarchy()) {
+            if (auto* rt = entry->GetComponent<engine::RectTransform>()) from = rt->screenCenter();
+        } else {
+            drag->Arm(asset);
+        }
         const size_t before = SceneObjectsTools::PlacedObjects().size();
         FingerPath(host, Line(from, to, 12));
         drag->Arm(nullptr);
@@ -225,7 +236,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         if (!EditorOpen(r)) return false;
         EditorObjectAsset* asset = EditorSession::FindAsset(a[0]);
         if (!asset) return r.Fail("editor-list: this location has no obstacle " + a[0]);
-        EditorPlacementDrag* drag = EditorSession::instance->placement.get();
+        ObjectListTools* drag = EditorSession::instance->placement.get();
         if (!drag || !drag->isActiveAndEnabled())
             return r.Fail("editor-list: the list drag is off (ordering mode?)");
         drag->Arm(asset);

@@ -10,7 +10,7 @@
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IObstacleCourse.h"
-#include "game/courses/editor/EditorPlacementDrag.h"
+#include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 #include "game/courses/editor/SelectionMarker.h"
@@ -40,9 +40,9 @@ void EditorSession::OnFrame() {
     const SceneState state = BasicSceneLogic::CurrentState();
     if (state == m_lastState) return;
     m_lastState = state;
-    if (state == SceneState::editor)
-        Open();
-    else if (m_open)
+    if (state == SceneState::editor) {
+        if (!m_open) Open();
+    } else if (m_open)
         Close();
 }
 
@@ -82,7 +82,9 @@ void EditorSession::SetEditing(bool editing) {
 }
 
 void EditorSession::Open() {
+    if (m_open) return;
     m_open = true;
+    m_placedSpawn = false;
     // The editor rig takes over the view: every other orbit camera rig of the scene steps aside.
     m_hiddenRigs.clear();
     engine::GameObject* parts = editorParts.get();
@@ -107,11 +109,13 @@ void EditorSession::Open() {
     // Normal view at once, ordering off, the list drag on: as if ordering mode had just been left.
     ExitObstacleOrderMode(true);
     if (!t->HasPlayerSpawn()) {
-        if (EditorObjectAsset* spawn = SpawnAsset())
+        if (EditorObjectAsset* spawn = SpawnAsset()) {
             m_objectAutoSelect = SceneObjectsTools::CreateSceneObject(spawn, kAutoSpawnPosition,
                                                                       engine::QuatIdentity(), -1, false);
-        else
+            m_placedSpawn = static_cast<bool>(m_objectAutoSelect);
+        } else {
             engine::Log::Error("EditorSession.Open: the location has no start point template");
+        }
     }
     if (engine::GameObject* root = SceneObjectsTools::ObstacleRoot())
         for (EditorObjectAsset* obstacle : root->GetComponentsInChildren<EditorObjectAsset>(true)) {
@@ -152,7 +156,8 @@ void EditorSession::SetObstacleOrderMode(bool set, bool force) {
     if (set)
         if (InputListenersBehaviour* router = listenersBehaviour.get()) router->CancelLocker(placement.get());
     SceneObjectsTools::SetObstacleOrderingMode(set);
-    if (EditorPlacementDrag* drag = placement.get()) drag->SetEnabled(!set);
+    if (ObjectListTools* drag = placement.get()) drag->SetEnabled(!set);
+    onOrderModeChanged.Raise(set);
 }
 
 void EditorSession::SwitchToObstacleOrderMode() {
@@ -164,8 +169,9 @@ void EditorSession::ExitObstacleOrderMode(bool isFirstStart) {
     SceneObjectsTools* t = tools.get();
     if (!t || (!t->IsOrderingObstacles() && !isFirstStart)) return;
     if (EditorCameraHandler* cam = camHandler.get()) cam->SetVerticalView(false, !isFirstStart);
-    if (EditorPlacementDrag* drag = placement.get()) drag->SetEnabled(true);
+    if (ObjectListTools* drag = placement.get()) drag->SetEnabled(true);
     SceneObjectsTools::SetObstacleOrderingMode(false);
+    onOrderModeChanged.Raise(false);
 }
 
 void EditorSession::DeleteAllConfirmed() {

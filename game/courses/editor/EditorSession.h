@@ -9,6 +9,7 @@
 // On the root of the editor rig of each parcours scene; the history (EditorCommands) sits beside it
 // and outlives a test ride.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/scene/SceneTypes.h"
 #include "game/courses/editor/EditorCommands.h"
@@ -18,7 +19,7 @@
 
 class EditorCameraHandler;
 class EditorObjectAsset;
-class EditorPlacementDrag;
+class ObjectListTools;
 class InputListenersBehaviour;
 class SceneEditorObject;
 class SceneObjectsTools;
@@ -33,7 +34,7 @@ public:
     engine::Ref<engine::GameObject> editorParts; // router, tools and camera rig: live while editing
     engine::Ref<SceneObjectsTools> tools;
     engine::Ref<EditorCameraHandler> camHandler;
-    engine::Ref<EditorPlacementDrag> placement;
+    engine::Ref<ObjectListTools> placement;
     engine::Ref<InputListenersBehaviour> listenersBehaviour;
     // Follow the parcours scene state (until the editor screen opens the session itself).
     bool openWithSceneState = true;
@@ -46,6 +47,9 @@ public:
 
     // Ordering mode with the camera's top view; nothing when already so, unless forced.
     void SetObstacleOrderMode(bool set, bool force);
+    // Raised whenever ordering mode is entered or left (by a button or by the history), so the
+    // screen can swap its buttons and hide or show the obstacle list.
+    engine::Event<bool> onOrderModeChanged;
     void SwitchToObstacleOrderMode() override;
     void ExitObstacleOrderMode(bool isFirstStart) override;
     // Drops what the list drag and the scene tools hold (before a save, a delete, an undo).
@@ -54,6 +58,8 @@ public:
     void DeleteAllConfirmed();
 
     SceneEditorObject* objectAutoSelect() const;
+    // The last opening placed the start point itself (a new course).
+    bool placedSpawnOnOpen() const { return m_placedSpawn; }
 
     // The location's template for a name from its asset dictionary ("meadow_oxer"), or for the
     // short name after the location's prefix ("oxer"); none when unknown.
@@ -70,6 +76,7 @@ private:
     void SetEditing(bool editing);
 
     bool m_open = false;
+    bool m_placedSpawn = false;
     SceneState m_lastState = SceneState::undef;
     engine::Ref<SceneEditorObject> m_objectAutoSelect;
     std::vector<engine::Ref<engine::GameObject>> m_hiddenRigs;

@@ -22,4 +22,6 @@ public:
     // error) when the template is missing or carries no PlayerController.
     PlayerController* SpawnPlayer(engine::Transform* parent);
     void SetMarkerVisible(bool visible);
+    // The start marker stands while the course is edited and goes for a ride.
+    void Initialize() override { SetMarkerVisible(mode == Mode::editor); }
 };

@@ -16,6 +16,7 @@
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/BoosterIndicator.h"
 #include "game/riding/run/CourseEnd.h"
+#include "game/riding/run/CourseEndEditor.h"
 #include "game/riding/run/CourseErrors.h"
 #include "game/riding/run/IngameUI.h"
 #include "game/riding/run/RidingButton.h"
@@ -43,6 +44,7 @@ void RegisterRunComponents() {
     r.Register<BoosterIndicator>("BoosterIndicator");
     r.Register<RidingButton>("RidingButton");
     r.Register<RidingUI>("RidingUI");
+    r.Register<CourseEndEditor>("CourseEndEditor");
     r.Register<IngameUI>("IngameUI");
     r.Register<IngameUIDisplay>("IngameUIDisplay");
 }

@@ -231,3 +231,42 @@ TEST_F(WorldTest, PostedCallbacksArriveOnALaterFrame) {
     world.RunFrame(0.0f);
     EXPECT_EQ(calls, 2);
 }
+
+namespace {
+// Hooks as classes come: one own hook, one inherited from a base, one with the component as a
+// second base (its hooks sit behind an adjusted `this`), and one with none at all.
+class FrameOnly : public Component {
+protected:
+    void OnFrame() override { g_calls.push_back("frameOnly.frame"); }
+};
+class InheritsFrame : public FrameOnly {
+protected:
+    void OnAfterFrame() override { g_calls.push_back("inherits.after"); }
+};
+struct Listener {
+    virtual ~Listener() = default;
+    virtual void Heard() {}
+};
+class SecondBase : public Listener, public Component {
+protected:
+    void OnPhysicsStep() override { g_calls.push_back("secondBase.physics"); }
+};
+class Hookless : public Component {};
+} // namespace
+
+// The frame walks only components whose class has the hook, in the same order as before, and
+// one that comes alive later joins the walk.
+TEST_F(WorldTest, PerFrameHooksReachEveryClassThatHasThem) {
+    world.CreateObject("A").AddComponent<Hookless>();
+    world.CreateObject("B").AddComponent<InheritsFrame>();
+    world.CreateObject("C").AddComponent<SecondBase>();
+    auto& late = world.CreateObject("D").AddComponent<FrameOnly>();
+    late.SetEnabled(false);
+    world.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"secondBase.physics", "frameOnly.frame", "inherits.after"}));
+    g_calls.clear();
+    late.SetEnabled(true);
+    world.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"secondBase.physics", "frameOnly.frame", "frameOnly.frame",
+                                                 "inherits.after"}));
+}

@@ -2,8 +2,8 @@
 import os
 import sys
 
-from . import (course_list_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui, scenery, skin,
-               stable, start_ui, title_art, wheel, world_map)
+from . import (course_list_ui, editor_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui,
+               scenery, skin, stable, start_ui, title_art, wheel, world_map)
 from .common import Output, use_content_folder
 
 
@@ -25,6 +25,7 @@ def build_all(out, course_out):
     world_map.write(out, every_location)
     title_art.write(out)
     course_list_ui.write(out)
+    editor_ui.write(out, every_location)
     run_ui.write(out)
     start_ui.write(out)
     horse_model.write(out)

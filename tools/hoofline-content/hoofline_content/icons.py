@@ -238,6 +238,62 @@ def location_badge(loc):
     return badge(b["sky"], b["ground"], marks)
 
 
+def cross_mark():
+    return [(circle(0.5, 0.5, 0.46), OUTLINE), (circle(0.5, 0.5, 0.42), rgb("#e8503a")),
+            (segment(0.33, 0.33, 0.67, 0.67, 0.12), rgb("#ffffff")),
+            (segment(0.67, 0.33, 0.33, 0.67, 0.12), rgb("#ffffff"))]
+
+
+def disk():
+    """The save symbol: a floppy disk."""
+    body = polygon([(0.16, 0.14), (0.72, 0.14), (0.86, 0.28), (0.86, 0.86), (0.16, 0.86)])
+    return [(polygon([(0.11, 0.09), (0.74, 0.09), (0.91, 0.26), (0.91, 0.91), (0.11, 0.91)]), OUTLINE),
+            (body, rgb("#4a8fe0")), (rect(0.30, 0.14, 0.66, 0.38), rgb("#e8eef8")),
+            (rect(0.54, 0.18, 0.62, 0.34), rgb("#3a2a1a")), (rect(0.26, 0.54, 0.76, 0.86), rgb("#ffffff"))]
+
+
+def trash():
+    """Remove everything: a bin with a lid."""
+    return [(rect(0.18, 0.16, 0.82, 0.30), OUTLINE), (rect(0.40, 0.08, 0.60, 0.18), OUTLINE),
+            (polygon([(0.20, 0.28), (0.80, 0.28), (0.73, 0.92), (0.27, 0.92)]), OUTLINE),
+            (rect(0.22, 0.19, 0.78, 0.27), rgb("#9aa4ae")),
+            (polygon([(0.25, 0.32), (0.75, 0.32), (0.69, 0.88), (0.31, 0.88)]), rgb("#c3ccd4")),
+            (rect(0.36, 0.40, 0.41, 0.80), rgb("#7d8790")), (rect(0.475, 0.40, 0.525, 0.80), rgb("#7d8790")),
+            (rect(0.59, 0.40, 0.64, 0.80), rgb("#7d8790"))]
+
+
+def posts_and(parts):
+    """An obstacle seen from the front: two yellow wing posts and what stands between them."""
+    return ([(rect(0.10, 0.18, 0.24, 0.90), OUTLINE), (rect(0.76, 0.18, 0.90, 0.90), OUTLINE),
+             (rect(0.13, 0.21, 0.21, 0.87), rgb("#ffd23c")), (rect(0.79, 0.21, 0.87, 0.87), rgb("#ffd23c"))]
+            + parts + [(rect(0.04, 0.88, 0.96, 0.94), rgb("#8cc866"))])
+
+
+def bar(y, colour="#e8403a"):
+    return [(rect(0.16, y - 0.05, 0.84, y + 0.05), OUTLINE), (rect(0.18, y - 0.03, 0.82, y + 0.03), rgb(colour))]
+
+
+def obstacle_icon(kind):
+    if kind == "vertical":
+        return posts_and(bar(0.40))
+    if kind == "oxer":
+        return posts_and(bar(0.36) + bar(0.56, "#346ee8"))
+    if kind == "wall":
+        bricks = [(rect(0.20, 0.46, 0.80, 0.88), OUTLINE), (rect(0.22, 0.48, 0.78, 0.86), rgb("#d9653a"))]
+        bricks += [(rect(0.22, y, 0.78, y + 0.02), OUTLINE) for y in (0.60, 0.73)]
+        return posts_and(bricks)
+    if kind == "water":
+        return ([(polygon([(0.02, 0.70), (0.98, 0.70), (0.90, 0.94), (0.10, 0.94)]), OUTLINE),
+                 (polygon([(0.06, 0.73), (0.94, 0.73), (0.87, 0.91), (0.13, 0.91)]), rgb("#46a8f0"))]
+                + bar(0.52) + [(rect(0.12, 0.30, 0.22, 0.70), OUTLINE), (rect(0.78, 0.30, 0.88, 0.70), OUTLINE),
+                               (rect(0.14, 0.32, 0.20, 0.68), rgb("#ffd23c")),
+                               (rect(0.80, 0.32, 0.86, 0.68), rgb("#ffd23c"))])
+    # The start point: the green pad with the arrow the horse sets off along.
+    return [(circle(0.5, 0.55, 0.42), OUTLINE), (circle(0.5, 0.55, 0.38), rgb("#52c06a")),
+            (polygon([(0.5, 0.22), (0.74, 0.52), (0.58, 0.52), (0.58, 0.82), (0.42, 0.82), (0.42, 0.52),
+                      (0.26, 0.52)]), rgb("#ffffff"))]
+
+
 def video_play():
     """A red round button with a white play triangle: a video to watch."""
     tri = [(0.4, 0.3), (0.72, 0.5), (0.4, 0.7)]
@@ -299,6 +355,9 @@ ICONS = {
     "textures/coin.png": coin,
     "textures/star.png": lambda: star(True),
     "textures/check_mark.png": check_mark,
+    "textures/cross_mark.png": cross_mark,
+    "textures/editor_save.png": disk,
+    "textures/editor_delete_all.png": trash,
     "textures/tutorial_hand.png": pointing_hand,
     "textures/tutorial_arrow.png": arrow_up,
     "textures/map_horse.png": horse_head,
@@ -310,6 +369,8 @@ ICONS = {
     "textures/hint_arrow.png": arrow_down,
     "textures/hint_steer.png": steer,
 }
+for _kind in ("spawn", "vertical", "oxer", "wall", "water"):
+    ICONS["textures/editor_%s.png" % _kind] = (lambda k=_kind: obstacle_icon(k))
 
 
 def write(out, locations):

@@ -181,7 +181,18 @@ def write(out):
         "name": SPAWN,
         "components": [{"type": "PlayerSpawn", "playerTemplate": "horse/RidingHorse", "marker": "marker",
                         "editorOverlapArea": {"center": [0, 0.5, 0], "size": [2, 1, 3]}}],
-        "children": [{"name": "Marker", "id": "marker"}],
+        # The start marker: a green pad with an arrow the way the horse sets off, seen while the
+        # course is edited (a ride hides it).
+        "children": [{"name": "Marker", "id": "marker", "children": [
+            {"name": "Pad", "position": [0, 0.03, 0], "scale": [2.2, 0.04, 2.2],
+             "components": [{"type": "MeshFilter", "mesh": "Cylinder"},
+                            {"type": "MeshRenderer", "color": "#52c06a", "castShadows": False}]},
+            {"name": "Arrow", "position": [0, 0.07, 0.5], "rotation": [0, 45, 0], "scale": [0.9, 0.04, 0.9],
+             "components": [{"type": "MeshFilter", "mesh": "Box"},
+                            {"type": "MeshRenderer", "color": "#ffffff", "castShadows": False}]},
+            {"name": "Stem", "position": [0, 0.07, -0.3], "scale": [0.45, 0.04, 1.2],
+             "components": [{"type": "MeshFilter", "mesh": "Box"},
+                            {"type": "MeshRenderer", "color": "#ffffff", "castShadows": False}]}]}],
     })
     for kind in KINDS:
         out.json("templates/obstacles/%s.json" % kind, obstacle(kind))

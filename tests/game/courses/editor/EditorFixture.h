@@ -21,7 +21,7 @@
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/editor/EditorCommands.h"
-#include "game/courses/editor/EditorPlacementDrag.h"
+#include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/EditorSession.h"
 #include "game/courses/editor/EditorSetup.h"
 #include "game/courses/editor/OverlapSensor.h"
@@ -172,7 +172,7 @@ protected:
     }
     // Drags a new object of the template in from the bottom of the screen to the ground point.
     SceneEditorObject* Place(const std::string& name, float x, float z) {
-        EditorPlacementDrag& drag = *EditorSession::instance->placement.get();
+        ObjectListTools& drag = *EditorSession::instance->placement.get();
         drag.Arm(EditorSession::FindAsset(name));
         engine::Input& input = engine::Input::Of(world);
         const engine::Vec2 from(640, 10), to = Screen(x, z);
