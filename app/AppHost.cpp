@@ -80,6 +80,10 @@ bool AppHost::OpenWindow() {
     m_gl->SetShadows(shadows);
     if (!m_options.shadows && !shadows)
         Log::Info("Render: software GL, shadows off (--shadows turns them on)");
+    const int samples = m_options.multisample.value_or(m_gl->softwareRenderer() ? 0 : 4);
+    m_gl->SetMultisample(samples);
+    if (!m_options.multisample && samples == 0)
+        Log::Info("Render: software GL, no multisampling (--msaa 4 turns it on)");
     Screen::SetSize(m_window->width(), m_window->height());
     m_events = std::make_unique<WindowEvents>(*this);
     m_render = std::make_unique<RenderStage>(*m_gl);

@@ -45,6 +45,9 @@ struct AppOptions {
     // The sun's shadow map: on by default with a GPU, off on software GL where it costs a third of
     // the frame; --shadows and --no-shadows decide for themselves.
     std::optional<bool> shadows;
+    // Samples per pixel that smooth the 3D picture's edges; unset = 4 with a GPU, none on software
+    // GL (there four samples cost three times the frame); --msaa N and --no-msaa decide.
+    std::optional<int> multisample;
     bool stats = false; // print frame statistics (FrameStats)
 };
 

@@ -25,6 +25,8 @@ void PrintUsage() {
         "  --size WxH              window size in pixels (default 1280x720)\n"
         "  --fast                  do not pace a scenario in a window to real time\n"
         "  --shadows, --no-shadows draw with or without the sun's shadows (default: with a GPU only)\n"
+        "  --msaa N, --no-msaa     smooth the 3D edges with N samples per pixel, or not (default: 4\n"
+        "                          with a GPU only)\n"
         "  --stats                 print frame statistics every 120 frames: frame time by step, draw\n"
         "                          calls, triangles\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
@@ -101,7 +103,18 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             o.shadows = false;
         else if (a == "--shadows")
             o.shadows = true;
-        else if (a == "--stats")
+        else if (a == "--no-msaa")
+            o.multisample = 0;
+        else if (a == "--msaa") {
+            if (!next(v)) return false;
+            int samples = 0;
+            if (!ParseCount(v, samples) || samples > 16) {
+                std::fprintf(stderr, "hoofline: --msaa needs a number of samples from 1 to 16, not '%s'\n",
+                             v.c_str());
+                return false;
+            }
+            o.multisample = samples;
+        } else if (a == "--stats")
             o.stats = true;
         else if (a == "--frames") {
             if (!next(v)) return false;

@@ -40,6 +40,7 @@ void BM_RenderedRideFrame1280x720(benchmark::State& state) {
     }
     engine::Screen::SetSize(window->width(), window->height());
     backend->SetShadows(state.range(0) != 0);
+    backend->SetMultisample(static_cast<int>(state.range(1)));
     engine::RegisterEngineComponents();
     engine::RegisterRenderComponents();
     game::RegisterComponents();
@@ -56,7 +57,7 @@ void BM_RenderedRideFrame1280x720(benchmark::State& state) {
         }
         world.RunFrame(0.02f);
         CourseSelectionFlags::customMode = false;
-        CourseSaveData::SelectedCourseFilePath = PackagedCoursePath("Meadow", "0_easy");
+        CourseSaveData::SelectedCourseFilePath = PackagedCoursePath("Meadow", "1_easy");
         BasicSceneLogic::SetSceneState(SceneState::riding);
         // Mid-jump over the first fence, as in the window smoke test's picture.
         RunScriptedRide(
@@ -70,14 +71,17 @@ void BM_RenderedRideFrame1280x720(benchmark::State& state) {
         state.counters["draw_calls"] = static_cast<double>(backend->lastDrawCalls());
         state.counters["shadow_calls"] = static_cast<double>(backend->lastStats().shadowDrawCalls);
         state.counters["triangles"] = static_cast<double>(backend->lastStats().triangles);
+        state.counters["samples"] = static_cast<double>(backend->multisample());
     }
 }
 
 } // namespace
 
 BENCHMARK(BM_RenderedRideFrame1280x720)
-    ->ArgName("shadows")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"shadows", "msaa"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 4})
+    ->Args({0, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

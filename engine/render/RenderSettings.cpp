@@ -10,6 +10,8 @@ void RenderEnvironment::VisitFields(FieldArchive& a) {
     a("fogColor", settings.fogColor);
     a("fogStart", settings.fogStart);
     a("fogEnd", settings.fogEnd);
+    a("ownSky", settings.ownSky);
+    a("sky", settings.sky);
 }
 
 } // namespace engine

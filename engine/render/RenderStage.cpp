@@ -78,7 +78,7 @@ RenderFrame RenderStage::BuildFrame(World& world) const {
         pass.view = cam->viewMatrix();
         pass.projection = cam->projectionMatrix();
         pass.cameraPosition = cam->gameObject().transform().position();
-        pass.clearColor = cam->backgroundColor;
+        pass.clearColor = settings.ownSky ? settings.sky : cam->backgroundColor;
         pass.clear = cam->clearColor;
         pass.cullingMask = cam->cullingMask;
         pass.ambient = settings.ambient;

@@ -62,9 +62,10 @@ bool ContentBuilder::Parse(const std::string& text) {
 }
 
 void ContentBuilder::SetContent(Json content) {
-    if (content.is_object() && content.contains("objects"))
-        content = content["objects"];
-    else if (content.is_object())
+    if (content.is_object() && content.contains("objects")) {
+        Json objects = std::move(content["objects"]);
+        content = std::move(objects);
+    } else if (content.is_object())
         content = Json::array({content});
     if (!content.is_array()) {
         Error("expected a list of objects");
@@ -109,13 +110,14 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
     }
 
     // Read the object's own keys through a tiny archive, so mistakes are reported the same way.
+    // The components and children are read where they stand: copying them with the object's own
+    // keys would copy every subtree once per level above it.
     struct ObjectFields {
         bool active = true;
         int layer = 0;
         std::string tag, id, name, templ;
         Vec3 position{0.0f}, scale{1.0f};
         Quat rotation = QuatIdentity();
-        Json components, children;
         void VisitFields(FieldArchive& a) {
             a("active", active);
             a("layer", layer);
@@ -126,8 +128,6 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
             a("position", position);
             a("rotation", rotation);
             a("scale", scale);
-            a("components", components);
-            a("children", children);
         }
     } fields;
     fields.active = go->activeSelf();
@@ -136,7 +136,14 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
     fields.position = go->transform().localPosition();
     fields.rotation = go->transform().localRotation();
     fields.scale = go->transform().localScale();
-    Json copy = entry;
+    static const Json kNone;
+    const auto componentsAt = entry.find("components");
+    const auto childrenAt = entry.find("children");
+    const Json& components = componentsAt != entry.end() ? *componentsAt : kNone;
+    const Json& children = childrenAt != entry.end() ? *childrenAt : kNone;
+    Json copy = Json::object();
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (it != componentsAt && it != childrenAt) copy[it.key()] = it.value();
     FieldArchive archive(FieldArchive::Mode::Read, copy, nullptr, m_file + ": " + label);
     fields.VisitFields(archive);
     archive.ReportUnknownFields();
@@ -153,10 +160,10 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
         m_ids[fields.id] = go->handle();
     }
 
-    if (fields.components.is_array()) {
+    if (components.is_array()) {
         const ComponentRegistry& registry = ComponentRegistry::Instance();
-        for (size_t i = 0; i < fields.components.size(); ++i) {
-            const Json& c = fields.components[i];
+        for (size_t i = 0; i < components.size(); ++i) {
+            const Json& c = components[i];
             const std::string cwhere = label + ".components[" + std::to_string(i) + "]";
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
                 Error(cwhere + ": a component needs a \"type\"");
@@ -173,14 +180,14 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
             Component& added = go->AddComponent(std::move(made));
             m_pending.push_back({added.handle(), c, m_file + ": " + cwhere + " " + type});
         }
-    } else if (!fields.components.is_null()) {
+    } else if (!components.is_null()) {
         Error(label + ": \"components\" must be a list");
     }
 
-    if (fields.children.is_array()) {
-        for (size_t i = 0; i < fields.children.size(); ++i)
-            BuildObject(fields.children[i], &go->transform(), label + ".children[" + std::to_string(i) + "]");
-    } else if (!fields.children.is_null()) {
+    if (children.is_array()) {
+        for (size_t i = 0; i < children.size(); ++i)
+            BuildObject(children[i], &go->transform(), label + ".children[" + std::to_string(i) + "]");
+    } else if (!children.is_null()) {
         Error(label + ": \"children\" must be a list");
     }
     return go;

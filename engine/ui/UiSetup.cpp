@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArrows.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,7 @@ void RegisterUiComponents() {
     r.Register<Scrollbar>("Scrollbar");
     r.Register<InputField>("InputField");
     r.Register<ScrollRect>("ScrollRect");
+    r.Register<ScrollArrows>("ScrollArrows");
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.Register<GridLayoutGroup>("GridLayoutGroup");

@@ -76,9 +76,11 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                            return r.Fail("select-course: not a location id: " + location);
                    if (location.empty()) return r.Fail("select-course: no location");
                    const std::string folder = LocationFolder(location);
+                   long long packagedIndex = -1;
                    if (kind == "packaged") {
                        long long index = 0;
                        if (!r.ParseInt(a[2], index)) return false;
+                       packagedIndex = index;
                        std::string name;
                        for (const std::string& course : ListPackagedCourses(folder))
                            if (PackagedCourseIndex(course) == index) name = course;
@@ -98,6 +100,10 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    CourseSelectionFlags::editorMode = false;
                    CourseSaveData::SelectedCourseFilePath = path;
                    CourseSaveData::SelectedWrongSaveKey = path;
+                   // As a tap on the course's card does: the booster choice asks which course it is.
+                   if (packagedIndex >= 0)
+                       CourseSaveData::SetLastPlayedCourseIndex(location,
+                                                                static_cast<int32_t>(packagedIndex));
                    BasicSceneLogic::SetSceneState(SceneState::riding);
                    const CourseData* data = BasicSceneLogic::instance->CurrentCourseData();
                    if (!data || !data->CourseAssets() || data->CourseAssets()->empty())

@@ -36,10 +36,10 @@ namespace {
 constexpr int kStartCoins = 250;
 constexpr int kStartDiamonds = 5;
 constexpr int kDiamondsPerPurchase = 20; // diamonds_small
-constexpr int kCoinsPerRide = 30;        // three stars on the meadow's first course
+constexpr int kCoinsPerRide = 30;        // three stars on the meadow's first easy course
 constexpr int kMinKillMs = 250;
 constexpr int kMaxKillMs = 3500;
-constexpr const char* kRecordKey = "Courses/Meadow/0_easyrecordStars";
+constexpr const char* kRecordKey = "Courses/Meadow/1_easyrecordStars";
 
 struct Balance {
     int coins = kStartCoins;
@@ -61,7 +61,7 @@ void WriteLoopScript(const fs::path& file) {
     out << "frames 3\nprint-balance\n";
     for (int i = 0; i < 200; ++i) {
         out << "purchase approve\nbuy diamonds_small money\nframes 3\nflush\nprint-balance\n"
-               "select-course packaged meadow 0\nride good\ntap-text RESULT_CONTINUE\nreal-seconds 1\nflush\n"
+               "select-course packaged meadow 1\nride good\ntap-text RESULT_CONTINUE\nreal-seconds 1\nflush\n"
                "print-balance\n";
     }
 }

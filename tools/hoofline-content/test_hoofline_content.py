@@ -51,7 +51,7 @@ class ContentTest(unittest.TestCase):
         out, courses = self.build()
         self.assertIn("scenes/Course_mountain.json", out.written)
         self.assertIn("icons/locations/mountain.png", out.written)
-        self.assertIn("Courses/Mountain/0_easy.json", courses.written)
+        self.assertIn("Courses/Mountain/0_tutorial.json", courses.written)
         catalogue = [p["id"] for p in self.read("data/catalogue.json")["dataParcours"]]
         self.assertEqual(catalogue[-1], "mountain")
         store = json.dumps(self.read("data/store.json"))
@@ -111,7 +111,7 @@ class ContentTest(unittest.TestCase):
         packaged, sources = os.path.join(self.dir, "packaged"), os.path.join(self.dir, "sources")
         self.assertEqual(build.main(["--content", self.content, "build", packaged, sources]), 0)
         # The course tool's binary of a course goes with its source; the sound tool's files stay.
-        for other in ("Courses/Beach/0_easy", "sounds/music_beach.wav"):
+        for other in ("Courses/Beach/0_tutorial", "sounds/music_beach.wav"):
             os.makedirs(os.path.dirname(os.path.join(packaged, other)), exist_ok=True)
             open(os.path.join(packaged, other), "w").close()
         os.remove(os.path.join(self.content, "locations", "beach.json"))

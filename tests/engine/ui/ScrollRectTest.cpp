@@ -1,6 +1,8 @@
 #include "UiTestUtil.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollArrows.h"
 #include "engine/ui/ScrollRect.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +95,44 @@ TEST(ScrollRect, InertiaCarriesAndStopsAtTheEdge) {
     EXPECT_GT(f.content->anchoredPosition().y, afterDrag);
     EXPECT_LE(f.content->anchoredPosition().y, 800.0f + 1e-3f);
     EXPECT_EQ(f.scroll->velocity(), Vec2(0.0f));
+}
+
+// The arrows say where more of the list is hidden and a tap moves part of a view that way: with
+// the top shown only the arrow towards the bottom shows; after it, both; at the bottom end only
+// the one back up; a list that fits shows neither.
+TEST(ScrollArrows, ShowOnlyTowardsHiddenContentAndStepThere) {
+    ListFixture f;
+    GameObject& down = f.Widget("Down", {0, -150}, {40, 40});
+    down.AddComponent<Image>();
+    GameObject& up = f.Widget("Up", {0, 150}, {40, 40});
+    up.AddComponent<Image>();
+    GameObject& holder = f.Widget("Arrows", {0, 0}, {0, 0});
+    auto& arrows = holder.AddComponent<ScrollArrows>();
+    arrows.scrollRect = f.scroll;
+    arrows.previous = &down.AddComponent<Button>();
+    arrows.next = &up.AddComponent<Button>();
+    holder.SetActive(false);
+    holder.SetActive(true); // subscribes with the buttons in place
+    f.Frame();
+    EXPECT_TRUE(down.activeSelf());
+    EXPECT_FALSE(up.activeSelf());
+
+    f.Tap({640, 210});
+    EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 1.0f - 0.6f * 200.0f / 800.0f, 1e-3f);
+    f.Frame();
+    EXPECT_TRUE(down.activeSelf());
+    EXPECT_TRUE(up.activeSelf());
+
+    f.scroll->SetVerticalNormalizedPosition(0.0f);
+    f.Frame();
+    EXPECT_FALSE(down.activeSelf());
+    EXPECT_TRUE(up.activeSelf());
+    arrows.Step(-1); // nothing further that way
+    EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+
+    f.content->SetSizeDelta({200, 150});
+    f.content->SetAnchoredPosition({0, 0});
+    f.Frame();
+    EXPECT_FALSE(down.activeSelf());
+    EXPECT_FALSE(up.activeSelf());
 }

@@ -36,7 +36,7 @@ namespace {
 
 namespace Widgets = UISystem::UiWidgetAccess;
 
-const char* const kNames[] = {"0_easy", "1_easy", "2_tutorial", "3_medium", "4_hard"};
+const char* const kNames[] = {"0_tutorial", "1_easy", "2_easy", "3_medium", "4_hard"};
 
 class CourseSelectionTest : public ::testing::Test {
 protected:
@@ -95,7 +95,7 @@ protected:
 TEST_F(CourseSelectionTest, ListsThePackagedCoursesInIndexOrderWithTheirDifficulty) {
     List().Fill();
     ASSERT_EQ(List().sortedCourses.size(), 5u);
-    const char* const badges[] = {"Easy", "Easy", "Practice", "Medium", "Hard"};
+    const char* const badges[] = {"Practice", "Easy", "Easy", "Medium", "Hard"};
     std::vector<std::string> hierarchy;
     for (engine::Transform* child : world->Find("UI/CourseSelection/List/Content")->transform().children())
         hierarchy.push_back(child->gameObject().name());
@@ -141,12 +141,12 @@ TEST_F(CourseSelectionTest, ACourseOpensWhenTheOneBeforeHasTwoRecordStars) {
 }
 
 TEST_F(CourseSelectionTest, ACardShowsItsRecordOnlyWhenThereIsOne) {
-    SetRecord("0_easy", 5, 41.25f, 4); // stars stored above the three a card has
+    SetRecord("0_tutorial", 5, 41.25f, 4); // stars stored above the three a card has
     List().Fill();
     CourseSelectionEntry& played = Entry(0);
     EXPECT_EQ(played.recordStarCount, 3);
     EXPECT_EQ(played.StarsOn(), 3);
-    EXPECT_EQ(Widgets::GetText(Child(played, "Target")), "13.000");
+    EXPECT_EQ(Widgets::GetText(Child(played, "Target")), "10.000");
     EXPECT_TRUE(Child(played, "Best")->activeSelf());
     EXPECT_EQ(Widgets::GetText(Child(played, "Best")), "41.250");
     EXPECT_EQ(Widgets::GetText(Child(played, "Faults")), "4");
@@ -154,7 +154,7 @@ TEST_F(CourseSelectionTest, ACardShowsItsRecordOnlyWhenThereIsOne) {
     // A course without a record shows only its target time, its stars off.
     CourseSelectionEntry& fresh = Entry(1);
     EXPECT_EQ(fresh.StarsOn(), 0);
-    EXPECT_EQ(Widgets::GetText(Child(fresh, "Target")), "21.000");
+    EXPECT_EQ(Widgets::GetText(Child(fresh, "Target")), "13.000");
     EXPECT_FALSE(Child(fresh, "Best")->activeSelf());
     EXPECT_FALSE(Child(fresh, "Faults")->activeSelf());
 }
@@ -174,13 +174,13 @@ TEST_F(CourseSelectionTest, TheListOpensCentredOnTheCourseLastStarted) {
         EXPECT_NEAR(List().listPosition(), c.position, 0.01f) << c.stored;
     }
     // Starting a course stores its position for the next time the list opens.
-    SetRecord("0_easy", 2);
+    SetRecord("0_tutorial", 2);
     SetRecord("1_easy", 2);
     List().Fill();
     List().LoadCourse(Entry(2), false);
     EXPECT_EQ(CourseSaveData::GetLastPlayedCourseIndex("meadow"), 2);
-    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, "Courses/Meadow/2_tutorial");
-    EXPECT_EQ(CourseSaveData::SelectedWrongSaveKey, "Courses/meadow/2_tutorial");
+    EXPECT_EQ(CourseSaveData::SelectedCourseFilePath, "Courses/Meadow/2_easy");
+    EXPECT_EQ(CourseSaveData::SelectedWrongSaveKey, "Courses/meadow/2_easy");
     EXPECT_FALSE(CourseSelection::editorMode);
 }
 

@@ -105,7 +105,9 @@ protected:
 TEST_F(CourseContent, EveryPackagedCourseOfEveryLocationBuildsARun) {
     for (const auto& location : kLocations) {
         const std::vector<std::string> courses = ListPackagedCourses(location[1]);
-        EXPECT_GE(courses.size(), std::string(location[0]) == "meadow" ? 5u : 3u) << location[0];
+        // Five courses from easy to hard, the practice course first, where a new child starts.
+        EXPECT_GE(courses.size(), 5u) << location[0];
+        EXPECT_EQ(courses.empty() ? "" : courses.front(), "0_tutorial") << location[0];
         for (const std::string& course : courses) {
             engine::LogCapture log;
             Ride(location[0], location[1], course);
@@ -161,7 +163,7 @@ TEST_F(CourseContent, AKnockedBarFaultsOnceOnTheGroundAndAClearPassDoesNot) {
 }
 
 TEST_F(CourseContent, TheHorseIsSpawnedRemovedAndStoppedAfterTheLastObstacle) {
-    Ride("meadow", "Meadow", "2_tutorial");
+    Ride("meadow", "Meadow", "0_tutorial");
     ObstacleCourseManager& manager = *ObstacleCourseManager::instance;
     ASSERT_TRUE(ObstacleCourseManager::SpawnPlayer(false));
     PlayerController* horse = manager.playerController.get();

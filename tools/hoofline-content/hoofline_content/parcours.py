@@ -32,11 +32,13 @@ def camera_anchor(name, key, position, slide, distance, speed):
                 {"name": "End1", "id": key + "End1", "position": [slide, 0, 0]}]}
 
 
-def sun():
+def sun(loc):
+    """The sun and the location's own weather: its sky, haze and shade colours (scenery.py)."""
+    w = scenery.weather(loc)
     return {"name": "Sun", "rotation": [50, -35, 0],
-            "components": [{"type": "Light", "color": "#fff6e6", "intensity": 0.85},
-                           {"type": "RenderEnvironment", "ambient": "#8a8f9c", "fog": True, "fogColor": "#cfe8f8",
-                            "fogStart": 60, "fogEnd": 240}]}
+            "components": [{"type": "Light", "color": w["sun"], "intensity": 0.85},
+                           {"type": "RenderEnvironment", "ambient": w["ambient"], "fog": True, "fogColor": w["fog"],
+                            "fogStart": w["fogStart"], "fogEnd": 240, "ownSky": True, "sky": w["sky"]}]}
 
 
 def scene(loc):
@@ -63,13 +65,18 @@ def scene(loc):
          "components": [box([2 * ARENA_HALF_X + 40, 1.0, 2 * ARENA_HALF_Z + 40])]},
         {"name": "Arena", "children": [
             {"name": n, "layer": "fence", "position": p, "components": [box(s)]} for n, p, s in fences]},
-        sun(),
+        sun(loc),
         scenery.scenery(loc),
         {"name": "Obstacles", "id": "obstacles"},
         {"name": "CourseManager", "components": [
             {"type": "ObstacleCourseManager", "obstacleOrderLine": "orderLine", "testArea": "testArea",
              "testAreaEditor": "testAreaEditor"}],
-         "children": [{"name": "OrderLine", "id": "orderLine"}]},
+         # The editor's jump-order line, a hand above the sand, from green at the start to red
+         # at the last fence (the selection rings take their colour from it too).
+         "children": [{"name": "OrderLine", "id": "orderLine", "position": [0, 0.12, 0], "components": [
+             {"type": "LineRenderer", "useWorldSpace": False, "startWidth": 0.6, "endWidth": 0.6,
+              "colorGradient": [{"time": 0, "color": "#52c06a"}, {"time": 0.5, "color": "#f6c453"},
+                                {"time": 1, "color": "#e8503a"}]}]}]},
         {"name": "JumpIndicator", "components": [
             {"type": "JumpIndicator", "identityScale": 1.5, "marker": "indicatorMarker"}],
          "children": [{"name": "Marker", "id": "indicatorMarker"}]},

@@ -86,7 +86,7 @@ def _paint(features, sea_x, forest_centres, meadow_centres):
                     c = _mix(c, SAND, 1 - _smooth(1.1, 1.25, d))
                     c = _mix(c, _mix(SEA, SEA_DEEP, _smooth(0.2, 0.9, 1 - d)), 1 - _smooth(0.95, 1.02, d))
                     # Reeds along the north shore.
-                    if 0.96 < d < 1.22 and y < fy and int(x) % 3 == 0:
+                    if 0.98 < d < 1.12 and y < fy and int(x) % 5 == 0:
                         c = _mix(c, rgb("#4f8f3a"), 0.8)
                 elif kind == "tree":
                     d = math.hypot(x - fx, (y - fy) * 1.1)
