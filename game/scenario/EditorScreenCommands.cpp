@@ -95,7 +95,11 @@ bool AnswerSaveFlow(engine::ScenarioRunner& r, engine::ScenarioHost& host, const
         if (!PopupOpen()) return true;
         const PopupType type = OpenPopup();
         if (type == PopupType::textRequest) {
-            auto* popup = dynamic_cast<UISystem::TextRequestPopup*>(PopupManager::instance()->displayed());
+            UISystem::TextRequestPopup* popup = nullptr;
+            RunUntil(host, 2.0, [&popup] {
+                popup = dynamic_cast<UISystem::TextRequestPopup*>(PopupManager::instance()->displayed());
+                return popup != nullptr;
+            });
             if (!popup) return r.Fail("the name popup is not shown");
             Widgets::SetInputText(popup->inputField.get(), name);
             Frame(host);

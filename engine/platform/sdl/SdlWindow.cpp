@@ -57,6 +57,8 @@ PlatformKey KeyOf(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return PlatformKey::Enter;
+    case SDLK_BACKSPACE:
+        return PlatformKey::Backspace;
     default:
         return PlatformKey::Other;
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/core/Game.h"
@@ -28,6 +29,7 @@
 #include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
+#include "game/ui/UiScenarioCommands.h"
 
 #include <cctype>
 #include <cmath>
@@ -55,14 +57,18 @@ bool ParseFloats(engine::ScenarioRunner& r, const Args& a, size_t from, size_t n
     return true;
 }
 
-bool EditorOpen(engine::ScenarioRunner& r) {
-    if (!EditorSession::instance || !EditorSession::instance->isOpen() || !EditorSession::instance->tools)
-        return r.Fail("the course editor is not open (editor-open LOCATION first)");
-    return true;
-}
-
 EditorCameraHandler* Cam() {
     return EditorSession::instance ? EditorSession::instance->camHandler.get() : nullptr;
+}
+
+// The editor is open; a camera still flying to its view (the editor just opened, the top view
+// just left) is let arrive first, so ground points land where the script means them.
+bool EditorOpen(engine::ScenarioRunner& r, engine::ScenarioHost* host = nullptr) {
+    if (!EditorSession::instance || !EditorSession::instance->isOpen() || !EditorSession::instance->tools)
+        return r.Fail("the course editor is not open (editor-open LOCATION first)");
+    for (int i = 0; host && i < 300 && Cam() && Cam()->InTransition(); ++i)
+        host->RunFrame(host->frameTime(), host->frameTime());
+    return true;
 }
 
 // Until the editor camera has finished a view change and settled where its options put it.
@@ -202,7 +208,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
     });
 
     r.Register("editor-place", 3, "editor-place NAME X Z", [&r, &host](const Args& a) {
-        if (!EditorOpen(r)) return false;
+        if (!EditorOpen(r, &host)) return false;
         std::vector<float> v;
         if (!ParseFloats(r, a, 1, 2, v)) return false;
         EditorObjectAsset* asset = EditorSession::FindAsset(a[0]);
@@ -254,7 +260,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
     });
 
     r.Register("editor-tap", 2, "editor-tap X Z", [&r, &host](const Args& a) {
-        if (!EditorOpen(r)) return false;
+        if (!EditorOpen(r, &host)) return false;
         std::vector<float> v;
         engine::Vec2 at;
         if (!ParseFloats(r, a, 0, 2, v) || !GroundToScreen(r, v[0], v[1], at)) return false;
@@ -263,7 +269,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
     });
 
     r.Register("editor-order-tap", 2, "editor-order-tap X Z", [&r, &host](const Args& a) {
-        if (!EditorOpen(r)) return false;
+        if (!EditorOpen(r, &host)) return false;
         if (!SceneObjectsTools::instance->IsOrderingObstacles())
             return r.Fail("editor-order-tap: not in ordering mode");
         std::vector<float> v;
@@ -274,7 +280,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
     });
 
     r.Register("editor-drag", 4, "editor-drag X1 Z1 X2 Z2", [&r, &host](const Args& a) {
-        if (!EditorOpen(r)) return false;
+        if (!EditorOpen(r, &host)) return false;
         SceneObjectsTools& tools = *SceneObjectsTools::instance;
         if (!tools.CurrentSelected()) return r.Fail("editor-drag: nothing is selected");
         std::vector<float> v;
@@ -288,7 +294,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
     });
 
     r.Register("editor-turn", 1, "editor-turn DEGREES", [&r, &host](const Args& a) {
-        if (!EditorOpen(r)) return false;
+        if (!EditorOpen(r, &host)) return false;
         SceneObjectsTools& tools = *SceneObjectsTools::instance;
         SceneEditorObject* selected = tools.CurrentSelected();
         if (!selected) return r.Fail("editor-turn: nothing is selected");
@@ -316,8 +322,15 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
 
     r.Register("editor-order", 0, "editor-order", [&r, &host](const Args&) {
         if (!EditorOpen(r)) return false;
-        EditorSession::instance->SetObstacleOrderMode(!SceneObjectsTools::instance->IsOrderingObstacles(),
-                                                      false);
+        // The screen's own button when the screen is up (it also answers the ordering hint).
+        const bool ordering = SceneObjectsTools::instance->IsOrderingObstacles();
+        CourseEditor* screen = CourseEditor::instance;
+        engine::GameObject* go = !screen || !screen->uiShow ? nullptr
+                                 : ordering                 ? screen->switchToNormalButton.get()
+                                                            : screen->switchToVerticalButton.get();
+        auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+        if (!button || !UISystem::TapAtCentre(host, *button))
+            EditorSession::instance->SetObstacleOrderMode(!ordering, false);
         Settle(host);
         r.Print(std::string("ordering mode ") +
                 (SceneObjectsTools::instance->IsOrderingObstacles() ? "on" : "off"));

@@ -71,7 +71,12 @@ def scene(loc):
         {"name": "CourseManager", "components": [
             {"type": "ObstacleCourseManager", "obstacleOrderLine": "orderLine", "testArea": "testArea",
              "testAreaEditor": "testAreaEditor"}],
-         "children": [{"name": "OrderLine", "id": "orderLine"}]},
+         # The editor's jump-order line, a hand above the sand, from green at the start to red
+         # at the last fence (the selection rings take their colour from it too).
+         "children": [{"name": "OrderLine", "id": "orderLine", "position": [0, 0.12, 0], "components": [
+             {"type": "LineRenderer", "useWorldSpace": False, "startWidth": 0.6, "endWidth": 0.6,
+              "colorGradient": [{"time": 0, "color": "#52c06a"}, {"time": 0.5, "color": "#f6c453"},
+                                {"time": 1, "color": "#e8503a"}]}]}]},
         {"name": "JumpIndicator", "components": [
             {"type": "JumpIndicator", "identityScale": 1.5, "marker": "indicatorMarker"}],
          "children": [{"name": "Marker", "id": "indicatorMarker"}]},
