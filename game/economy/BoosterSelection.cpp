@@ -87,6 +87,8 @@ void BoosterSelection::Hint::VisitFields(engine::FieldArchive& a) {
 void BoosterSelection::VisitFields(engine::FieldArchive& a) {
     UIGroup::VisitFields(a);
     a("boosterList", boosterList);
+    a("boosterTitle", boosterTitle);
+    a("noBoostersNote", noBoostersNote);
     a("hints", hints);
     a("hintText", hintText);
     a("hintImage", hintImage);
@@ -184,7 +186,11 @@ void BoosterSelection::Fill() {
         }
     }
 
-    SetVisible(boosterList.get(), BoostersShown());
+    const bool shown = BoostersShown();
+    SetVisible(boosterList.get(), shown);
+    // An empty choice under "Choose your boosters" would puzzle a child: the screen says why.
+    SetVisible(boosterTitle.get(), shown);
+    SetVisible(noBoostersNote.get(), !shown);
 
     const CourseQuestions& q = courseQuestions;
     const bool custom = q.customMode ? q.customMode() : CourseSelectionFlags::customMode;

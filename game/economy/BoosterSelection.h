@@ -83,6 +83,9 @@ public:
 
     // Authored.
     engine::Ref<engine::GameObject> boosterList;
+    // On a course without boosters the title gives way to a note that says so (both may be absent).
+    engine::Ref<engine::GameObject> boosterTitle;
+    engine::Ref<engine::GameObject> noBoostersNote;
     std::vector<Hint> hints;
     engine::Ref<engine::GameObject> hintText;
     engine::Ref<engine::GameObject> hintImage;

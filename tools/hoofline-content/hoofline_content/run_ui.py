@@ -125,7 +125,7 @@ def hint_bubble(name, loca, anchor, pos, size, sprite=None, arrow=0):
     """One first-ride hint: a light bubble with a line or two, a picture, and an arrow down to the
     button it explains. Nothing in it catches a touch, so the child can press the button below."""
     children = [text("Label", (0.5, 0.5), (30 if sprite else 0, 0), (size[0] - (90 if sprite else 30), size[1] - 10),
-                     22, INK, loca)]
+                     20, INK, loca)]
     children[0]["components"][1]["font"] = "fonts/DejaVuSans-Bold.ttf"
     if sprite:
         children.append(picture("Icon", sprite, (0, 0.5), (44, 0), 60))
@@ -144,9 +144,11 @@ def controls_hint():
             "components": [full_rect(), {"type": "CanvasGroup", "alpha": 1, "interactable": False,
                                          "blocksRaycasts": False}],
             "children": [
-                hint_bubble("Speed", "RIDING_HINT_SPEED", (0, 0), (230, 250), (420, 90), arrow=-20),
-                hint_bubble("Jump", "RIDING_HINT_JUMP", (1, 0), (-200, 250), (380, 90), arrow=70),
-                hint_bubble("Steer", "RIDING_HINT_STEER", (0.5, 0), (0, 490), (520, 90), "hint_steer", None),
+                hint_bubble("Speed", "RIDING_HINT_SPEED", (0, 0), (240, 250), (440, 84), arrow=-30),
+                hint_bubble("Jump", "RIDING_HINT_JUMP", (1, 0), (-240, 250), (440, 84), arrow=110),
+                # Above the speed bubble, at the side: the horse, the way ahead and the countdown
+                # stay in view on every screen shape.
+                hint_bubble("Steer", "RIDING_HINT_STEER", (0, 0), (240, 350), (440, 84), "hint_steer", None),
             ]}
 
 
