@@ -24,21 +24,28 @@ void FrameStats::Add(double frameSeconds, const engine::World::StepTimes& s) {
 std::string FrameStats::Line() const {
     if (m_frames == 0) return {};
     const double k = 1000.0 / m_frames; // mean milliseconds
-    size_t draws = 0, shadowDraws = 0, triangles = 0;
+    size_t draws = 0, shadowDraws = 0, triangles = 0, fontSizes = 0, glyphPages = 0, glyphKiB = 0;
+    int samples = 0;
     if (m_gl) {
-        draws = m_gl->lastStats().drawCalls;
-        shadowDraws = m_gl->lastStats().shadowDrawCalls;
-        triangles = m_gl->lastStats().triangles;
+        const engine::gl::GlRenderStats& s = m_gl->lastStats();
+        draws = s.drawCalls;
+        shadowDraws = s.shadowDrawCalls;
+        triangles = s.triangles;
+        fontSizes = s.fontSizes;
+        glyphPages = s.glyphPages;
+        glyphKiB = s.glyphBytes / 1024;
+        samples = s.samples;
     }
-    char line[512];
+    char line[640];
     std::snprintf(line, sizeof line,
                   "stats: %d frames, frame %.2f ms (worst %.2f): input %.2f, starts %.2f, physics %.2f, "
                   "frame hooks %.2f, routines %.2f, animation %.2f, after-frame %.2f, end of frame %.2f, "
-                  "render %.2f; draw calls %zu (shadow %zu), triangles %zu",
+                  "render %.2f; draw calls %zu (shadow %zu), triangles %zu, samples %d; glyph pages %zu "
+                  "(%zu KiB) for %zu font sizes",
                   m_frames, m_frame * k, m_worst * 1000.0, m_sum.input * k, m_sum.starts * k,
                   m_sum.physics * k, m_sum.frameHooks * k, m_sum.routines * k, m_sum.animation * k,
-                  m_sum.afterFrame * k, m_sum.endOfFrame * k, m_sum.render * k, draws, shadowDraws,
-                  triangles);
+                  m_sum.afterFrame * k, m_sum.endOfFrame * k, m_sum.render * k, draws, shadowDraws, triangles,
+                  samples, glyphPages, glyphKiB, fontSizes);
     return line;
 }
 

@@ -1,7 +1,8 @@
 // The course editor at scale, in the meadow scene as shipped (no rendering): one frame of the
 // tools while a finger drags an obstacle among 200 placed ones (footprint sensors, markers, the
 // router, the camera and the physics step included), and undo and redo through a history of 500
-// changes of every kind.
+// changes of every kind; saving a 200-obstacle course, and opening the editor on it (the course
+// built into the scene from its file included).
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -23,16 +24,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
+// Where the saving benchmarks write their course (a per-process temp file).
+std::string BenchCoursePath() {
+    return (std::filesystem::temp_directory_path() / ("hoofline-editor-bench-" + std::to_string(::getpid())))
+        .string();
+}
+
 struct EditorScene {
+    std::string coursePath;
     engine::World world;
     std::unique_ptr<engine::SceneManager> scenes;
     bool ok = false;
 
-    EditorScene() {
+    explicit EditorScene(std::string course = {}) : coursePath(std::move(course)) {
         engine::Log::SetEchoLevel(engine::LogLevel::Error, false);
         engine::Screen::SetSize(1280, 720);
         engine::RegisterEngineComponents();
@@ -47,7 +57,7 @@ struct EditorScene {
             if (engine::GameObject* rig = scenes->templates().Get("course/EditorRig"))
                 engine::Instantiate(*rig);
         CourseSelectionFlags::customMode = true;
-        CourseSaveData::SelectedCourseFilePath.clear();
+        CourseSaveData::SelectedCourseFilePath = coursePath;
         BasicSceneLogic::SetSceneState(SceneState::editor);
         Frames(60);
         ok = EditorSession::instance && EditorSession::instance->isOpen();
@@ -67,7 +77,68 @@ struct EditorScene {
         }
         Frames(3);
     }
+    // `count` obstacles in rows with room between them (a course that may be saved).
+    void FillApart(int count) {
+        const char* names[] = {"vertical", "oxer", "wall", "water"};
+        for (int i = 0; i < count; ++i) {
+            const float x = -33.0f + 4.2f * static_cast<float>(i % 16);
+            const float z = -42.0f + 7.0f * static_cast<float>(i / 16);
+            SceneObjectsTools::CreateSceneObject(EditorSession::FindAsset(names[i % 4]), {x, 0.0f, z},
+                                                 engine::QuatIdentity(), -1, false);
+        }
+        Frames(3);
+    }
 };
+
+// Writing the course file of 200 obstacles and the start point: collecting the placed objects,
+// the overlap and start-point checks, the file written beside and put in place.
+void BM_EditorSave200Obstacles(benchmark::State& state) {
+    const std::string path = BenchCoursePath();
+    EditorScene scene(path);
+    if (!scene.ok) {
+        state.SkipWithError("no editor in Course_meadow");
+        return;
+    }
+    scene.FillApart(200);
+    const int last = SceneObjectsTools::instance->LastOrderedObstacle();
+    SaveResult result = SaveResult::FILEERROR;
+    for (auto _ : state)
+        result = BasicSceneLogic::SaveCurrentCourse(-1, last);
+    if (result != SaveResult::SUCCESS) state.SkipWithError(SaveResultName(result));
+    state.counters["placed"] = static_cast<double>(SceneObjectsTools::PlacedObjects().size());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_EditorSave200Obstacles)->Unit(benchmark::kMillisecond);
+
+// Opening the editor on that course from the course list: the file read, 201 placed objects made
+// from their templates with markers and footprints, the editor rig switched on, every obstacle in
+// editor mode, and the first frame.
+void BM_EditorOpen200ObstacleCourse(benchmark::State& state) {
+    const std::string path = BenchCoursePath();
+    EditorScene scene(path);
+    if (!scene.ok) {
+        state.SkipWithError("no editor in Course_meadow");
+        return;
+    }
+    scene.FillApart(200);
+    if (BasicSceneLogic::SaveCurrentCourse(-1, SceneObjectsTools::instance->LastOrderedObstacle()) !=
+        SaveResult::SUCCESS) {
+        state.SkipWithError("the course could not be saved");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        BasicSceneLogic::SetSceneState(SceneState::courseSelection);
+        scene.Frames(3); // the old course goes
+        CourseSaveData::SelectedCourseFilePath = path;
+        state.ResumeTiming();
+        BasicSceneLogic::SetSceneState(SceneState::editor);
+        scene.world.RunFrame(0.02f, 0.02f);
+    }
+    state.counters["placed"] = static_cast<double>(SceneObjectsTools::PlacedObjects().size());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_EditorOpen200ObstacleCourse)->Unit(benchmark::kMillisecond);
 
 void BM_EditorToolFrame200Objects(benchmark::State& state) {
     EditorScene scene;

@@ -178,9 +178,12 @@ void RegisterEditorScreenCommands(engine::ScenarioRunner& r, engine::ScenarioHos
         Widgets::SetInputText(screen->inputField.get(), a[0]);
         screen->OnInputChanged(Widgets::GetInputText(screen->inputField.get()));
         Frame(host);
-        if (!screen->confirmAllowed())
-            return r.Fail("set-time-limit: " + a[0] + " is refused (at least " +
-                          std::to_string(screen->baseTargetTime) + " s)");
+        if (!screen->confirmAllowed()) {
+            // The check mark cannot be pressed; the screen stays, as it does for a child.
+            r.Print("time limit " + a[0] + " refused: at least " + std::to_string(screen->baseTargetTime) +
+                    " s");
+            return true;
+        }
         if (!Press(r, host, screen->confirmButton.get(), "confirm")) return false;
         Frame(host);
         if (PopupOpen()) {

@@ -430,7 +430,11 @@ struct GlRenderBackend::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         lastSamples = sceneFbo ? msaaSamples : 0;
+        stats.samples = lastSamples;
         if (frame.ui && !frame.ui->items.empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
+        stats.fontSizes = ui.fontSizes();
+        stats.glyphPages = ui.glyphPages().count();
+        stats.glyphBytes = ui.glyphPages().textureBytes();
         glBindVertexArray(0);
         meshes.Collect();
         CheckGlError("frame");

@@ -15,6 +15,11 @@ struct GlRenderStats {
     size_t drawCalls = 0;
     size_t shadowDrawCalls = 0; // part of drawCalls
     size_t triangles = 0;
+    // The UI's text: fonts at one size each, the glyph textures they share and their bytes.
+    size_t fontSizes = 0;
+    size_t glyphPages = 0;
+    size_t glyphBytes = 0;
+    int samples = 0; // multisampling of the 3D passes (0 = off)
 };
 
 class GlRenderBackend : public RenderBackend {

@@ -93,7 +93,7 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
     if (bold && used.find("Bold") == std::string::npos) ttfStyle |= TTF_STYLE_BOLD;
     TTF_SetFontStyle(ttf, ttfStyle);
-    auto atlas = std::make_unique<GlyphAtlas>(ttf, px);
+    auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages);
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return raw;
@@ -181,11 +181,10 @@ void GlUiRenderer::Text(const UiDrawItem& item) {
     Vec2 across = item.corners[3] - item.corners[0];
     across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec2(1.0f, 0.0f);
     const Vec2 up(-across.y, across.x);
-    // Every glyph is in the atlas before the first quad: growing swaps the texture and moves the
-    // coordinates, which must not happen halfway through the run.
+    // Every glyph is in its page before the first quad: growing swaps a page's texture and moves
+    // the coordinates, which must not happen halfway through the run.
     for (size_t i = 0; i < item.text.size();)
         if (const uint32_t cp = NextCodepoint(item.text, i); cp != '\n' && cp != '\r') atlas->Get(cp);
-    Bind(atlas->texture(), item.hasClip, item.clip);
     float pen = 0.0f;
     uint32_t prev = 0;
     const float ascent = static_cast<float>(atlas->ascent());
@@ -195,13 +194,16 @@ void GlUiRenderer::Text(const UiDrawItem& item) {
         pen += static_cast<float>(atlas->Kerning(prev, cp));
         const GlyphInfo& g = atlas->Get(cp);
         if (g.drawable) {
+            Bind(g.page->texture(), item.hasClip, item.clip);
+            float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+            g.Uv(u0, v0, u1, v1);
             const Vec2 origin = item.baseline + across * std::round(pen);
             const float top = ascent, bottom = ascent - static_cast<float>(g.height);
             const float right = static_cast<float>(g.width);
             const Vec2 quad[4] = {origin + up * bottom, origin + up * top, origin + across * right + up * top,
                                   origin + across * right + up * bottom};
             // The atlas rows run from the top of each glyph cell.
-            Quad(quad, {g.u0, g.v1, g.u1, g.v0}, item.color);
+            Quad(quad, {u0, v1, u1, v0}, item.color);
         }
         pen += static_cast<float>(g.advance);
         prev = cp;
@@ -269,8 +271,7 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
             Quad(item.corners, item.uv, item.color);
     }
     Flush();
-    for (auto& [key, atlas] : m_atlases)
-        if (atlas) atlas->ReleaseRetired();
+    m_glyphPages.ReleaseRetired();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

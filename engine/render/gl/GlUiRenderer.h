@@ -27,6 +27,9 @@ public:
     bool Init(GlTextureCache& textures);
     // Returns the number of draw calls issued.
     size_t Draw(const UiDrawList& list, int width, int height);
+    // Fonts at one size each, and the glyph textures they share.
+    size_t fontSizes() const { return m_atlases.size(); }
+    const GlyphPages& glyphPages() const { return m_glyphPages; }
 
 private:
     struct Vertex {
@@ -53,6 +56,8 @@ private:
     Vec4 m_boundClip{0.0f};
     size_t m_drawCalls = 0;
     bool m_ttfReady = false;
+    // Declared before the atlases, which place their glyphs in it, so it outlives them.
+    GlyphPages m_glyphPages;
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<GlyphAtlas>> m_atlases;
     std::map<std::string, bool> m_warnedFonts;
 };

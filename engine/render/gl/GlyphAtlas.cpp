@@ -9,23 +9,9 @@
 
 namespace engine::gl {
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : m_font(font), m_pixelSize(pixelSize) {
-    m_lineSkip = TTF_FontLineSkip(font);
-    m_ascent = TTF_FontAscent(font);
-    // Big type fills a small atlas with a handful of glyphs: start where a line of it fits.
-    while (m_size < kSize && m_size < m_lineSkip * 8)
-        m_size *= 2;
-    m_pixels.assign(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
-    m_texture = MakeTexture(m_size, m_pixels.data());
-}
+namespace {
 
-GlyphAtlas::~GlyphAtlas() {
-    ReleaseRetired();
-    if (m_texture) glDeleteTextures(1, &m_texture);
-    if (m_font) TTF_CloseFont(m_font);
-}
-
-unsigned GlyphAtlas::MakeTexture(int size, const unsigned char* pixels) const {
+unsigned MakeTexture(int size, const unsigned char* pixels) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -41,13 +27,25 @@ unsigned GlyphAtlas::MakeTexture(int size, const unsigned char* pixels) const {
     return texture;
 }
 
-void GlyphAtlas::ReleaseRetired() {
+} // namespace
+
+GlyphPage::GlyphPage() {
+    m_pixels.assign(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
+    m_texture = MakeTexture(m_size, m_pixels.data());
+}
+
+GlyphPage::~GlyphPage() {
+    ReleaseRetired();
+    if (m_texture) glDeleteTextures(1, &m_texture);
+}
+
+void GlyphPage::ReleaseRetired() {
     if (!m_retired.empty()) glDeleteTextures(static_cast<int>(m_retired.size()), m_retired.data());
     m_retired.clear();
 }
 
-bool GlyphAtlas::Grow() {
-    if (m_size >= kSize) return false;
+bool GlyphPage::Grow() {
+    if (m_size >= kMaxSize) return false;
     const int old = m_size;
     m_size *= 2;
     std::vector<unsigned char> pixels(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
@@ -57,15 +55,75 @@ bool GlyphAtlas::Grow() {
     m_pixels.swap(pixels);
     m_retired.push_back(m_texture);
     m_texture = MakeTexture(m_size, m_pixels.data());
-    // Sizes are powers of two, so halving the coordinates is exact.
-    const float k = static_cast<float>(old) / static_cast<float>(m_size);
-    for (auto& [cp, g] : m_glyphs) {
-        g.u0 *= k;
-        g.v0 *= k;
-        g.u1 *= k;
-        g.v1 *= k;
-    }
     return true;
+}
+
+bool GlyphPage::Place(int w, int h, const unsigned char* coverage, int& x, int& y) {
+    // Rows keep their place when the page grows, so a wider page only helps rows to come.
+    while (w + 2 > m_size && Grow()) {
+    }
+    if (w + 2 > m_size) return false;
+    if (m_penX + w + 1 > m_size) {
+        m_penX = 1;
+        m_penY += m_rowHeight + 1;
+        m_rowHeight = 0;
+    }
+    while (m_penY + h + 1 > m_size && Grow()) {
+    }
+    if (m_penY + h + 1 > m_size) return false;
+    for (int row = 0; row < h; ++row)
+        std::copy_n(coverage + static_cast<ptrdiff_t>(row) * w, w,
+                    m_pixels.begin() + static_cast<ptrdiff_t>(m_penY + row) * m_size + m_penX);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, m_penX, m_penY, w, h, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    x = m_penX;
+    y = m_penY;
+    m_penX += w + 1;
+    if (h > m_rowHeight) m_rowHeight = h;
+    return true;
+}
+
+GlyphPage* GlyphPages::Place(int w, int h, const unsigned char* coverage, int& x, int& y) {
+    if (!m_pages.empty() && m_pages.back()->Place(w, h, coverage, x, y)) return m_pages.back().get();
+    // A fresh page, unless the glyph is bigger than any page could hold.
+    if (m_pages.size() < kMaxPages && w + 2 <= GlyphPage::kMaxSize && h + 2 <= GlyphPage::kMaxSize) {
+        m_pages.push_back(std::make_unique<GlyphPage>());
+        if (m_pages.back()->Place(w, h, coverage, x, y)) return m_pages.back().get();
+    }
+    if (!m_warnedFull) Log::Warning("Render: the glyph pages are full; some characters are not drawn");
+    m_warnedFull = true;
+    return nullptr;
+}
+
+size_t GlyphPages::textureBytes() const {
+    size_t bytes = 0;
+    for (const auto& p : m_pages)
+        bytes += static_cast<size_t>(p->size()) * static_cast<size_t>(p->size());
+    return bytes;
+}
+
+void GlyphPages::ReleaseRetired() {
+    for (const auto& p : m_pages)
+        p->ReleaseRetired();
+}
+
+void GlyphInfo::Uv(float& u0, float& v0, float& u1, float& v1) const {
+    const float size = page ? static_cast<float>(page->size()) : 1.0f;
+    u0 = static_cast<float>(x) / size;
+    v0 = static_cast<float>(y) / size;
+    u1 = static_cast<float>(x + width) / size;
+    v1 = static_cast<float>(y + height) / size;
+}
+
+GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages)
+    : m_font(font), m_pages(pages), m_pixelSize(pixelSize) {
+    m_lineSkip = TTF_FontLineSkip(font);
+    m_ascent = TTF_FontAscent(font);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    if (m_font) TTF_CloseFont(m_font);
 }
 
 int GlyphAtlas::Kerning(uint32_t previous, uint32_t codepoint) const {
@@ -88,46 +146,19 @@ const GlyphInfo& GlyphAtlas::Get(uint32_t codepoint) {
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0) {
-        // Rows keep their place when the atlas grows, so a wider atlas only helps rows to come.
-        while (surface->w + 2 > m_size && Grow()) {
+        std::vector<unsigned char> alpha(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x)
+                alpha[static_cast<size_t>(y * surface->w + x)] = row[x * 4 + 3];
         }
-        if (m_penX + surface->w + 1 > m_size) {
-            m_penX = 1;
-            m_penY += m_rowHeight + 1;
-            m_rowHeight = 0;
-        }
-        while (m_penY + surface->h + 1 > m_size && Grow()) {
-        }
-        if (m_penY + surface->h + 1 > m_size) {
-            if (!m_warnedFull) Log::Warning("Render: the glyph atlas is full; some characters are not drawn");
-            m_warnedFull = true;
-        } else {
-            std::vector<unsigned char> alpha(static_cast<size_t>(surface->w) *
-                                             static_cast<size_t>(surface->h));
-            SDL_LockSurface(surface);
-            for (int y = 0; y < surface->h; ++y) {
-                const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
-                for (int x = 0; x < surface->w; ++x)
-                    alpha[static_cast<size_t>(y * surface->w + x)] = row[x * 4 + 3];
-            }
-            SDL_UnlockSurface(surface);
-            for (int y = 0; y < surface->h; ++y)
-                std::copy_n(alpha.begin() + static_cast<ptrdiff_t>(y) * surface->w, surface->w,
-                            m_pixels.begin() + static_cast<ptrdiff_t>(m_penY + y) * m_size + m_penX);
-            glBindTexture(GL_TEXTURE_2D, m_texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, m_penX, m_penY, surface->w, surface->h, GL_RED,
-                            GL_UNSIGNED_BYTE, alpha.data());
+        SDL_UnlockSurface(surface);
+        if (const GlyphPage* page = m_pages.Place(surface->w, surface->h, alpha.data(), info.x, info.y)) {
+            info.page = page;
             info.width = surface->w;
             info.height = surface->h;
-            const float size = static_cast<float>(m_size);
-            info.u0 = static_cast<float>(m_penX) / size;
-            info.v0 = static_cast<float>(m_penY) / size;
-            info.u1 = static_cast<float>(m_penX + surface->w) / size;
-            info.v1 = static_cast<float>(m_penY + surface->h) / size;
             info.drawable = true;
-            m_penX += surface->w + 1;
-            if (surface->h > m_rowHeight) m_rowHeight = surface->h;
         }
     }
     if (surface) SDL_FreeSurface(surface);

@@ -20,6 +20,7 @@
 #include "game/courses/EditorObjectAsset.h"
 #include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
+#include "game/courses/editor/OverlapSensor.h"
 #include <filesystem>
 
 void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
@@ -192,6 +193,10 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
                 if (holder->MyAsset) entry.templateName = holder->StoredName();
                 entry.isPlayerSpawn = holder->isPlayerSpawn();
             }
+            // What the editor's footprint sensor counts: a course with obstacles standing in each
+            // other is refused.
+            if (const auto* sensor = go.GetComponentInChildren<OverlapSensor>(true))
+                entry.overlapCount = sensor->OverlapCount();
             entry.localPosition = child->localPosition();
             entry.localEulerAngles = child->localEulerAngles();
             placed.push_back(std::move(entry));

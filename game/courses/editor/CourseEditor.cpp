@@ -376,6 +376,7 @@ void CourseEditor::SaveNamed(const std::string& name) {
     const CourseData* course = CurrentCourse();
     if (!folder.empty() && engine::PlayerFolder::FileExists(path) &&
         (!course || course->FilePath() != path)) {
+        engine::Log::Info("CourseEditor: asked before replacing the course " + name);
         UIManager::ShowPopup(PopupType::simpleRequest, LocaManager::GetString("WARNING_OVERWRITE_FILE"),
                              [this, name](PopupRetval answer, const PopupRetData&) {
                                  if (answer == PopupRetval::yes && SaveScene(name) == SaveResult::SUCCESS &&
@@ -397,6 +398,7 @@ SaveResult CourseEditor::SaveScene(const std::string& fileName) {
     const SaveResult result =
         BasicSceneLogic::SaveNewCourse(fileName, -1, tools ? tools->LastOrderedObstacle() : -1);
     if (result != SaveResult::SUCCESS) {
+        engine::Log::Info(std::string("CourseEditor: not saved (") + SaveResultName(result) + ")");
         ShowSaveError(fileName,
                       LocaManager::GetString(std::string("EDITORSAVERESULT_") + SaveResultName(result)));
         return result;

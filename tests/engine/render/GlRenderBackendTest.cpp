@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlyphAtlas.h"
 #include "engine/storage/Resources.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,60 @@ TEST_F(GlRenderBackendTest, UiQuadsAndTextDrawOnTopAndScreenshotsArePng) {
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     std::filesystem::remove(file);
+}
+
+// Text at many sizes (labels shrink to fit, so a ride shows dozens) shares one glyph texture,
+// and every size still draws.
+TEST_F(GlRenderBackendTest, TextOfManySizesSharesOneGlyphPage) {
+    Subscription sub = stage->onBuildUi.Subscribe([](UiDrawList& ui) {
+        for (int size = 10; size <= 60; size += 2) {
+            UiDrawItem text;
+            text.kind = UiDrawKind::Text;
+            const float y = static_cast<float>(size * 2);
+            text.corners[0] = {10, y};
+            text.corners[3] = {310, y};
+            text.baseline = {10, y};
+            text.text = "Hoofline 0123456789";
+            text.fontPixelSize = static_cast<float>(size);
+            text.color = {1, 1, 1, 1};
+            ui.items.push_back(text);
+        }
+    });
+    Draw();
+    const gl::GlRenderStats& stats = backend->lastStats();
+    EXPECT_EQ(stats.fontSizes, 26u);
+    EXPECT_EQ(stats.glyphPages, 1u);
+    EXPECT_LE(stats.glyphBytes, size_t{gl::GlyphPage::kMaxSize} * gl::GlyphPage::kMaxSize);
+    int white = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (const Rgb p = At(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++white;
+    EXPECT_GT(white, 2000);
+}
+
+// With samples, a slanted edge gets pixels between the two colours; without, it has none.
+TEST_F(GlRenderBackendTest, MultisamplingSmoothsEdgesWhenOffered) {
+    GameObject& box = Add("Box", {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
+    box.transform().SetLocalEulerAngles({0, 0, 20});
+    box.GetComponent<MeshRenderer>()->material().lit = false;
+    auto blended = [&] {
+        int between = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (const Rgb p = At(x, y); p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215) ++between;
+        return between;
+    };
+    Draw();
+    EXPECT_EQ(blended(), 0);
+    backend->SetMultisample(4);
+    Draw();
+    if (backend->multisample() == 0) GTEST_SKIP() << "this GL offers no multisampling";
+    EXPECT_EQ(backend->lastStats().samples, backend->multisample());
+    EXPECT_GT(blended(), 40);
+    backend->SetMultisample(0);
+    Draw();
+    EXPECT_EQ(backend->multisample(), 0);
+    EXPECT_EQ(blended(), 0);
 }
 
 } // namespace
