@@ -21,6 +21,7 @@
 #include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
 #include "game/courses/editor/OverlapSensor.h"
+#include <cmath>
 #include <filesystem>
 
 void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
@@ -182,8 +183,52 @@ void BasicSceneLogic::DestroyCourse() {
     m_currentCourseData.reset();
 }
 
+namespace {
+
+// An obstacle's editor footprint on the ground: a rectangle turned with the obstacle.
+struct Footprint {
+    bool valid = false;
+    engine::Vec2 centre{0.0f}, axisX{1.0f, 0.0f}, axisZ{0.0f, 1.0f}, half{0.0f};
+
+    // Separating axes of two rectangles: apart when some edge direction separates them.
+    bool Overlaps(const Footprint& o) const {
+        if (!valid || !o.valid) return false;
+        const engine::Vec2 d = o.centre - centre;
+        for (const engine::Vec2& axis : {axisX, axisZ, o.axisX, o.axisZ}) {
+            const float r1 =
+                half.x * std::fabs(glm::dot(axisX, axis)) + half.y * std::fabs(glm::dot(axisZ, axis));
+            const float r2 =
+                o.half.x * std::fabs(glm::dot(o.axisX, axis)) + o.half.y * std::fabs(glm::dot(o.axisZ, axis));
+            if (std::fabs(glm::dot(d, axis)) >= r1 + r2) return false;
+        }
+        return true;
+    }
+};
+
+Footprint FootprintOf(const engine::GameObject& placed) {
+    Footprint f;
+    const auto* holder = placed.GetComponent<SceneEditorObject>();
+    const EditorObjectAsset* asset = holder ? holder->LoadedAsset.get() : nullptr;
+    if (!asset) return f;
+    const EditorOverlapArea& area = asset->editorOverlapArea;
+    const engine::Transform& t = placed.transform();
+    const engine::Vec3 c = t.TransformPoint(area.center);
+    const engine::Vec3 x = t.rotation() * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Vec3 z = t.rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    f.centre = {c.x, c.z};
+    f.axisX = glm::length(engine::Vec2(x.x, x.z)) > 1e-5f ? glm::normalize(engine::Vec2(x.x, x.z)) : f.axisX;
+    f.axisZ = glm::length(engine::Vec2(z.x, z.z)) > 1e-5f ? glm::normalize(engine::Vec2(z.x, z.z)) : f.axisZ;
+    f.half = {std::fabs(area.size.x) * 0.5f, std::fabs(area.size.z) * 0.5f};
+    f.valid = true;
+    return f;
+}
+
+} // namespace
+
 std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
     std::vector<PlacedCourseObject> placed;
+    std::vector<Footprint> footprints;
+    bool sensorsLive = false;
     if (engine::GameObject* root = obstacleRoot.get()) {
         for (engine::Transform* child : root->transform().children()) {
             engine::GameObject& go = child->gameObject();
@@ -195,13 +240,25 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
             }
             // What the editor's footprint sensor counts: a course with obstacles standing in each
             // other is refused.
-            if (const auto* sensor = go.GetComponentInChildren<OverlapSensor>(true))
+            if (const auto* sensor = go.GetComponentInChildren<OverlapSensor>(true)) {
                 entry.overlapCount = sensor->OverlapCount();
+                sensorsLive = sensorsLive || sensor->isActiveAndEnabled();
+            }
             entry.localPosition = child->localPosition();
             entry.localEulerAngles = child->localEulerAngles();
             placed.push_back(std::move(entry));
+            footprints.push_back(FootprintOf(go));
         }
     }
+    // The sensors count only while the editor is open; a save after a test ride (the time limit)
+    // measures the footprints themselves, so an overlap made before the ride is not saved either.
+    if (!sensorsLive)
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                if (footprints[i].Overlaps(footprints[j])) {
+                    ++placed[i].overlapCount;
+                    ++placed[j].overlapCount;
+                }
     return placed;
 }
 
