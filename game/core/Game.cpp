@@ -10,6 +10,7 @@
 #include "game/core/services/IUIStates.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/courses/PackagedCourseMoves.h"
 #include "game/services/LocaManager.h"
 
 #include "engine/core/GameObject.h"
@@ -86,6 +87,7 @@ void Game::OnCreated() {
     // The course statistics are a static service over the same store; they ask the selection
     // for the location whose last played course they report.
     CourseSaveData::SetStore(m_store);
+    MovePackagedCourseRecords(*m_store);
 
     LoadCatalogueIfEmpty();
     InitContent();

@@ -95,6 +95,8 @@ bool TutorialManager::SetTutorial(TutorialStep* step) {
         CloseTutorial();
         return false;
     }
+    // The step on screen offered again (a list filled anew) stays as it is, without a flicker.
+    if (step == m_current.get() && m_positioned && step->IsOpen() && gameObject().activeSelf()) return true;
     if (TutorialStep* previous = m_current.get(); previous && previous != step) previous->Close();
     m_current = step;
     if (tutorialAknowledgeButton) tutorialAknowledgeButton->SetActive(step->HasAknowledgeButton());

@@ -1,4 +1,5 @@
 #include "game/courses/CourseSaveData.h"
+#include "game/courses/PackagedCourseMoves.h"
 
 #include "FakeKeyValueStore.h"
 
@@ -196,4 +197,52 @@ TEST_F(CourseSaveDataTest, UserCourseRecordsFollowAMovedPlayerFolder) {
 
     CourseSaveData::DeleteCourseStats(after);
     EXPECT_EQ(CourseSaveData::GetCourseUserStats(before, ""), CourseUserStats{});
+}
+
+// The practice course moved to the front of every list: a player's records from the earlier
+// layout follow their courses once, and nothing else is touched.
+TEST(PackagedCourseMoves, RecordsOfTheEarlierLayoutFollowTheirCoursesOnce) {
+    FakeKeyValueStore store;
+    // Meadow: 0_easy and 1_easy ridden, the list last opened at the tutorial (then third).
+    store.SetInt("Courses/Meadow/0_easyrecordStars", 3);
+    store.SetFloat("Courses/Meadow/0_easyrecordTime", 8.9f);
+    store.SetInt("Courses/Meadow/1_easyrecordStars", 2);
+    store.SetInt("Courses/Meadow/2_tutorialstarCount", 1);
+    store.SetInt("lastPlayedCourseIndexmeadow", 2);
+    // Lakeside, under the legacy key of an earlier release: its hard course.
+    store.SetInt("Courses/lakeside/2_hardrecordStars", 2);
+    // Forest: its new first easy course already has a record of its own, which stays.
+    store.SetInt("Courses/Forest/0_easyrecordStars", 1);
+    store.SetInt("Courses/Forest/1_easyrecordStars", 3);
+
+    EXPECT_EQ(MovePackagedCourseRecords(store), 4);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/1_easyrecordStars", -1), 3);
+    EXPECT_FLOAT_EQ(store.GetFloat("Courses/Meadow/1_easyrecordTime", -1.0f), 8.9f);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/2_easyrecordStars", -1), 2);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/0_tutorialstarCount", -1), 1);
+    EXPECT_FALSE(store.HasKey("Courses/Meadow/0_easyrecordStars"));
+    EXPECT_FALSE(store.HasKey("Courses/Meadow/2_tutorialstarCount"));
+    EXPECT_EQ(store.GetInt("lastPlayedCourseIndexmeadow", -1), 0);
+    EXPECT_EQ(store.GetInt("Courses/lakeside/4_hardrecordStars", -1), 2);
+    EXPECT_EQ(store.GetInt("Courses/Forest/1_easyrecordStars", -1), 3);
+    EXPECT_EQ(store.GetInt("Courses/Forest/0_easyrecordStars", -1), 1);
+
+    // Played on in the new layout, the next start moves nothing again.
+    store.SetInt("Courses/Meadow/1_easyrecordStars", 1);
+    store.SetInt("lastPlayedCourseIndexmeadow", 1);
+    EXPECT_EQ(MovePackagedCourseRecords(store), 0);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/1_easyrecordStars", -1), 1);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/2_easyrecordStars", -1), 2);
+    EXPECT_EQ(store.GetInt("lastPlayedCourseIndexmeadow", -1), 1);
+}
+
+TEST(PackagedCourseMoves, APlayerOfTheNewLayoutKeepsEverything) {
+    FakeKeyValueStore store;
+    store.SetInt("Courses/Meadow/1_easyrecordStars", 3);
+    store.SetInt("Courses/Meadow/0_tutorialrecordStars", 2);
+    store.SetInt("lastPlayedCourseIndexmeadow", 1);
+    EXPECT_EQ(MovePackagedCourseRecords(store), 0);
+    EXPECT_EQ(store.GetInt("Courses/Meadow/1_easyrecordStars", -1), 3);
+    EXPECT_FALSE(store.HasKey("Courses/Meadow/2_easyrecordStars"));
+    EXPECT_EQ(store.GetInt("lastPlayedCourseIndexmeadow", -1), 1);
 }

@@ -196,6 +196,8 @@ TEST(TutorialFollow, HintFollowsItsStepOnScreenAndHidesWhenScrolledAway) {
     const engine::Vec2 at = f.follow->LocalToScreen({0, 0});
     EXPECT_NEAR(at.x, f.StepPoint().x, 0.5f);
     EXPECT_NEAR(at.y, f.StepPoint().y, 0.5f);
+    ASSERT_TRUE(f.manager->SetTutorial(f.step));
+    EXPECT_TRUE(f.manager->HintVisible()) << "offered again, the hint on screen stays without a flicker";
     // The step's offset would push the box off the left edge; it slides back in.
     const engine::UiRect b = f.box->screenRect();
     EXPECT_GE(b.x, 0.0f);

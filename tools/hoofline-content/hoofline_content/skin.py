@@ -10,10 +10,11 @@ canvas), so the rounded corners and the shadow never stretch.
 What `dress` does to a UI tree (a template or a scene's objects), by what a widget is:
 - a button or toggle whose picture is a plain colour gets the button picture, and a pressed one
   (`pressedSprite`) the widget shows while a finger holds it;
-- a fixed-size window or card of plain, opaque colour gets the panel picture;
+- a fixed-size window or card of plain, opaque colour gets the panel picture (plain white is a
+  slot for a picture the game sets, such as the wheel's prize, and stays as it is);
 - a plain shape inside a dressed widget (a card's header, a lock over a card) gets rounded corners
   without border or shadow, so nothing square pokes out of a rounded one; plain white there is a
-  slot for a picture the game sets (a booster's icon) and keeps its shape.
+  slot for a picture too (a booster's icon).
 Screens that want a flat shape (full-screen backgrounds, dimmers, bars stretched along an edge)
 stay flat: those are stretched, not fixed in size. A widget opts out with "skin": false on its
 Image (the key is removed when dressed).
@@ -197,7 +198,7 @@ def _dress(obj, inside_dressed):
                 image["sprite"], image["imageType"] = BUTTON, "Sliced"
                 selectable.setdefault("pressedSprite", BUTTON_PRESSED)
                 dressed = True
-            elif (not inside_dressed and size and min(size) >= MIN_PANEL and
+            elif (not inside_dressed and size and min(size) >= MIN_PANEL and not _white(image.get("color")) and
                   _alpha(image.get("color")) > 0.9):
                 image["sprite"], image["imageType"] = PANEL, "Sliced"
                 dressed = True
