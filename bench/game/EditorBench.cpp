@@ -66,28 +66,19 @@ struct EditorScene {
         for (int i = 0; i < n; ++i)
             world.RunFrame(0.02f, 0.02f);
     }
-    // `count` obstacles on a grid over the arena, every other row touching its neighbours.
-    void Fill(int count) {
+    // `count` obstacles in rows over the arena: `perRow` a row, `dx` and `dz` apart (3.3 and 8
+    // make every other row touch its neighbours; 4.2 and 7 leave room between all of them).
+    void Fill(int count, int perRow = 20, float x0 = -32.0f, float dx = 3.3f, float z0 = -40.0f,
+              float dz = 8.0f) {
         const char* names[] = {"vertical", "oxer", "wall", "water"};
-        for (int i = 0; i < count; ++i) {
-            const float x = -32.0f + 3.3f * static_cast<float>(i % 20);
-            const float z = -40.0f + 8.0f * static_cast<float>(i / 20);
-            SceneObjectsTools::CreateSceneObject(EditorSession::FindAsset(names[i % 4]), {x, 0.0f, z},
-                                                 engine::QuatIdentity(), -1, false);
-        }
+        for (int i = 0; i < count; ++i)
+            SceneObjectsTools::CreateSceneObject(
+                EditorSession::FindAsset(names[i % 4]),
+                {x0 + dx * static_cast<float>(i % perRow), 0.0f, z0 + dz * static_cast<float>(i / perRow)},
+                engine::QuatIdentity(), -1, false);
         Frames(3);
     }
-    // `count` obstacles in rows with room between them (a course that may be saved).
-    void FillApart(int count) {
-        const char* names[] = {"vertical", "oxer", "wall", "water"};
-        for (int i = 0; i < count; ++i) {
-            const float x = -33.0f + 4.2f * static_cast<float>(i % 16);
-            const float z = -42.0f + 7.0f * static_cast<float>(i / 16);
-            SceneObjectsTools::CreateSceneObject(EditorSession::FindAsset(names[i % 4]), {x, 0.0f, z},
-                                                 engine::QuatIdentity(), -1, false);
-        }
-        Frames(3);
-    }
+    void FillApart(int count) { Fill(count, 16, -33.0f, 4.2f, -42.0f, 7.0f); }
 };
 
 // Writing the course file of 200 obstacles and the start point: collecting the placed objects,

@@ -7,6 +7,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerFolder.h"
 
+#include "game/cameras/CamOptions.h"
+#include "game/cameras/CameraAnimation.h"
+#include "game/cameras/PlayerCamera.h"
 #include "game/core/Game.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/scene/SceneSpecificData.h"
@@ -98,6 +101,19 @@ void BasicSceneLogic::Apply(SceneState state) {
                                                            : UISystem::UIStateID::boosterSelection,
                                                        UISystem::UIStateStyle::standard);
     }
+}
+
+void BasicSceneLogic::ShowCourseSelectionCamera() {
+    PlayerCamera* camera = PlayerCamera::Instance;
+    engine::GameObject* view = instance ? instance->CourseSelectionCameraAnimation() : nullptr;
+    if (!camera || !view) return;
+    // The view's camera target, as the camera takes it when the parcours starts.
+    CameraOptions* options = nullptr;
+    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
+        options = animation->cameraTarget.get();
+    if (!options) options = view->GetComponentInChildren<CameraOptions>(true);
+    camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
+    if (options) camera->SetControlOptions(options, nullptr);
 }
 
 void BasicSceneLogic::SetPublicCheering(int32_t cheer) {

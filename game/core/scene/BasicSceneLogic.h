@@ -51,6 +51,9 @@ public:
     // Saves the placed objects as a new course of the player's, keeping the current target time
     // and order (the editor's save as; also used by scenarios).
     static SaveResult SaveCurrentCourseAs(const std::string& name);
+    // The riding camera looks at the course as the course list shows it (after a ride, before a
+    // test ride).
+    static void ShowCourseSelectionCamera();
     // Forgets the instance (the world map does this when leaving the location).
     static void Unset();
 

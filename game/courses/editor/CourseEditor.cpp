@@ -4,10 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerFolder.h"
-#include "game/cameras/CamOptions.h"
-#include "game/cameras/CameraAnimation.h"
 #include "game/cameras/EditorCameraHandler.h"
-#include "game/cameras/PlayerCamera.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/GameServices.h"
@@ -416,14 +413,5 @@ void CourseEditor::InternalPlayScene() {
     course.DeletePlayer();
     course.SetTestArea(false);
     // The riding camera looks at the course as the course list does until the ride begins.
-    PlayerCamera* camera = PlayerCamera::Instance;
-    const BasicSceneLogic* scene = BasicSceneLogic::instance;
-    engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
-    if (!camera || !view) return;
-    CameraOptions* options = nullptr;
-    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
-        options = animation->cameraTarget.get();
-    if (!options) options = view->GetComponentInChildren<CameraOptions>(true);
-    camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
-    if (options) camera->SetControlOptions(options, nullptr);
+    BasicSceneLogic::ShowCourseSelectionCamera();
 }

@@ -458,15 +458,5 @@ void RidingUI::AbandonRide() {
 }
 
 void RidingUI::ShowCourseSelectionCamera() {
-    PlayerCamera* camera = PlayerCamera::Instance;
-    const BasicSceneLogic* scene = BasicSceneLogic::instance;
-    engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
-    if (!camera || !view) return;
-    // The view's camera target, as the camera takes it when the parcours starts.
-    CameraOptions* options = nullptr;
-    if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())
-        options = animation->cameraTarget.get();
-    if (!options) options = view->GetComponentInChildren<CameraOptions>(true);
-    camera->UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, true);
-    if (options) camera->SetControlOptions(options, nullptr);
+    BasicSceneLogic::ShowCourseSelectionCamera();
 }
