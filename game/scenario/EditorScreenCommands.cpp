@@ -101,7 +101,7 @@ bool AnswerSaveFlow(engine::ScenarioRunner& r, engine::ScenarioHost& host, const
                 return popup != nullptr;
             });
             if (!popup) return r.Fail("the name popup is not shown");
-            Widgets::SetInputText(popup->inputField.get(), name);
+            if (!name.empty()) Widgets::SetInputText(popup->inputField.get(), name);
             Frame(host);
             if (!AnswerYes(r, host)) return false;
         } else if (type == PopupType::simpleRequest) {
@@ -149,11 +149,10 @@ void RegisterEditorScreenCommands(engine::ScenarioRunner& r, engine::ScenarioHos
         if (!Press(r, host, screen->playButton.get(), "test ride")) return false;
         RunUntil(host, 0.5, [] { return PopupOpen() || UIManager::currentState() == UIStateID::riding; });
         if (PopupOpen()) {
-            // A course without a name is saved first.
+            // A course without a name is saved first: under NAME, or the name the popup offers (as a
+            // child who just presses the check mark).
             bool refused = false;
-            if (a.size() < 2)
-                return r.Fail("editor-test: the course has no name yet (editor-test MODE NAME)");
-            if (!AnswerSaveFlow(r, host, a[1], refused)) return false;
+            if (!AnswerSaveFlow(r, host, a.size() > 1 ? a[1] : std::string(), refused)) return false;
             if (refused) return r.Fail("editor-test: the course could not be saved");
         }
         if (!RunUntil(host, 5.0, [] { return UIManager::currentState() == UIStateID::riding; }))
