@@ -274,6 +274,14 @@ constexpr std::pair<std::string_view, PrimitiveType> kPrimitiveNames[] = {
     {"Quad", PrimitiveType::Quad},
     {"RoundedBox", PrimitiveType::RoundedBox},
 };
+// Coarse round shapes for scenery seen from afar (trees, bushes, hills): a quarter of the
+// triangles, which a software rasteriser pays for in every frame.
+constexpr int kLowSegments = 8;
+constexpr std::pair<std::string_view, PrimitiveType> kLowPrimitiveNames[] = {
+    {"SphereLow", PrimitiveType::Sphere},
+    {"CylinderLow", PrimitiveType::Cylinder},
+    {"CapsuleLow", PrimitiveType::Capsule},
+};
 } // namespace
 
 std::shared_ptr<Mesh> MeshLibrary::Get(std::string_view name) {
@@ -283,6 +291,15 @@ std::shared_ptr<Mesh> MeshLibrary::Get(std::string_view name) {
     for (const auto& [primName, type] : kPrimitiveNames)
         if (primName == name) {
             auto mesh = CreatePrimitive(type);
+            lib.emplace(std::string(name), mesh);
+            return mesh;
+        }
+    for (const auto& [primName, type] : kLowPrimitiveNames)
+        if (primName == name) {
+            // Named as looked up, so a saved MeshFilter names the coarse shape again.
+            auto mesh = std::make_shared<Mesh>(std::string(name));
+            mesh->Append(*CreatePrimitive(type, kLowSegments), Mat4(1.0f));
+            mesh->MarkChanged();
             lib.emplace(std::string(name), mesh);
             return mesh;
         }

@@ -6,6 +6,10 @@
 #include "game/economy/BoosterInventory.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/economy/EconomyScenarioCommands.h"
+#include "game/economy/loot/BoxTimer.h"
+#include "game/economy/loot/LootEvents.h"
+#include "game/economy/loot/LootScenarioCommands.h"
+#include "game/economy/loot/TimerBox.h"
 #include "game/economy/wheel/WheelButton.h"
 #include "game/economy/wheel/WheelOfFortune.h"
 #include "game/economy/wheel/WheelOfFortuneEntry.h"
@@ -27,11 +31,15 @@ void RegisterEconomyComponents() {
     registry.Register<WheelRewardEntry>("WheelRewardEntry");
     registry.Register<WheelTimer>("WheelTimer");
     registry.Register<WheelButton>("WheelButton");
+    registry.Register<BoxTimer>("BoxTimer");
+    registry.Register<TimerBox>("TimerBox");
+    LootEvents::RegisterAll();
 }
 
 void RegisterEconomyScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& host) {
     AddEconomyScenarioCommands(runner, host);
     AddWheelScenarioCommands(runner, host);
+    AddLootScenarioCommands(runner, host);
 }
 
 } // namespace Economy

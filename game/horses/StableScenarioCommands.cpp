@@ -149,9 +149,9 @@ void RegisterStableScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
         return r.Fail("no " + a[0] + " in the paddock (" + DescribePaddock(*paddock) + ")");
     });
     // A tap on the horse standing in box N (from 1, left to right), one that can still be bought.
-    r.Register("box-tap", 1, "box-tap N", [&r, &host](const Args& a) {
+    r.Register("stable-box-tap", 1, "stable-box-tap N", [&r, &host](const Args& a) {
         long long box = 0;
-        if (!r.ParseInt(a[0], box) || box < 1) return r.Fail("box-tap wants a box number from 1");
+        if (!r.ParseInt(a[0], box) || box < 1) return r.Fail("stable-box-tap wants a box number from 1");
         const Stable* stable = Facility::GetStable();
         if (!stable) return r.Fail("no stable in the scene");
         Horse* horse = static_cast<size_t>(box) <= stable->horses.size()

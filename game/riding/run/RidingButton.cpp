@@ -10,6 +10,7 @@
 void RidingButton::VisitFields(engine::FieldArchive& a) {
     a("action", action);
     a("controller", controller);
+    a("pressedSprite", pressedSprite);
 }
 
 Controller* RidingButton::Input() {
@@ -66,8 +67,10 @@ void RidingButton::OnFrame() {
     auto* image = GetComponent<engine::Image>();
     if (image && !m_haveColour) {
         m_colour = image->color();
+        m_sprite = image->sprite;
         m_haveColour = true;
     }
+    if (image && !pressedSprite.empty()) image->sprite = pressed ? pressedSprite : m_sprite;
     if (image) {
         const engine::Color c = m_colour;
         image->SetColor(pressed ? engine::Color{c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a} : c);

@@ -18,6 +18,8 @@ public:
     // Authored: "move", "brake" or "jump"; the input, else the one up the hierarchy.
     std::string action = "move";
     engine::Ref<Controller> controller;
+    // The skin's sunk picture while it looks pressed (empty: only the colour and size change).
+    std::string pressedSprite;
 
     void VisitFields(engine::FieldArchive& a) override;
     void OnPointerDown(engine::PointerEventData& data) override;
@@ -38,4 +40,5 @@ private:
     bool m_looksPressed = false;
     bool m_haveColour = false;
     engine::Color m_colour{1.0f};
+    std::string m_sprite; // the image's own picture, back when released
 };

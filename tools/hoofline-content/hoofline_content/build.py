@@ -2,8 +2,8 @@
 import os
 import sys
 
-from . import (course_list_ui, editor_ui, horse_model, icons, layers, locations, obstacles, parcours, run_ui,
-               scenery, skin, stable, start_ui, title_art, wheel, world_map)
+from . import (course_list_ui, editor_ui, horse_model, icons, layers, locations, loot, obstacles, parcours,
+               run_ui, scenery, skin, stable, start_ui, title_art, wheel, world_map)
 from .common import Output, use_content_folder
 
 
@@ -31,6 +31,7 @@ def build_all(out, course_out):
     horse_model.write(out)
     stable.write(out)
     wheel.write(out)
+    loot.write(out)
 
 
 MANIFEST = ".hoofline-content-files"

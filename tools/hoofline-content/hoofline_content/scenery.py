@@ -75,8 +75,8 @@ def pennants():
 def fan(shirt):
     """One of the crowd, standing where it is placed (its feet on the tier)."""
     return {"name": "Fan", "children": [
-        look("Fan", "Capsule", CROWD_SHIRTS[shirt], (0, 0.35, 0), (0.45, 0.3, 0.4), shadows=False),
-        look("FanHead", "Sphere", "#f2c8a0", (0, 0.9, 0), (0.3, 0.3, 0.3), shadows=False)]}
+        look("Fan", "CapsuleLow", CROWD_SHIRTS[shirt], (0, 0.35, 0), (0.45, 0.3, 0.4), shadows=False),
+        look("FanHead", "SphereLow", "#f2c8a0", (0, 0.9, 0), (0.3, 0.3, 0.3), shadows=False)]}
 
 
 def ground(loc):
@@ -143,11 +143,11 @@ def _meadow(rnd, pal):
         parts.append(look("Flower", "Box", flowers[i % 3], (x, 0.12, z), (0.3, 0.24, 0.3), shadows=False))
     for x, z in ((-ARENA_HALF_X - 6, ARENA_HALF_Z - 4), (-ARENA_HALF_X - 8, -ARENA_HALF_Z + 6),
                  (-ARENA_HALF_X - 5, 12), (ARENA_HALF_X + 5, ARENA_HALF_Z + 6)):
-        parts.append(look("HayBale", "Cylinder", "#e8c860", (x, 0.6, z), (1.2, 0.8, 1.2), rotation=(0, 0, 90),
+        parts.append(look("HayBale", "CylinderLow", "#e8c860", (x, 0.6, z), (1.2, 0.8, 1.2), rotation=(0, 0, 90),
                           shadows=False))
     for a in range(0, 360, 45):
         r = math.radians(a + rnd.uniform(-10, 10))
-        parts.append(look("Hill", "Sphere", "#8fd06a", (math.sin(r) * 175, -8, math.cos(r) * 185),
+        parts.append(look("Hill", "SphereLow", "#8fd06a", (math.sin(r) * 175, -8, math.cos(r) * 185),
                           (rnd.uniform(80, 110), rnd.uniform(26, 34), 60), rotation=(0, a, 0), shadows=False))
     return parts
 
@@ -164,9 +164,9 @@ def _lake(rnd, pal):
         parts.append(look("Reed", "Box", "#5f9a3c" if i % 3 else "#7aae48", (x, h / 2, z), (0.09, h, 0.09),
                           rotation=(rnd.uniform(-8, 8), 0, rnd.uniform(-8, 8)), shadows=False))
         if i % 3 == 0:
-            parts.append(look("Cattail", "Capsule", "#7a4a2a", (x, h + 0.12, z), (0.13, 0.18, 0.13), shadows=False))
+            parts.append(look("Cattail", "CapsuleLow", "#7a4a2a", (x, h + 0.12, z), (0.13, 0.18, 0.13), shadows=False))
     for _ in range(24):
-        parts.append(look("LilyPad", "Cylinder", "#4fae4a", (near_edge + side * rnd.uniform(4, 20), 0.03,
+        parts.append(look("LilyPad", "CylinderLow", "#4fae4a", (near_edge + side * rnd.uniform(4, 20), 0.03,
                                                              rnd.uniform(-60, 60)), (1.0, 0.02, 1.0), shadows=False))
     # A jetty out into the lake, beside the arena.
     for i in range(9):
@@ -187,13 +187,13 @@ def _forest(rnd, pal):
             continue
         h = rnd.uniform(5, 8)
         r = rnd.uniform(1.4, 2.0)
-        parts.append(look("FirTrunk", "Cylinder", "#6e4a2e", (x, 0.8, z), (0.35, 0.8, 0.35), shadows=False))
-        parts.append(look("Fir", "Capsule", "#2f7a3c" if i % 2 else "#286b34", (x, 1.2 + h / 2, z),
+        parts.append(look("FirTrunk", "CylinderLow", "#6e4a2e", (x, 0.8, z), (0.35, 0.8, 0.35), shadows=False))
+        parts.append(look("Fir", "CapsuleLow", "#2f7a3c" if i % 2 else "#286b34", (x, 1.2 + h / 2, z),
                           (2 * r, h / 2, 2 * r), shadows=False))
     for _ in range(30):
         x, z = _outside_arena(rnd, 1, 14)
         s = rnd.uniform(1.0, 1.8)
-        parts.append(look("Bush", "Sphere", "#3f8f44", (x, s * 0.3, z), (s * 1.4, s, s * 1.2), shadows=False))
+        parts.append(look("Bush", "SphereLow", "#3f8f44", (x, s * 0.3, z), (s * 1.4, s, s * 1.2), shadows=False))
     # A dirt path from the arena's north side into the woods, winding a little.
     z, x = ARENA_HALF_Z + 1, 0.0
     for i in range(14):
@@ -215,25 +215,25 @@ def _beach(rnd, pal):
         x, z = _outside_arena(rnd, 14, 70)
         if x * side > ARENA_HALF_X:
             x = -x
-        parts.append(look("Dune", "Sphere", "#ead08e", (x, -1.2, z), (rnd.uniform(18, 28), 5, rnd.uniform(12, 18)),
+        parts.append(look("Dune", "SphereLow", "#ead08e", (x, -1.2, z), (rnd.uniform(18, 28), 5, rnd.uniform(12, 18)),
                           rotation=(0, rnd.uniform(0, 180), 0), shadows=False))
     for _ in range(14):
         x, z = _outside_arena(rnd, 5, 40)
         if x * side > ARENA_HALF_X:
             continue
         lean = rnd.uniform(-12, 12)
-        parts.append(look("PalmTrunk", "Cylinder", "#a07850", (x, 2.2, z), (0.4, 2.3, 0.4), rotation=(lean, 0, lean),
+        parts.append(look("PalmTrunk", "CylinderLow", "#a07850", (x, 2.2, z), (0.4, 2.3, 0.4), rotation=(lean, 0, lean),
                           shadows=False))
         top = (x + math.sin(math.radians(-lean)) * 2.2, 4.5, z + math.sin(math.radians(lean)) * 2.2)
         for a in range(0, 360, 72):
             r = math.radians(a)
-            parts.append(look("PalmLeaf", "Sphere", "#4fb04a", (top[0] + math.sin(r) * 1.3, top[1] - 0.2,
+            parts.append(look("PalmLeaf", "SphereLow", "#4fb04a", (top[0] + math.sin(r) * 1.3, top[1] - 0.2,
                                                                top[2] + math.cos(r) * 1.3),
                               (2.8, 0.25, 0.9), rotation=(0, a + 90, -18), shadows=False))
     for i in range(5):
         x, z = edge - side * rnd.uniform(6, 12), -60 + i * 30 + rnd.uniform(-4, 4)
-        parts.append(look("ShadePole", "Cylinder", "#ffffff", (x, 1.2, z), (0.1, 1.2, 0.1), shadows=False))
-        parts.append(look("Shade", "Sphere", ["#e8403a", "#ffd23c", "#3c7be8"][i % 3], (x, 2.4, z), (3.0, 0.7, 3.0),
+        parts.append(look("ShadePole", "CylinderLow", "#ffffff", (x, 1.2, z), (0.1, 1.2, 0.1), shadows=False))
+        parts.append(look("Shade", "SphereLow", ["#e8403a", "#ffd23c", "#3c7be8"][i % 3], (x, 2.4, z), (3.0, 0.7, 3.0),
                           shadows=False))
     return parts
 
@@ -247,13 +247,13 @@ def decor(loc):
 
 
 def crown(colour):
-    return look("Crown", "Sphere", colour, (0, 0, 0), (1, 1, 1), shadows=False)
+    return look("Crown", "SphereLow", colour, (0, 0, 0), (1, 1, 1), shadows=False)
 
 
 def write_shared(out):
     out.json("templates/scenery/Grandstand.json", grandstand())
     out.json("templates/scenery/Pennants.json", pennants())
-    out.json("templates/scenery/Trunk.json", look("Trunk", "Cylinder", "#8a5a36", (0, 0, 0), (1, 1, 1), shadows=False))
+    out.json("templates/scenery/Trunk.json", look("Trunk", "CylinderLow", "#8a5a36", (0, 0, 0), (1, 1, 1), shadows=False))
     for shirt in SHIRT_NAMES:
         out.json("templates/scenery/Fan_%s.json" % shirt, fan(shirt))
 

@@ -8,8 +8,8 @@ keeps a quarter of a picture on each side as its corner (in reference pixels of 
 canvas), so the rounded corners and the shadow never stretch.
 
 What `dress` does to a UI tree (a template or a scene's objects), by what a widget is:
-- a button or toggle whose picture is a plain colour gets the button picture, and a pressed one
-  (`pressedSprite`) the widget shows while a finger holds it;
+- a button, toggle or riding control whose picture is a plain colour gets the button picture, and
+  a pressed one (`pressedSprite`) the widget shows while a finger holds it;
 - a fixed-size window or card of plain, opaque colour gets the panel picture (plain white is a
   slot for a picture the game sets, such as the wheel's prize, and stays as it is);
 - a plain shape inside a dressed widget (a card's header, a lock over a card) gets rounded corners
@@ -191,7 +191,7 @@ def _dress(obj, inside_dressed):
     if image is not None:
         plain = not image.get("sprite") and image.get("imageType", "Simple") == "Simple"
         wanted = image.pop("skin", True)
-        selectable = _component(obj, "Button") or _component(obj, "Toggle")
+        selectable = _component(obj, "Button") or _component(obj, "Toggle") or _component(obj, "RidingButton")
         size = _fixed_size(obj)
         if plain and wanted:
             if selectable is not None and _alpha(image.get("color")) > 0.3:

@@ -544,6 +544,7 @@ def yard():
         care_station(),
         trailer(),
         editor_building(),
+        {"template": "stable/TimerBox"},
         scene_view(),
     ] + views() + cam_area
 
