@@ -121,6 +121,8 @@ void CourseSelection::OnFrame() {
     // The location scene shows the arena without a course or horse while the list is up.
     if (Game* game = Game::instance()) game->SetCam(CamType::riding);
     GameServices::Get<IObstacleCourse>(world()).DeletePlayer();
+    // The same view of the arena however the list was reached: from the map, a ride or the editor.
+    BasicSceneLogic::ShowCourseSelectionCamera();
     BasicSceneLogic::SetSceneState(SceneState::courseSelection);
     setCam = false;
 }

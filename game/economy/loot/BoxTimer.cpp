@@ -228,6 +228,12 @@ void BoxTimer::OnOpened() {
         Log::Error("BoxTimer.OnOpened: no game state to pay " + std::to_string(lastCoins) + " coins to");
     SetBoxReady(false);
     videoActive = false;
+    // The coins are paid now: keep the wait from this moment, so a scene change or a quit before
+    // the box has closed again cannot pay the same opening twice. The reload sets it once more.
+    if (savedata) {
+        savedata->timeNext = Now().AddSeconds(secondsToOpen);
+        Save();
+    }
 }
 
 void BoxTimer::OnReload() {

@@ -165,6 +165,17 @@ TEST_F(TimerBoxTest, AFreshBoxIsReadyAndOneOpeningPaysOnce) {
     EXPECT_EQ(timer->savedata->numOpened, 1);
 }
 
+TEST_F(TimerBoxTest, CoinsPaidBeforeTheBoxClosedAgainAreNotPaidAgainAfterARestart) {
+    StartBox();
+    timer->opening = true; // the opening animation runs
+    timer->OnOpened();
+    EXPECT_GE(timer->lastCoins, 10);
+    kv->Flush();
+    StartBox(); // the scene went away before the closing animation ended
+    EXPECT_FALSE(BoxTimer::IsReady());
+    EXPECT_EQ(timer->TimeLeft(), engine::TimeSpan::FromHours(1));
+}
+
 TEST_F(TimerBoxTest, AVideoSkipsTheWaitOnceUntilTheBoxIsOpenedAfterAFullWait) {
     StartBox();
     timer->OnClick(); // the free first opening
