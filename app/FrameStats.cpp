@@ -6,6 +6,12 @@
 #include <cstdio>
 
 void FrameStats::Add(double frameSeconds, const engine::World::StepTimes& s) {
+    // The mark a start-up measurement waits for (BM_StartToFirstFrame): the first frame is out.
+    if (!m_firstSeen) {
+        m_firstSeen = true;
+        std::printf("stats: first frame\n");
+        std::fflush(stdout);
+    }
     ++m_frames;
     m_frame += frameSeconds;
     m_worst = std::max(m_worst, frameSeconds);

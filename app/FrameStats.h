@@ -29,6 +29,7 @@ public:
 private:
     const engine::gl::GlRenderBackend* m_gl;
     int m_frames = 0;
+    bool m_firstSeen = false;
     double m_frame = 0;
     double m_worst = 0;
     engine::World::StepTimes m_sum;

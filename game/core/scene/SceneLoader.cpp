@@ -76,6 +76,9 @@ void SceneLoader::StartChange() {
     }
     m_operation = scenes->LoadSceneAsync(nextScene);
     m_phase = Phase::loading;
+    // The screen that asked for the change (the world map) hides now: the target state shows in
+    // this same frame, or the old scene's own screen flashes up for a frame before it.
+    HoldTargetState();
 }
 
 void SceneLoader::OnFrame() {

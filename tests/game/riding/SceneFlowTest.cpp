@@ -155,6 +155,16 @@ TEST_F(SceneFlow, LoaderCoversLoadsAndUncoversOrReportsAMissingScene) {
     auto load = SceneLoader::OnLoadScene.Subscribe([&] { events.push_back("load"); });
 
     SceneLoader::LoadScene("Course_test", "courseSelection");
+    // The target state is asked for in the very frame the screen that asked for the change gives
+    // way (the world map hides on "out"): a frame later, the old scene's screen would flash up.
+    bool stateWithTheFadeOut = false;
+    for (int i = 0; i < 30 && events.empty(); ++i) {
+        world.RunFrame(0.02f);
+        if (!events.empty())
+            stateWithTheFadeOut =
+                std::find(uiStates.begin(), uiStates.end(), "courseSelection/instant") != uiStates.end();
+    }
+    EXPECT_TRUE(stateWithTheFadeOut);
     for (int i = 0; i < 30 && (events.empty() || events.back() != "in-shown"); ++i)
         world.RunFrame(0.02f);
     EXPECT_NE(world.Find("Loaded"), nullptr);
