@@ -132,5 +132,53 @@ class ContentTest(unittest.TestCase):
         self.assertEqual(build.main(["--content", self.content, "check", assets]), 1)
 
 
+
+class SkinTest(unittest.TestCase):
+    """The one skin picks each widget's look by what it is; the table is what a screen writer
+    relies on when it leaves the look to the skin."""
+
+    def test_each_kind_of_widget_gets_its_look(self):
+        from hoofline_content import skin
+
+        def widget(name, size, colour, *extra, children=(), stretched=False):
+            r = {"type": "RectTransform", "anchorMin": [0, 0] if stretched else [0.5, 0.5],
+                 "anchorMax": [1, 1] if stretched else [0.5, 0.5], "sizeDelta": [0, 0] if stretched else size}
+            return {"name": name, "components": [r, {"type": "Image", "color": colour}] + list(extra),
+                    "children": list(children)}
+
+        tree = {"objects": [
+            widget("Window", (600, 400), "#fff8e7", children=[
+                widget("Header", (600, 80), "#f6c453"),
+                widget("Icon", (100, 100), "#ffffff"),
+                widget("Ok", (200, 80), "#7cc46a", {"type": "Button"}),
+                widget("Lock", None, [0, 0, 0, 0.5], stretched=True)]),
+            widget("Backdrop", None, "#bfe3b4", stretched=True),
+            widget("Dimmer", (800, 600), [0, 0, 0, 0.5]),
+            widget("Slot", (300, 300), "#ffffff"),
+            widget("Flat", (300, 300), "#e06060"),
+            widget("Hit", (100, 100), "#00000000", {"type": "Button"}),
+        ]}
+        tree["objects"][4]["components"][1]["skin"] = False
+        skin.dress(tree)
+
+        def look(obj):
+            image = obj["components"][1]
+            return image.get("sprite"), image.get("imageType", "Simple")
+
+        window, backdrop, dimmer, slot, flat, hit = tree["objects"]
+        header, icon, ok, lock = window["children"]
+        self.assertEqual(look(window), (skin.PANEL, "Sliced"))
+        self.assertEqual(look(header), (skin.ROUND, "Sliced"))
+        self.assertEqual(look(icon), (None, "Simple"))
+        self.assertEqual(look(ok), (skin.BUTTON, "Sliced"))
+        self.assertEqual(ok["components"][2]["pressedSprite"], skin.BUTTON_PRESSED)
+        self.assertEqual(look(lock), (skin.ROUND, "Sliced"))
+        self.assertEqual(look(backdrop), (None, "Simple"))
+        self.assertEqual(look(dimmer), (None, "Simple"))
+        self.assertEqual(look(slot), (None, "Simple"))
+        self.assertEqual(look(flat), (None, "Simple"))
+        self.assertNotIn("skin", flat["components"][1])
+        self.assertEqual(look(hit), (None, "Simple"))
+
 if __name__ == "__main__":
     unittest.main()

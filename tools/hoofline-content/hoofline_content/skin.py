@@ -21,7 +21,7 @@ Image (the key is removed when dressed).
 """
 import math
 
-from .icons import rgb
+from .paint import smooth as _smooth
 
 SIZE = 96
 BUTTON = "ui_button"
@@ -32,11 +32,6 @@ FADE = "ui_fade"
 
 MIN_PANEL = 120  # reference pixels: smaller plain shapes are marks, not windows
 MIN_ROUND = 28
-
-
-def _smooth(edge0, edge1, x):
-    t = max(0.0, min(1.0, (x - edge0) / (edge1 - edge0)))
-    return t * t * (3.0 - 2.0 * t)
 
 
 def _rounded(px, py, x0, y0, x1, y1, r):

@@ -4,16 +4,10 @@ game's linear filter, so it looks drawn at every window size. It stands behind t
 """
 import math
 
+from .paint import mix as _mix
+from .paint import smooth as _smooth
+
 W, H = 320, 180
-
-
-def _smooth(e0, e1, x):
-    t = max(0.0, min(1.0, (x - e0) / (e1 - e0)))
-    return t * t * (3 - 2 * t)
-
-
-def _mix(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
 SKY_TOP = (92, 176, 236)

@@ -12,11 +12,9 @@ import random
 
 
 
-
-def rgb(hex_colour):
-    h = hex_colour.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
+from .paint import mix as _mix
+from .paint import rgb
+from .paint import smooth as _smooth
 
 MAP_W, MAP_H = 1000, 600
 SCALE = 4  # map reference pixels per picture pixel
@@ -32,15 +30,6 @@ FOREST = rgb("#3f8f4a")
 FOREST_DARK = rgb("#2f7a3c")
 FLOWERS = [rgb("#ff8ac8"), rgb("#ffffff"), rgb("#ffd23c")]
 PATH = "#fff4d6"
-
-
-def _smooth(e0, e1, x):
-    t = max(0.0, min(1.0, (x - e0) / (e1 - e0)))
-    return t * t * (3 - 2 * t)
-
-
-def _mix(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
 def _kind(loc):
