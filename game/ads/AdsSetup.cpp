@@ -8,6 +8,7 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/DailyBonusButton.h"
 #include "game/ads/DailyVideoProvider.h"
 #include "game/ads/InterstitialAdWrapper.h"
 #include "game/ads/MediationAdManager.h"
@@ -24,6 +25,7 @@ void RegisterAdsComponents() {
     r.Register<OnlineTester>("OnlineTester");
     r.Register<InterstitialAdWrapper>("InterstitialAdWrapper");
     r.Register<VideoCard>("VideoCard");
+    r.Register<DailyBonusButton>("DailyBonusButton");
 }
 
 void InstallAdsServices(engine::World& world) {

@@ -1,6 +1,8 @@
 #include "game/core/CoreSetup.h"
 
 #include "game/core/Game.h"
+#include "game/core/News.h"
+#include "game/ui/PopupManager.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/ScenarioHost.h"
@@ -19,9 +21,21 @@ bool NeedGame(engine::ScenarioRunner& runner, Game*& game) {
 
 void RegisterCoreComponents() {
     engine::ComponentRegistry::Instance().Register<Game>("Game");
+    engine::ComponentRegistry::Instance().Register<News>("News");
 }
 
 void RegisterCoreScenarioCommands(engine::ScenarioRunner& runner, engine::ScenarioHost&) {
+    // Whether the news popup is on screen (or waiting behind another popup).
+    runner.Register("expect-news", 1, "expect-news yes|no", [&runner](const auto& args) {
+        if (args[0] != "yes" && args[0] != "no") return runner.Fail("expect-news takes yes or no");
+        bool shown = false;
+        if (const UISystem::PopupManager* layer = UISystem::PopupManager::instance())
+            for (const auto& call : layer->queue())
+                shown = shown || call.type == UISystem::PopupType::news;
+        return runner.Expect(shown == (args[0] == "yes"),
+                             args[0] == "yes" ? "the news popup" : "no news popup",
+                             shown ? "the news popup" : "no news popup");
+    });
     runner.Register("expect-selected-horse", 1, "expect-selected-horse BREED", [&runner](const auto& args) {
         Game* game = nullptr;
         if (!NeedGame(runner, game)) return false;

@@ -21,6 +21,7 @@
 #include "game/ui/input/IClickable.h"
 #include "game/ui/input/InputListenersBehaviour.h"
 #include "game/ui/input/SceneInput.h"
+#include "game/ui/rewards/DisplayCosts.h"
 #include "game/ui/rewards/UIRewards.h"
 
 #include <cstdlib>
@@ -33,6 +34,7 @@ void RegisterUiComponents() {
     r.Register<UIGroupAnimator>("UIGroupAnimator");
     r.Register<UIManager>("UIManager");
     r.Register<UIRewards>("UIRewards");
+    r.Register<DisplayCosts>("DisplayCosts");
     r.Register<Switchable>("Switchable");
     r.Register<UIStateButton>("UIStateButton");
     r.Register<OverlayGroup>("OverlayGroup");

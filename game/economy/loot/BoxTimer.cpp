@@ -22,6 +22,11 @@ using engine::Log;
 using UISystem::PopupRetval;
 using UISystem::PopupType;
 
+namespace {
+const UISystem::Sprite kVideoSprite = "wheel_video";
+const UISystem::Sprite kWaitSprite = "wheel_wait";
+} // namespace
+
 void BoxTimer::VisitFields(engine::FieldArchive& a) {
     a("secondsToOpen", secondsToOpen);
     a("contents", contents);
@@ -147,13 +152,15 @@ void BoxTimer::OnClick() {
         if (GameServices::Get<IAdManager>(world()).IsRewardedVideoAdAvailable() &&
             GameServices::Get<IOnlineTester>(world()).online()) {
             engine::Ref<BoxTimer> self(this);
-            UISystem::UIManager::ShowPopup(PopupType::simpleRequest,
-                                           LocaManager::GetString("WATCH_VIDEO_TO_SKIP_BOX_TIMER"),
-                                           [self](PopupRetval answer, const UISystem::PopupRetData&) {
-                                               if (BoxTimer* timer = self.get())
-                                                   timer->OnRequest(answer == PopupRetval::yes);
-                                               return UISystem::ClosePopupRetval::std;
-                                           });
+            // A picture with the question: a video sign, for a child who does not read yet.
+            UISystem::UIManager::ShowPopup(
+                PopupType::iconRequest,
+                std::vector<std::string>{std::string(),
+                                         LocaManager::GetString("WATCH_VIDEO_TO_SKIP_BOX_TIMER")},
+                kVideoSprite, [self](PopupRetval answer, const UISystem::PopupRetData&) {
+                    if (BoxTimer* timer = self.get()) timer->OnRequest(answer == PopupRetval::yes);
+                    return UISystem::ClosePopupRetval::std;
+                });
             return;
         }
         const bool online = GameServices::Get<IOnlineTester>(world()).online();
@@ -162,7 +169,9 @@ void BoxTimer::OnClick() {
     } else {
         text = value = "TIMER_NOT_SKIPABLE";
     }
-    UISystem::UIManager::ShowPopup(PopupType::simpleText, LocaManager::GetString(text), {});
+    UISystem::UIManager::ShowPopup(PopupType::iconText,
+                                   std::vector<std::string>{std::string(), LocaManager::GetString(text)},
+                                   kWaitSprite, {});
     Track("OnClickMole", "state", value);
 }
 

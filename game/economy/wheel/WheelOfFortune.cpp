@@ -368,9 +368,27 @@ void WheelOfFortune::SetState(State next) {
     RefreshOfferWidgets();
 }
 
+void WheelOfFortune::BlinkLights(float dt) {
+    if (!show || lights.empty()) return;
+    // The lights chase faster while the wheel turns.
+    m_blinkTimer -= dt * (state == State::rotate ? 3.0f : 1.0f);
+    if (m_blinkTimer > 0.0f) return;
+    m_blinkTimer = kBlinkSeconds;
+    m_blinkPhase = !m_blinkPhase;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        engine::GameObject* light = lights[i].get();
+        engine::Transform* bulb = light ? light->transform().Find("Bulb") : nullptr;
+        if (!bulb) continue;
+        engine::Color c = Widgets::GetColor(&bulb->gameObject());
+        c.a = ((i % 2 == 0) == m_blinkPhase) ? 1.0f : 0.35f;
+        Widgets::SetColor(&bulb->gameObject(), c);
+    }
+}
+
 void WheelOfFortune::OnFrame() {
     if (!m_initialised) return;
     const float dt = time().unscaledDeltaTime();
+    BlinkLights(dt);
     switch (state) {
     case State::hold:
         wheelCurrentSpeed *= 0.98f;
@@ -486,12 +504,15 @@ void WheelOfFortune::StepRotation(float dt) {
     if (Sign(wheelCurrentSpeed) != sign) wheelCurrentSpeed = 0.0f;
     if (std::fabs(wheelCurrentSpeed) <= speedStop) {
         const int32_t index = GetIndex(wheelCurrentRotation);
-        if (index < 0) {
-            // In the gap between two segments: creep on until a segment is under the pointer.
+        if (index < 0) m_crept = true;
+        if (index < 0 || (m_crept && NearEdge(index, wheelCurrentRotation))) {
+            // In the gap between two segments: creep on until a segment is under the pointer, and
+            // a little into it, so the pointer does not rest on the line between two segments.
             wheelCurrentSpeed = before;
             if (std::fabs(wheelCurrentSpeed) < 1.0e-3f)
                 wheelCurrentSpeed = (sign < 0.0f ? -1.0f : 1.0f) * std::max(speedStop, 1.0f);
         } else {
+            m_crept = false;
             const int32_t reward = entryData[static_cast<size_t>(index)].reward;
             rewardIndex = reward;
             lastSegment = reward;
@@ -519,6 +540,16 @@ int32_t WheelOfFortune::GetIndex(float rotation) const {
     for (size_t i = 0; i < entryData.size(); ++i)
         if (entryData[i].rotStart <= r && r <= entryData[i].rotEnd) return static_cast<int32_t>(i);
     return -1;
+}
+
+bool WheelOfFortune::NearEdge(int32_t index, float rotation) const {
+    float r = std::fmod(rotation, 360.0f);
+    while (r < 0.0f)
+        r += 360.0f;
+    const EntryData& e = entryData[static_cast<size_t>(index)];
+    // Segment 0 is split over the seam: its halves have only one edge each.
+    const bool startIsEdge = e.rotStart > 0.0f, endIsEdge = e.rotEnd < 360.0f;
+    return (startIsEdge && r < e.rotStart + kCreepInto) || (endIsEdge && r > e.rotEnd - kCreepInto);
 }
 
 int32_t WheelOfFortune::GetRewardAt(float rotation) const {

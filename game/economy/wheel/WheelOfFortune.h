@@ -215,6 +215,9 @@ private:
     void BuildSegments();
     void CreateReward(const Reward& reward);
     void AddRewardEntry(const WonReward& won, size_t index);
+    // Within a creep's last stretch of a segment's edge.
+    bool NearEdge(int32_t index, float rotation) const;
+    void BlinkLights(float dt);
     bool SpinWaiting() const { return m_spinIsFree || m_videoSpinWaiting; }
     void ClearRewardEntries();
     void CheckClickSound();
@@ -245,6 +248,11 @@ private:
     bool m_pendingCollect = false;   // an uncollected reward is offered again at the end of the frame
     bool m_spinIsFree = false;       // the waiting spin is the free one
     bool m_videoSpinWaiting = false; // a video bought a spin that has not been swung yet
+    bool m_crept = false;            // this stop crept out of a gap
+    float m_blinkTimer = 0.0f;
+    bool m_blinkPhase = false;
+    static constexpr float kCreepInto = 1.5f;    // degrees a crept wheel goes into its segment
+    static constexpr float kBlinkSeconds = 0.4f; // between two flashes of the rim's lights
 };
 
 constexpr auto EnumNameTable(WheelOfFortune::State) {

@@ -1,10 +1,12 @@
 #include "game/riding/run/IngameUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
+#include "game/core/News.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IRewardDisplay.h"
@@ -93,6 +95,13 @@ void IngameUI::VisitFields(engine::FieldArchive& a) {
     a("btnStore", btnStore);
     a("anchorDisplay", anchorDisplay);
     a("display", display);
+    a("forceCompensation", forceCompensation);
+}
+
+void IngameUI::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
+    UIGroup::OnAnimEvent(type, instant);
+    // The bar has finished appearing: the news of this version, then the decoration refund.
+    if (type == UISystem::UIAnimEventType::visible && uiShow) News::OnHudVisible(world(), forceCompensation);
 }
 
 void IngameUI::OnCreated() {

@@ -57,6 +57,9 @@ public:
     engine::Ref<engine::RectTransform> anchorDisplay;
     engine::Ref<IngameUIDisplay> display;
 
+    // Authored: the decoration refund appears at every appearance, legacy keys or not.
+    bool forceCompensation = false;
+
     // Run time.
     bool camFreeBeforeStore = false;
 
@@ -67,6 +70,8 @@ public:
               const std::vector<std::string>& parameters) override;
     bool OnBack() override;
     void OnButton(const std::string& id) override;
+    using UIGroup::OnAnimEvent;
+    void OnAnimEvent(UISystem::UIAnimEventType type, bool instant) override;
     void Reset() override;
 
     // Where flying coins land (screen pixels); the screen centre without a bar.

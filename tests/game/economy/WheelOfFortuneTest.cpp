@@ -169,8 +169,9 @@ TEST_F(WheelOfFortuneTest, AWheelStoppingInAGapCreepsOnToTheNextSegment) {
             wheel->StepRotation(0.01f);
         EXPECT_EQ(wheel->state, State::collect);
         EXPECT_EQ(wheel->lastSegment, speed > 0.0f ? 1 : 0);
-        EXPECT_GE(wheel->wheelCurrentRotation, speed > 0.0f ? 23.5f : 0.0f);
-        EXPECT_LE(wheel->wheelCurrentRotation, speed > 0.0f ? 24.0f : 21.5f);
+        // A little into the segment, not on its edge.
+        EXPECT_GE(wheel->wheelCurrentRotation, speed > 0.0f ? 25.0f : 19.4f);
+        EXPECT_LE(wheel->wheelCurrentRotation, speed > 0.0f ? 25.1f : 20.0f);
     }
 }
 

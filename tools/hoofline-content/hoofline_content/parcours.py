@@ -58,7 +58,7 @@ def scene(loc):
              "publicCheeringAnimator": "crowd", "SceneObjectTemplate": "course/SceneObject",
              "assetDataMap": [{"path": "obstacles/" + n, "name": loc_id + "_" + n} for n in PLACEABLE]},
             {"type": "SceneSpecificData", "courseID": loc_id, "boosterDisabledIndeces": loc["boosterFreeCourses"],
-             "idMusic": loc["music"], "idAtmo": loc["atmosphere"], "idEditorAtmo": "atmoEditor",
+             "idMusic": loc["music"], "idAtmo": loc["atmosphere"], "idEditorAtmo": "atmoPaddock",
              "idCheerSound1": "cheer1", "idCheerSound2": "cheer2"},
         ]},
         {"name": "Ground", "layer": "ground", "position": [0, -0.5, 0],
