@@ -11,6 +11,7 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/LocationSceneEntry.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseData.h"
@@ -31,25 +32,6 @@ struct RideState {
     std::string previousLine; // the ride before the last one
     std::string locationId;
 };
-
-// Loads the location's scene when another one is active; true once it runs.
-bool EnterLocation(engine::ScenarioRunner& r, engine::ScenarioHost& host, const std::string& id) {
-    const std::string scene = "Course_" + id;
-    // A player's start (`launch`) goes through the start scene, which loads the main scene by
-    // itself a few frames later: a location loaded before that would be replaced by it.
-    for (int i = 0; i < 600 && (host.scenes().isLoading() || host.scenes().activeSceneName() == "StartScene");
-         ++i)
-        host.RunFrame(host.frameTime(), host.frameTime());
-    if (host.scenes().activeSceneName() != scene || !BasicSceneLogic::instance) {
-        auto op = host.scenes().LoadSceneAsync(scene);
-        for (int i = 0; i < 600 && !op->isDone() && !op->failed(); ++i)
-            host.RunFrame(host.frameTime(), host.frameTime());
-        if (!op->isDone()) return r.Fail("scene " + scene + " did not load");
-        host.RunFrame(host.frameTime(), host.frameTime());
-    }
-    if (!BasicSceneLogic::instance) return r.Fail("scene " + scene + " has no parcours scene logic");
-    return true;
-}
 
 bool ParseExpectation(const std::string& token, const std::string& key, std::string& value) {
     if (token.rfind(key, 0) != 0) return false;
@@ -95,7 +77,7 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
                    }
                    state->locationId = location;
                    if (Game* game = Game::instance()) game->SelectParcour(location);
-                   if (!EnterLocation(r, host, location)) return false;
+                   if (!EnterLocationScene(r, host, location)) return false;
                    CourseSelectionFlags::customMode = kind == "user";
                    CourseSelectionFlags::editorMode = false;
                    CourseSaveData::SelectedCourseFilePath = path;

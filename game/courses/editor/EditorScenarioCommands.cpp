@@ -16,6 +16,7 @@
 #include "game/core/Game.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/scene/CourseSelectionFlags.h"
+#include "game/core/scene/LocationSceneEntry.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseSaveData.h"
@@ -170,14 +171,7 @@ void RegisterEditorScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioH
                 return r.Fail("editor-open: not a location id: " + location);
         if (Game* game = Game::instance()) game->SelectParcour(location);
         const std::string scene = "Course_" + location;
-        if (host.scenes().activeSceneName() != scene || !BasicSceneLogic::instance) {
-            auto op = host.scenes().LoadSceneAsync(scene);
-            for (int i = 0; i < 600 && !op->isDone() && !op->failed(); ++i)
-                Frame(host);
-            if (!op->isDone()) return r.Fail("scene " + scene + " did not load");
-            Frame(host);
-        }
-        if (!BasicSceneLogic::instance) return r.Fail("scene " + scene + " has no parcours scene logic");
+        if (!EnterLocationScene(r, host, location)) return false;
         // A scene made before the editor rig joined its content gets one now.
         if (!EditorSession::instance)
             if (engine::SceneManager* scenes = engine::SceneManager::instance())
