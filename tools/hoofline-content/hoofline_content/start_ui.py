@@ -101,8 +101,10 @@ def options_popup():
     ]}
     children = [
         text("Title", (0, 190), (600, 60), 36, INK, "SETTINGS_TITLE"),
-        text("Version", (-20, 16), (200, 26), 16, INK, oid="op_version", anchor=(1, 0)),
-        text("Language", (20, 16), (200, 26), 16, INK, oid="op_language", anchor=(0, 0)),
+        # Both small lines stay inside the window's rounded corners (a box centred on the edge
+        # put half of the version outside it).
+        text("Version", (-90, 22), (140, 26), 16, INK, oid="op_version", anchor=(1, 0)),
+        text("Language", (90, 22), (140, 26), 16, INK, oid="op_language", anchor=(0, 0)),
         main,
         {"name": "GatePlace", "id": "op_gate_place", "active": False, "components": [full_rect()],
          "children": [text("Info", (0, 0), (600, 80), 26, INK, "PARENTAL_GATE_INFO")]},
