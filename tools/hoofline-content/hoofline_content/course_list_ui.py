@@ -27,18 +27,17 @@ def text(name, x, y, w, h, size, value="", loca=None, color=INK, bold=False, ali
         comps[1]["font"] = BOLD
     if loca:
         comps.append({"type": "LocaText", "id": loca})
-    o = {"name": name, "components": comps}
-    if oid:
-        o["id"] = oid
-    if children:
-        o["children"] = children
-    return o
+    return node(name, comps, oid, children)
 
 
 def image(name, x, y, w, h, color, oid=None, children=None, extra=None):
     comps = [rect(x, y, w, h), {"type": "Image", "color": color, "raycastTarget": False}]
     if extra:
         comps[1].update(extra)
+    return node(name, comps, oid, children)
+
+
+def node(name, comps, oid=None, children=None):
     o = {"name": name, "components": comps}
     if oid:
         o["id"] = oid
