@@ -48,19 +48,21 @@ def node(name, comps, oid=None, children=None):
 
 def seconds_row(name, y, caption, oid, flag=False):
     """A row with a time: its caption, the number and its unit "s" right after it, as the riding
-    screen writes it; the target time also carries the riding screen's finish flag, so a child who
-    cannot read yet knows it. The number's box fits the number, so the unit follows it."""
-    label = text("Label", -75, 0, 140, 34, 20, loca=caption, align="MiddleRight")
-    label["components"][0]["anchorMin"] = label["components"][0]["anchorMax"] = [0, 0.5]
+    screen writes it; the target time also carries the riding screen's finish flag just before its
+    caption, so a child who cannot read yet knows it. The number's and the caption's boxes fit
+    their words, so the unit and the flag follow them."""
+    label = text("Label", -5, 0, 140, 34, 20, loca=caption, align="MiddleRight")
+    label["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [1, 0.5]})
+    label["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
+    if flag:
+        icon = image("Flag", -4, 0, 24, 24, "#ffffff", extra={"sprite": "target_time"})
+        icon["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [1, 0.5]})
+        label["children"] = [icon]
     unit = text("Unit", 4, 0, 30, 34, 20, loca="UNIT_SECONDS", align="MiddleLeft", oid=oid + "_unit")
     unit["components"][0].update({"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5]})
     row = text(name, 5, y, 130, 34, 26, "", bold=True, align="MiddleLeft", oid=oid, children=[label, unit])
     row["components"][0]["pivot"] = [0, 0.5]
     row["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
-    if flag:
-        # Left of the caption column, where even "Target time" leaves room.
-        row["children"].append(image("Flag", -140, 0, 26, 26, "#ffffff", extra={"sprite": "target_time"}))
-        row["children"][-1]["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5]})
     return row
 
 
