@@ -1,6 +1,5 @@
 #include "game/courselist/CourseSelectionEntry.h"
 
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "game/courselist/CourseSelection.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/PackagedCourses.h"
+#include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
 #include "game/services/LocaText.h"
 #include "game/ui/TutorialManager.h"
@@ -32,8 +32,9 @@ void SetText(const engine::Ref<engine::GameObject>& go, const std::string& text)
     Widgets::SetText(go.get(), text);
 }
 
+// As the riding screen writes a time: the language's decimal separator.
 std::string Seconds(float seconds) {
-    return engine::Format("{0:F3}", seconds);
+    return FormatLocaSeconds(seconds);
 }
 
 void ShowText(const char* textId) {

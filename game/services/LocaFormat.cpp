@@ -1,6 +1,10 @@
 #include "game/services/LocaFormat.h"
 
+#include "game/services/LocaManager.h"
+
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -96,4 +100,24 @@ std::string FormatLocaText(std::string_view format, std::span<const std::string>
 
 std::string FormatLocaText(std::string_view format, std::initializer_list<std::string> args) {
     return FormatLocaText(format, std::span<const std::string>(args.begin(), args.size()));
+}
+
+std::string FormatLocaSeconds(double seconds, std::string_view decimalSeparator) {
+    if (!std::isfinite(seconds)) seconds = 0.0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
+    std::string text = buffer;
+    // snprintf follows the C locale, which the game never changes: the point is always there.
+    if (const size_t point = text.find('.'); point != std::string::npos && decimalSeparator != ".")
+        text.replace(point, 1, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
+    return text;
+}
+
+std::string FormatLocaSeconds(double seconds) {
+    std::string separator;
+    // Only a short, plain separator from the table is used; anything else keeps the point.
+    if (!LocaManager::TryGetString("DECIMAL_SEPARATOR", separator) || separator.empty() ||
+        separator.size() > 3)
+        separator = ".";
+    return FormatLocaSeconds(seconds, separator);
 }

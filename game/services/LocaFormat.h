@@ -23,3 +23,11 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view token, st
 // supplied index is copied as it stands. Never throws.
 std::string FormatLocaText(std::string_view format, std::span<const std::string> args);
 std::string FormatLocaText(std::string_view format, std::initializer_list<std::string> args);
+
+// Seconds with three decimals and the given decimal separator (an empty one keeps the point);
+// not a finite number gives "0.000". 60 gives "60.000", with "," "60,000".
+std::string FormatLocaSeconds(double seconds, std::string_view decimalSeparator);
+// The same with the active language's separator (its text "DECIMAL_SEPARATOR", else a point),
+// so every screen writes a time the same way: "10,000" reads as ten seconds to a German child,
+// "10.000" as ten thousand.
+std::string FormatLocaSeconds(double seconds);

@@ -1,9 +1,8 @@
 #include "game/riding/run/RunScoring.h"
 
-#include "game/services/LocaManager.h"
+#include "game/services/LocaFormat.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace RunScoring {
@@ -42,23 +41,11 @@ int32_t CoinsPerStar(bool userCourse, std::string_view difficultyCode,
 }
 
 std::string FormatSeconds(double seconds, std::string_view decimalSeparator) {
-    if (!std::isfinite(seconds)) seconds = 0.0;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
-    std::string text = buffer;
-    // snprintf follows the C locale, which the game never changes: the point is always there.
-    if (const size_t point = text.find('.'); point != std::string::npos && decimalSeparator != ".")
-        text.replace(point, 1, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
-    return text;
+    return FormatLocaSeconds(seconds, decimalSeparator);
 }
 
 std::string FormatSeconds(double seconds) {
-    std::string separator;
-    // Only a short, plain separator from the table is used; anything else keeps the point.
-    if (!LocaManager::TryGetString("DECIMAL_SEPARATOR", separator) || separator.empty() ||
-        separator.size() > 3)
-        separator = ".";
-    return FormatSeconds(seconds, separator);
+    return FormatLocaSeconds(seconds);
 }
 
 } // namespace RunScoring
