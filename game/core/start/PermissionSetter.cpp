@@ -56,14 +56,7 @@ void PermissionSetter::OnDestroyed() {
 
 void PermissionSetter::OnStarted() {
     engine::OperatingSystem& os = engine::OperatingSystem::Of(world());
-    // The level matters only where storage permissions are still asked; a desktop or a newer
-    // phone asks none, and a warning there would only alarm whoever reads the log.
-    const int level = os.PlatformLevel();
-    if (level <= kLastLevelAskingStorage)
-        engine::Log::Warning("Android Version: " + std::to_string(level));
-    else
-        engine::Log::Info("PermissionSetter: platform level " + std::to_string(level) +
-                          "; no storage permission to ask");
+    engine::Log::Warning("Android Version: " + std::to_string(os.PlatformLevel()));
     permissionsToGrant = Missing(os, permissions);
     if (!permissionsToGrant.empty())
         ShowPopup(0);
