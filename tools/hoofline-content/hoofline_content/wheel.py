@@ -60,9 +60,9 @@ def icon_button(name, oid, sprite, colour, pos, size, loca=None, active=True, an
                 children, oid=oid, active=active)
 
 
-def segments(spec):
+def segments(table):
     out = []
-    for s in spec["segments"]:
+    for s in table["segments"]:
         out.append({"hint": s.get("hint", ""), "isJackpot": bool(s.get("jackpot", False)), "icon": s["icon"],
                     "itemRewards": [{"id": i["id"], "count": i["count"], "icon": i.get("icon", "")}
                                     for i in s.get("items", [])],
@@ -71,11 +71,11 @@ def segments(spec):
     return out
 
 
-def check(spec):
-    segs = spec.get("segments") or []
+def check(table):
+    segs = table.get("segments") or []
     if len(segs) < 2:
         raise SystemExit("hoofline-content: data/wheel.json: the wheel needs two segments or more")
-    pools = {p["id"] for p in spec.get("pools", [])}
+    pools = {p["id"] for p in table.get("pools", [])}
     for i, s in enumerate(segs):
         for p in s.get("pools", []):
             if p["poolID"] not in pools:
@@ -85,9 +85,9 @@ def check(spec):
             raise SystemExit("hoofline-content: data/wheel.json: segment %d pays nothing" % i)
 
 
-def wheel_panel(spec):
-    n = len(spec["segments"])
-    spin = spec["spin"]
+def wheel_panel(table):
+    n = len(table["segments"])
+    spin = table["spin"]
     radius = DISC / 2
     segment_template = node("Segment", [rect((0.5, 0.5), (0, 0), (DISC, DISC)),
                                         {"type": "WheelOfFortuneEntry", "icon": "wofSegmentIcon"}],
@@ -139,7 +139,7 @@ def wheel_panel(spec):
 
     wheel = {"type": "WheelOfFortune", "rewardPools": [
         {"id": p["id"], "entries": [{"id": e["id"], "icon": e["icon"]} for e in p["entries"]]}
-        for p in spec["pools"]], "rewards": segments(spec),
+        for p in table["pools"]], "rewards": segments(table),
         "entryTemplate": "wofSegment", "lightTemplate": "wofLightA", "lightTemplate2": "wofLightB",
         "rewardTemplate": "wofLine", "rectTransWheel": "wofDisc", "btnClose": "wofClose",
         "rewardIcon": "wofRewardIcon", "buttonCollect": "wofCollect", "buttonRetry": "wofRetry",
@@ -151,18 +151,18 @@ def wheel_panel(spec):
     return node("WheelOfFortune", [full_rect(), {"type": "CanvasGroup", "alpha": 0, "interactable": False,
                                                    "blocksRaycasts": False},
                                    image(color="#1b2a4acc", raycast=True), wheel,
-                                   {"type": "WheelTimer", "secondsSleep": spec["secondsSleep"]}],
+                                   {"type": "WheelTimer", "secondsSleep": table["secondsSleep"]}],
                 [title, board, rewards, collect, retry, close], oid="wheelOfFortune")
 
 
 # ---- pictures --------------------------------------------------------------------------------
 
-def disc_rows(spec):
+def disc_rows(table):
     """The disc: a coloured segment per reward with white gaps, a dark rim line."""
-    segs = spec["segments"]
+    segs = table["segments"]
     n = len(segs)
     s = 360.0 / n
-    gap = spec["spin"]["spacingAngle"] / 2.0
+    gap = table["spin"]["spacingAngle"] / 2.0
     colours = [icons.rgb(x.get("colour", "#5fb8f0")) for x in segs]
     lighter = [tuple(min(255, c + (255 - c) // 3) for c in col) for col in colours]
     white, ink = icons.rgb("#ffffff"), icons.rgb("#3a2a1a")
@@ -298,9 +298,9 @@ def wait_shapes():
             (icons.polygon([(0.5, 0.62), (0.7, 0.82), (0.3, 0.82)]), rgb("#ffd23c"))]
 
 
-def hud_wheel_shapes(spec):
+def hud_wheel_shapes(table):
     """The stable screen's wheel button: a small wheel a child recognises."""
-    segs = spec["segments"]
+    segs = table["segments"]
     n = len(segs)
     colours = [icons.rgb(x.get("colour", "#5fb8f0")) for x in segs]
 
@@ -324,22 +324,22 @@ def badge_shapes():
 
 
 def load():
-    spec = load_json("data/wheel.json")
-    check(spec)
-    return spec
+    table = load_json("data/wheel.json")
+    check(table)
+    return table
 
 
 def write(out):
-    spec = load()
-    out.json("templates/ui/WheelOfFortune.json", wheel_panel(spec), compact=True)
-    out.png("textures/wheel_disc.png", DISC_TEXTURE, DISC_TEXTURE, lambda: disc_rows(spec), alpha=True)
+    table = load()
+    out.json("templates/ui/WheelOfFortune.json", wheel_panel(table), compact=True)
+    out.png("textures/wheel_disc.png", DISC_TEXTURE, DISC_TEXTURE, lambda: disc_rows(table), alpha=True)
     pictures = {
         "wheel_ring": ring_shapes, "wheel_hub": hub_shapes, "wheel_bulb": bulb_shapes, "wheel_pointer": pointer_shapes,
         "wheel_button": button_shapes, "wheel_coins_small": lambda: coins_shapes(1),
         "wheel_coins_medium": lambda: coins_shapes(3), "wheel_coins_big": lambda: coins_shapes(6),
         "wheel_gift": gift_shapes, "wheel_jackpot": jackpot_shapes, "wheel_swing": swing_shapes,
         "wheel_video": video_shapes, "wheel_close": close_shapes, "wheel_wait": wait_shapes,
-        "main_wheel": lambda: hud_wheel_shapes(spec), "wheel_badge": badge_shapes,
+        "main_wheel": lambda: hud_wheel_shapes(table), "wheel_badge": badge_shapes,
     }
     for name, shapes in pictures.items():
         out.png("textures/%s.png" % name, icons.SIZE, icons.SIZE, lambda shapes=shapes: icons.render(shapes()),
