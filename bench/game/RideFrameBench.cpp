@@ -3,13 +3,12 @@
 // the riding camera while the horse is in the air over the first fence, drawn by the GL backend
 // in an offscreen SDL window (llvmpipe on machines without a GPU). The frame is timed to
 // glFinish (no buffer swap); counters report draw calls and triangles.
+#include "bench/game/OffscreenGl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
@@ -29,16 +28,12 @@ namespace {
 
 void BM_RenderedRideFrame1280x720(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error, false);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::sdl::WindowOptions o;
-    o.vsync = false;
-    auto window = engine::sdl::SdlWindow::Open(o);
-    auto backend = window ? engine::gl::GlRenderBackend::Create() : nullptr;
-    if (!backend) {
+    OffscreenGl gl = OpenOffscreenGl();
+    if (!gl.backend) {
         state.SkipWithError("no GL window");
         return;
     }
-    engine::Screen::SetSize(window->width(), window->height());
+    auto& backend = gl.backend;
     backend->SetShadows(state.range(0) != 0);
     backend->SetMultisample(static_cast<int>(state.range(1)));
     engine::RegisterEngineComponents();

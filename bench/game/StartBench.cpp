@@ -4,15 +4,14 @@
 //   scene and the menu's fade beginning, drawn by the GL backend in an offscreen SDL window
 //   (llvmpipe on machines without a GPU). Every iteration is a whole launch.
 // - One frame of the loop player while two music loops cross-fade.
+#include "bench/game/OffscreenGl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderStage.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/OperatingSystem.h"
@@ -33,16 +32,12 @@ namespace {
 void BM_LaunchToStartMenu(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error, false);
     engine::Log::SetEchoLevel(engine::LogLevel::Warning, false);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::sdl::WindowOptions o;
-    o.vsync = false;
-    auto window = engine::sdl::SdlWindow::Open(o);
-    auto backend = window ? engine::gl::GlRenderBackend::Create() : nullptr;
-    if (!backend) {
+    OffscreenGl gl = OpenOffscreenGl();
+    if (!gl.backend) {
         state.SkipWithError("no GL window");
         return;
     }
-    engine::Screen::SetSize(window->width(), window->height());
+    auto& backend = gl.backend;
     backend->SetShadows(false);
     engine::RegisterEngineComponents();
     engine::RegisterRenderComponents();
