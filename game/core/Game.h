@@ -20,6 +20,7 @@
 // every handler it added.
 #include "game/core/BaseContent.h"
 #include "game/core/Catalogue.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/core/IGlobal.h"
 #include "game/core/services/IRewardDisplay.h"
@@ -60,7 +61,7 @@ public:
     std::vector<std::string> purchases;
 
     // Process-wide events; each may be raised with no subscriber.
-    static inline engine::Event<GameState> OnStateChance;
+    static inline engine::Event<GameState>& OnStateChance = GameStateEvents::OnStateChance;
     static inline engine::Event<const BaseContent&, ContentType> OnPurchase;
     static inline engine::Event<const HorseInfo&, bool> OnHorseSelected;
     static inline engine::Event<const ParcourInfo&> OnParcoursSelected;

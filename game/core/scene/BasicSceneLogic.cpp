@@ -21,9 +21,9 @@
 #include "game/core/services/IUIStates.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/EditorObjectAsset.h"
+#include "game/courses/IFootprintSensor.h"
 #include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
-#include "game/courses/editor/OverlapSensor.h"
 #include <cmath>
 #include <filesystem>
 
@@ -39,6 +39,8 @@ void BasicSceneLogic::VisitFields(engine::FieldArchive& a) {
 
 void BasicSceneLogic::OnCreated() {
     instance = this;
+    // Before the game state turns to `parcours`: the player camera then asks for the view.
+    ProvideLink<IParcoursScene>(world(), this);
     m_createdAt = time().realtimeSinceStartup();
     m_assets.assetsNames.clear();
     for (const AuthoredAssetPath& entry : assetDataMap)
@@ -51,12 +53,14 @@ void BasicSceneLogic::OnCreated() {
 void BasicSceneLogic::OnDestroyed() {
     m_currentCourseData.reset();
     if (instance == this) instance = nullptr;
+    WithdrawLink<IParcoursScene>(world(), this);
     const SceneSpecificData* settings = SceneSpecificData::instance;
     GameServices::Get<IEventTracker>(world()).TimeAtLocation(settings ? settings->courseID : std::string(),
                                                              time().realtimeSinceStartup() - m_createdAt);
 }
 
 void BasicSceneLogic::Unset() {
+    if (instance) WithdrawLink<IParcoursScene>(instance->world(), instance);
     instance = nullptr;
 }
 
@@ -256,7 +260,7 @@ std::vector<PlacedCourseObject> BasicSceneLogic::CollectPlaced() const {
             }
             // What the editor's footprint sensor counts: a course with obstacles standing in each
             // other is refused.
-            if (const auto* sensor = go.GetComponentInChildren<OverlapSensor>(true)) {
+            if (const auto* sensor = go.GetComponentInChildren<IFootprintSensor>(true)) {
                 entry.overlapCount = sensor->OverlapCount();
                 sensorsLive = sensorsLive || sensor->isActiveAndEnabled();
             }

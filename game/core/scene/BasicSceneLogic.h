@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/scene/SceneTypes.h"
+#include "game/core/services/IScreens.h"
 #include "game/courses/AssetsDictionary.h"
 #include "game/courses/CourseData.h"
 
@@ -24,7 +25,7 @@ struct AuthoredAssetPath {
     }
 };
 
-class BasicSceneLogic : public engine::Component {
+class BasicSceneLogic : public engine::Component, public IParcoursScene {
 public:
     // Set at creation, cleared at destruction.
     static inline BasicSceneLogic* instance = nullptr;
@@ -60,7 +61,7 @@ public:
     engine::GameObject* ObstacleRoot() const { return obstacleRoot.get(); }
     int32_t SceneObjectsCount() const;
     engine::GameObject* PreStartCameraAnimation() const { return preStartCameraAnimation.get(); }
-    engine::GameObject* CourseSelectionCameraAnimation() const {
+    engine::GameObject* CourseSelectionCameraAnimation() const override {
         return courseSelectionCameraAnimation.get();
     }
     engine::GameObject* SceneSpecificHoofParticles() const { return hoofParticles.get(); }

@@ -71,10 +71,12 @@ void CourseEditor::VisitFields(engine::FieldArchive& a) {
 void CourseEditor::OnCreated() {
     UIGroup::OnCreated();
     instance = this;
+    ProvideLink<ICourseEditor>(world(), this);
 }
 
 void CourseEditor::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    WithdrawLink<ICourseEditor>(world(), this);
     m_subscriptions.Clear();
     m_orderMode = {};
 }
@@ -99,6 +101,10 @@ int32_t CourseEditor::SessionSeconds(engine::World& world) {
     if (sessionStartedAt < 0.0) return 0;
     const double seconds = world.time().realtimeSinceStartup() - sessionStartedAt;
     return seconds > 0.0 && seconds < 2.0e9 ? static_cast<int32_t>(seconds) : 0;
+}
+
+int32_t CourseEditor::EditingSeconds() {
+    return SessionSeconds(world());
 }
 
 void CourseEditor::Click() {

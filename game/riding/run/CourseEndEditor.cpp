@@ -7,10 +7,10 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IObstacleCourse.h"
+#include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/PackagedCourses.h"
-#include "game/courses/editor/CourseEditor.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/services/LocaFormat.h"
@@ -126,8 +126,9 @@ void CourseEndEditor::OnBtnConfirm() {
         return;
     }
     GameServices::Get<IEventTracker>(world()).OnEvent(
-        "courseCreated", {{"time", std::to_string(CourseEditor::SessionSeconds(world()))},
-                          {"location", SelectedLocationId()}});
+        "courseCreated",
+        {{"time", std::to_string(GameServices::Get<ICourseEditor>(world()).EditingSeconds())},
+         {"location", SelectedLocationId()}});
     ToCourseSelection();
 }
 
