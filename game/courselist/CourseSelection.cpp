@@ -1,6 +1,6 @@
 #include "game/courselist/CourseSelection.h"
 
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"

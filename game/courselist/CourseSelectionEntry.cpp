@@ -12,7 +12,7 @@
 #include "game/courses/PackagedCourses.h"
 #include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"

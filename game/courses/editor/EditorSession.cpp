@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/cameras/PlayerCamera.h"
+#include "game/cameras/SceneInput.h"
 #include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IObstacleCourse.h"
@@ -15,7 +16,6 @@
 #include "game/courses/editor/SceneObjectsTools.h"
 #include "game/courses/editor/SelectionMarker.h"
 #include "game/ui/input/InputListenersBehaviour.h"
-#include "game/ui/input/SceneInput.h"
 
 void EditorSession::VisitFields(engine::FieldArchive& a) {
     a("editorParts", editorParts);

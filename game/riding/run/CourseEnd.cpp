@@ -22,7 +22,7 @@
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/StarsAnimation.h"
 #include "game/services/LocaManager.h"
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "game/ui/input/SceneInput.h"
+#include "game/cameras/SceneInput.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/UiEvents.h"
 
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 // What the scene input asks of the scene's camera: presses, taps and drag begins are ignored
 // while the camera is still flying to a target. A scene without one counts as always arrived.

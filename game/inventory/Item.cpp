@@ -1,4 +1,4 @@
-#include "game/core/inventory/Item.h"
+#include "game/inventory/Item.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"

@@ -1,4 +1,4 @@
-#include "game/core/inventory/Inventory.h"
+#include "game/inventory/Inventory.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

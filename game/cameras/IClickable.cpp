@@ -1,4 +1,4 @@
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

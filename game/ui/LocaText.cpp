@@ -1,4 +1,4 @@
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 #include "game/services/LocaManager.h"
 #include "game/services/kestrin/LocaManager.h"
 

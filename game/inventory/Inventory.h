@@ -12,9 +12,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/inventory/Item.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IInventory.h"
+#include "game/inventory/Item.h"
 
 #include <array>
 #include <memory>
