@@ -1,5 +1,5 @@
 // A booster won as a reward travels from the game state's reward collection to the stack.
-#include "../core/GameFixture.h"
+#include "../session/GameFixture.h"
 
 #include "game/inventory/Inventory.h"
 

@@ -1,7 +1,7 @@
 // The options popup's switches and the parental gate in front of every way out of the game.
-#include "game/core/settings/Settings.h"
-#include "game/core/settings/ParentalGate.h"
-#include "game/core/settings/ParentalGateScreen.h"
+#include "game/session/settings/Settings.h"
+#include "game/session/settings/ParentalGate.h"
+#include "game/session/settings/ParentalGateScreen.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -206,7 +206,7 @@ TEST(OutsideLinks, OnlyTheOptionsPopupBehindItsGateOpensLinks) {
             if (std::regex_search(s, call))
                 callers.push_back(std::filesystem::relative(entry.path(), root).string());
         }
-    EXPECT_EQ(callers, std::vector<std::string>{"game/core/settings/Settings.cpp"});
+    EXPECT_EQ(callers, std::vector<std::string>{"game/session/settings/Settings.cpp"});
 }
 
 TEST(OutsideLinks, TheDesktopOpensOnlyPlainWebAndMailLinks) {

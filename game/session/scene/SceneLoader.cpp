@@ -1,4 +1,4 @@
-#include "game/core/scene/SceneLoader.h"
+#include "game/session/scene/SceneLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/core/settings/ParentalGate.h"
+#include "game/session/settings/ParentalGate.h"
 
 #include "engine/core/Random.h"
 

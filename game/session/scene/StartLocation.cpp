@@ -1,4 +1,4 @@
-#include "game/core/scene/StartLocation.h"
+#include "game/session/scene/StartLocation.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/core/settings/ParentalGate.h"
+#include "game/session/settings/ParentalGate.h"
 
 #include <functional>
 #include <string>

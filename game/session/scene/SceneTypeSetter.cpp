@@ -1,4 +1,4 @@
-#include "game/core/scene/SceneTypeSetter.h"
+#include "game/session/scene/SceneTypeSetter.h"
 
 #include "engine/core/World.h"
 

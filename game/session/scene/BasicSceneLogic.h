@@ -6,10 +6,10 @@
 // placed objects it made.
 #include "engine/core/Component.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/SceneTypes.h"
 #include "game/core/services/IScreens.h"
 #include "game/courses/AssetsDictionary.h"
 #include "game/courses/CourseData.h"
+#include "game/session/scene/SceneTypes.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // scene is running. Lives with its scene; the process-wide value keeps the last scene's kind.
 #include "engine/core/Component.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/SceneTypes.h"
+#include "game/session/scene/SceneTypes.h"
 
 class SceneTypeSetter : public engine::Component {
 public:

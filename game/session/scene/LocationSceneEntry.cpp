@@ -1,9 +1,9 @@
-#include "game/core/scene/LocationSceneEntry.h"
+#include "game/session/scene/LocationSceneEntry.h"
 
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
-#include "game/core/scene/BasicSceneLogic.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 bool EnterLocationScene(engine::ScenarioRunner& r, engine::ScenarioHost& host, const std::string& id) {
     const std::string scene = "Course_" + id;

@@ -2,7 +2,7 @@
 // A world with an in-memory key-value store, a small authored catalogue and stand-ins for the
 // store and the sound player, so the game state can be started, restarted and questioned.
 #include "game/RecordingServices.h"
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,16 +1,16 @@
-#include "game/core/News.h"
+#include "game/session/News.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/services/OperatingSystem.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IWheelOfFortune.h"
 #include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/settings/Settings.h"
+#include "game/session/settings/Settings.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,8 +8,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/core/settings/ParentalGateScreen.h"
 #include "game/services/LocaManager.h"
+#include "game/session/settings/ParentalGateScreen.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UiWidgetAccess.h"
 

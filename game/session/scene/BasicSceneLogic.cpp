@@ -1,4 +1,4 @@
-#include "game/core/scene/BasicSceneLogic.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -10,9 +10,6 @@
 #include "game/cameras/CamOptions.h"
 #include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/core/Game.h"
-#include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IObstacleCourse.h"
@@ -22,8 +19,11 @@
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/EditorObjectAsset.h"
 #include "game/courses/IFootprintSensor.h"
-#include "game/courses/PackagedCourses.h"
 #include "game/courses/UserCourseSave.h"
+#include "game/session/Game.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/PackagedCourses.h"
+#include "game/session/scene/SceneSpecificData.h"
 #include <cmath>
 #include <filesystem>
 

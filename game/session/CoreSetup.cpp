@@ -1,7 +1,7 @@
-#include "game/core/CoreSetup.h"
+#include "game/session/CoreSetup.h"
 
-#include "game/core/Game.h"
-#include "game/core/News.h"
+#include "game/session/Game.h"
+#include "game/session/News.h"
 #include "game/ui/PopupManager.h"
 
 #include "engine/scene/ComponentRegistry.h"

@@ -1,6 +1,6 @@
 // The decoration refund's trigger: any one of the twenty legacy keys (the last prefix's last tier
 // included) and no other key; a refund that cannot be paid keeps its keys, so it is not lost.
-#include "game/core/News.h"
+#include "game/session/News.h"
 #include "engine/core/World.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/core/PersistentKeys.h"

@@ -1,13 +1,13 @@
-#include "game/courses/PackagedCourses.h"
+#include "game/session/scene/PackagedCourses.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
-#include "game/core/Game.h"
-#include "game/core/scene/SceneSpecificData.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseJson.h"
+#include "game/session/Game.h"
+#include "game/session/scene/SceneSpecificData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/core/scene/SceneSpecificData.h"
+#include "game/session/scene/SceneSpecificData.h"
 
 #include "engine/core/Log.h"
 #include "game/core/services/GameServices.h"

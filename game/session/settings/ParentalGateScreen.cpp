@@ -1,4 +1,4 @@
-#include "game/core/settings/ParentalGateScreen.h"
+#include "game/session/settings/ParentalGateScreen.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
