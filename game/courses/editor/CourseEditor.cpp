@@ -5,14 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/storage/PlayerFolder.h"
 #include "game/cameras/EditorCameraHandler.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IObstacleCourse.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/PackagedCourses.h"
 #include "game/courses/editor/EditorCommands.h"
 #include "game/courses/editor/EditorObjectSelectedMenu.h"
 #include "game/courses/editor/EditorObjectsList.h"
@@ -21,6 +18,9 @@
 #include "game/courses/editor/SceneObjectsTools.h"
 #include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/PackagedCourses.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/TutorialStep.h"
 #include "game/ui/UIManager.h"
@@ -71,10 +71,12 @@ void CourseEditor::VisitFields(engine::FieldArchive& a) {
 void CourseEditor::OnCreated() {
     UIGroup::OnCreated();
     instance = this;
+    ProvideLink<ICourseEditor>(world(), this);
 }
 
 void CourseEditor::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    WithdrawLink<ICourseEditor>(world(), this);
     m_subscriptions.Clear();
     m_orderMode = {};
 }
@@ -99,6 +101,10 @@ int32_t CourseEditor::SessionSeconds(engine::World& world) {
     if (sessionStartedAt < 0.0) return 0;
     const double seconds = world.time().realtimeSinceStartup() - sessionStartedAt;
     return seconds > 0.0 && seconds < 2.0e9 ? static_cast<int32_t>(seconds) : 0;
+}
+
+int32_t CourseEditor::EditingSeconds() {
+    return SessionSeconds(world());
 }
 
 void CourseEditor::Click() {

@@ -13,6 +13,7 @@
 // scenarios) goes through OpenEditor: one call that selects the course and switches the scene.
 #include "engine/core/Event.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/IScreens.h"
 #include "game/courses/CourseData.h"
 #include "game/ui/UIGroup.h"
 
@@ -31,7 +32,7 @@ namespace UISystem {
 class TutorialStep;
 }
 
-class CourseEditor : public UISystem::UIGroup {
+class CourseEditor : public UISystem::UIGroup, public ICourseEditor {
 public:
     static inline CourseEditor* instance = nullptr;
     // The command after which the course was last saved (process-wide, as the history is).
@@ -88,6 +89,8 @@ public:
     bool timedLight() const { return m_timed; }
     // Whole seconds since the editor was opened on this course (for the "course created" event).
     static int32_t SessionSeconds(engine::World& world);
+    // The same, as the world's course editor service (offered while the screen lives).
+    int32_t EditingSeconds() override;
     // The text shown as the reason a name is refused.
     static std::string NameRefusalText(CourseNameProblem problem);
 

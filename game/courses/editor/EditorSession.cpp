@@ -7,15 +7,15 @@
 #include "engine/scene/SceneManager.h"
 #include "game/cameras/EditorCameraHandler.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/core/scene/BasicSceneLogic.h"
+#include "game/cameras/SceneInput.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IObstacleCourse.h"
 #include "game/courses/editor/ObjectListTools.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SceneObjectsTools.h"
 #include "game/courses/editor/SelectionMarker.h"
+#include "game/session/scene/BasicSceneLogic.h"
 #include "game/ui/input/InputListenersBehaviour.h"
-#include "game/ui/input/SceneInput.h"
 
 void EditorSession::VisitFields(engine::FieldArchive& a) {
     a("editorParts", editorParts);

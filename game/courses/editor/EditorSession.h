@@ -11,8 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/SceneTypes.h"
 #include "game/courses/editor/EditorCommands.h"
+#include "game/session/scene/SceneTypes.h"
 
 #include <string>
 #include <vector>

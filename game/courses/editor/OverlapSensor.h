@@ -13,8 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/courses/EditorObjectAsset.h"
+#include "game/courses/IFootprintSensor.h"
 
-class OverlapSensor : public engine::Component, public engine::IPhysicsListener {
+class OverlapSensor : public IFootprintSensor, public engine::IPhysicsListener {
 public:
     static constexpr engine::Color red{1.0f, 0.0f, 0.0f, 0.5f};
 
@@ -25,7 +26,7 @@ public:
 
     void VisitFields(engine::FieldArchive& a) override;
 
-    int OverlapCount() const { return m_overlapCount; }
+    int OverlapCount() const override { return m_overlapCount; }
     // Sizes the sensor, the red box and the holder's pick volume to the obstacle's footprint.
     void FitToAsset();
 

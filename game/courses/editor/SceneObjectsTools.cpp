@@ -7,10 +7,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/scene/BasicSceneLogic.h"
 #include "game/courses/editor/EditorCommands.h"
 #include "game/courses/editor/OverlapSensor.h"
 #include "game/courses/editor/SelectionMarker.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IAdManager.h"
@@ -16,6 +15,7 @@
 #include "game/core/services/ISoundPlayer.h"
 #include "game/economy/loot/TimerBox.h"
 #include "game/services/LocaManager.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 using engine::Log;

@@ -9,9 +9,9 @@
 #include "engine/render/WorldText.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/cameras/SceneInput.h"
 #include "game/economy/loot/BoxTimer.h"
 #include "game/economy/loot/TimerBox.h"
-#include "game/ui/input/SceneInput.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/cameras/PlayerCamera.h"
 #include "game/cameras/CameraAnimation.h"
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"

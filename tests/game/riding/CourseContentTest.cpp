@@ -11,13 +11,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
 #include "game/RecordingServices.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/PackagedCourses.h"
 #include "game/courses/editor/EditorSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/horse/PlayerController.h"
@@ -27,6 +24,9 @@
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/PackagedCourses.h"
 #include "game/ui/UiSetup.h"
 
 #include <gtest/gtest.h>

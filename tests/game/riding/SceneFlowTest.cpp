@@ -2,10 +2,10 @@
 
 #include "engine/storage/PlayerFolder.h"
 #include "game/GameSetup.h"
-#include "game/core/scene/SceneLoader.h"
-#include "game/core/scene/SceneSpecificData.h"
-#include "game/core/scene/SceneTypeSetter.h"
 #include "game/core/services/IScreens.h"
+#include "game/session/scene/SceneLoader.h"
+#include "game/session/scene/SceneSpecificData.h"
+#include "game/session/scene/SceneTypeSetter.h"
 
 using coursetest::CourseFixture;
 

@@ -16,8 +16,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
 #include "game/cameras/EditorCameraHandler.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/courses/editor/EditorCommands.h"
@@ -30,6 +28,8 @@
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 #include "game/ui/UiSetup.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "game/cameras/SceneInput.h"
 #include "game/ui/input/FocusManager.h"
 #include "game/ui/input/InputListener.h"
 #include "game/ui/input/InputListenersBehaviour.h"
-#include "game/ui/input/SceneInput.h"
 
 #include <gtest/gtest.h>
 
