@@ -6,7 +6,7 @@
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/editor/CourseEditor.h"
+#include "game/editor/CourseEditor.h"
 #include "game/riding/run/CourseEndEditor.h"
 #include "game/scenario/ScriptedRider.h"
 #include "game/services/LocaManager.h"

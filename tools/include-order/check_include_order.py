@@ -2,12 +2,13 @@
 """Checks that every quoted include of the engine and the game keeps the folder order.
 
 The order is written in layers.txt beside this script (and explained in docs/architecture.md):
-the engine includes only the engine; the game's base includes the engine and the base; a feature
-includes the engine, the base and its own folders, never another feature; the wiring (app/, the files directly in game/,
-the scenario tooling and the setup files listed) may include everything. A line "allow FILE
-INCLUDE" names one include that is known to break the order and is still to be moved behind a
-base interface. Prints one line per include that breaks the
-order and exits 1 when there is any.
+the engine includes only the engine; the game's base includes the engine and the base folders of
+its own rank or lower (each base folder carries a rank, low to high; one rank is one folder group);
+a feature includes the engine, the base and its own folders, never another feature; the wiring
+(app/, the files directly in game/, the scenario tooling and the setup files listed) may include
+everything. A line "allow FILE INCLUDE" names one include that is known to break the order and is
+still to be moved behind a base interface. Prints one line per include that breaks the order and
+exits 1 when there is any.
 
 usage: check_include_order.py [--root DIR] [--layers FILE]
 """
@@ -21,7 +22,9 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def read_layers(path):
-    """{folder or file: (layer, feature)} and the set of (file, include) pairs allowed by name."""
+    """{folder or file: (layer, name)} and the set of (file, include) pairs allowed by name.
+
+    The name is the feature's name for a feature and the rank (an int) for a base folder."""
     layers, allowances = {}, set()
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -32,9 +35,14 @@ def read_layers(path):
             if parts[0] == "allow" and len(parts) == 3:
                 allowances.add((parts[1], parts[2]))
                 continue
-            if len(parts) < 2 or parts[1] not in ("engine", "base", "feature", "wiring") or (parts[1] == "feature") != (len(parts) == 3):
-                sys.exit(f"{path}:{number}: expected 'folder layer' or 'folder feature name': {line}")
-            layers[parts[0].rstrip("/")] = (parts[1], parts[2] if len(parts) == 3 else None)
+            layer = parts[1] if len(parts) > 1 else None
+            named = layer in ("feature", "base")
+            if layer not in ("engine", "base", "feature", "wiring") or named != (len(parts) == 3) or \
+                    (layer == "base" and not parts[2].isdigit()):
+                sys.exit(f"{path}:{number}: expected 'folder engine|wiring', 'folder base RANK' or "
+                         f"'folder feature NAME': {line}")
+            name = int(parts[2]) if layer == "base" else (parts[2] if named else None)
+            layers[parts[0].rstrip("/")] = (layer, name)
     return layers, allowances
 
 
@@ -57,15 +65,17 @@ def classify(layers, path):
 
 
 def allowed(source, target):
-    (s_layer, s_feature), (t_layer, t_feature) = source, target
+    # The second item is the feature's name for a feature and the rank for a base folder.
+    (s_layer, s_name), (t_layer, t_name) = source, target
     if s_layer == "wiring" or t_layer is None:
         return True
     if s_layer == "engine":
         return t_layer == "engine"
     if s_layer == "base":
-        return t_layer in ("engine", "base")
+        # Low to high: a base folder reaches its own rank and the ranks below, never above.
+        return t_layer == "engine" or (t_layer == "base" and t_name <= s_name)
     if s_layer == "feature":
-        return t_layer in ("engine", "base") or (t_layer == "feature" and t_feature == s_feature)
+        return t_layer in ("engine", "base") or (t_layer == "feature" and t_name == s_name)
     return True
 
 
@@ -92,8 +102,12 @@ def check(root, layers, allowances=frozenset()):
 
 
 def describe(c):
-    layer, feature = c
-    return f"feature {feature}" if layer == "feature" else (layer or "outside")
+    layer, name = c
+    if layer == "feature":
+        return f"feature {name}"
+    if layer == "base":
+        return f"base rank {name}"
+    return layer or "outside"
 
 
 def main():

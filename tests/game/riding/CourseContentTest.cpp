@@ -15,7 +15,7 @@
 #include "game/core/services/ICourseErrors.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/editor/EditorSetup.h"
+#include "game/editor/EditorSetup.h"
 #include "game/riding/horse/HorseSetup.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"

@@ -10,7 +10,7 @@
 // for pressing an entry (tests, and scripts that drive the pointer themselves).
 #include "engine/scene/FieldArchive.h"
 #include "game/courses/EditorObjectAsset.h"
-#include "game/courses/editor/UiEditorObject.h"
+#include "game/editor/UiEditorObject.h"
 #include "game/ui/input/InputListener.h"
 
 class SceneObjectsTools;

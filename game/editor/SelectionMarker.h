@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/courses/editor/RendererFader.h"
+#include "game/editor/RendererFader.h"
 
 class OrderNumberText;
 

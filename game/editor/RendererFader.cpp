@@ -1,4 +1,4 @@
-#include "game/courses/editor/RendererFader.h"
+#include "game/editor/RendererFader.h"
 
 #include "engine/core/GameObject.h"
 

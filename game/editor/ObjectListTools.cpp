@@ -1,10 +1,10 @@
-#include "game/courses/editor/ObjectListTools.h"
+#include "game/editor/ObjectListTools.h"
 
 #include "engine/core/GameObject.h"
-#include "game/courses/editor/EditorCommands.h"
-#include "game/courses/editor/EditorObjectsList.h"
-#include "game/courses/editor/SceneObjectsTools.h"
-#include "game/courses/editor/UiEditorObject.h"
+#include "game/editor/EditorCommands.h"
+#include "game/editor/EditorObjectsList.h"
+#include "game/editor/SceneObjectsTools.h"
+#include "game/editor/UiEditorObject.h"
 
 namespace {
 

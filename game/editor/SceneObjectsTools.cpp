@@ -1,4 +1,4 @@
-#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/editor/SceneObjectsTools.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,9 +7,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "game/courses/editor/EditorCommands.h"
-#include "game/courses/editor/OverlapSensor.h"
-#include "game/courses/editor/SelectionMarker.h"
+#include "game/editor/EditorCommands.h"
+#include "game/editor/OverlapSensor.h"
+#include "game/editor/SelectionMarker.h"
 #include "game/session/scene/BasicSceneLogic.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "game/courses/editor/EditorObjectSelectedMenu.h"
+#include "game/editor/EditorObjectSelectedMenu.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/courses/editor/ObjectListTools.h"
+#include "game/editor/ObjectListTools.h"
 #include "game/ui/UiWidgetAccess.h"
 
 #include <algorithm>

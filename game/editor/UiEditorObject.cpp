@@ -1,4 +1,4 @@
-#include "game/courses/editor/UiEditorObject.h"
+#include "game/editor/UiEditorObject.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"

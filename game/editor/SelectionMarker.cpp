@@ -1,4 +1,4 @@
-#include "game/courses/editor/SelectionMarker.h"
+#include "game/editor/SelectionMarker.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"

@@ -9,8 +9,8 @@
 // On the editor screen (UI); published as `instance` while it exists.
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/courses/editor/SceneObjectsTools.h"
-#include "game/courses/editor/UiEditorObject.h"
+#include "game/editor/SceneObjectsTools.h"
+#include "game/editor/UiEditorObject.h"
 
 #include <string>
 #include <vector>

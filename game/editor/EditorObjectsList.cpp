@@ -1,12 +1,12 @@
-#include "game/courses/editor/EditorObjectsList.h"
+#include "game/editor/EditorObjectsList.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "game/courses/editor/EditorSession.h"
-#include "game/courses/editor/UiEditorObject.h"
+#include "game/editor/EditorSession.h"
+#include "game/editor/UiEditorObject.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "game/cameras/SceneCameraTool.h"
+#include "game/editor/SceneCameraTool.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
-#include "game/cameras/EditorCameraHandler.h"
+#include "game/editor/EditorCameraHandler.h"
 
 #include <cmath>
 

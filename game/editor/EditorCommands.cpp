@@ -1,10 +1,10 @@
-#include "game/courses/editor/EditorCommands.h"
+#include "game/editor/EditorCommands.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/services/GameServices.h"
 #include "game/courses/EditorObjectAsset.h"
-#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/editor/SceneObjectsTools.h"
 
 namespace {
 

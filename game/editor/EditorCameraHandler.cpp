@@ -1,4 +1,4 @@
-#include "game/cameras/EditorCameraHandler.h"
+#include "game/editor/EditorCameraHandler.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"

@@ -1,8 +1,8 @@
 // The editor camera: where it stands when the editor opens, the heading steps, the pan limits and
 // the glide, and the one- and two-finger gestures of its input listener.
-#include "../courses/editor/EditorFixture.h"
+#include "EditorFixture.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/cameras/SceneCameraTool.h"
+#include "game/editor/SceneCameraTool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/courses/editor/OverlapSensor.h"
+#include "game/editor/OverlapSensor.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,6 +1,6 @@
 // The editor screen's rules a child sees: the saved and timed lights through saves, undo and redo,
 // and the time-limit screen's reading of the typed limit.
-#include "game/courses/editor/CourseEditor.h"
+#include "game/editor/CourseEditor.h"
 #include "EditorFixture.h"
 #include "game/riding/run/CourseEndEditor.h"
 

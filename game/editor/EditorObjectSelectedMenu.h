@@ -5,7 +5,7 @@
 // the obstacle under the finger. On the editor screen (UI); the screen passes its buttons on.
 #include "engine/core/Math.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/editor/SceneObjectsTools.h"
 
 class ObjectListTools;
 

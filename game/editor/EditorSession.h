@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/courses/editor/EditorCommands.h"
+#include "game/editor/EditorCommands.h"
 #include "game/session/scene/SceneTypes.h"
 
 #include <string>
