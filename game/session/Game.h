@@ -13,7 +13,7 @@
 // Start (OnStarted, first frame): free camera rig; restores the selection (stored entries that
 // are unknown or not owned fall back to the first free or bought one); wires the store, which
 // means installing the store's callbacks and subscribing its events FIRST and activating the
-// inactive `ingameStoreObject` AFTER (see services/IStoreLink.h); then the settings, the
+// inactive `ingameStoreObject` AFTER (see core/services/IStoreLink.h); then the settings, the
 // wheel and the reward display; finally initialises the globals below `globalObject` and the UI
 // manager's groups. Every other part is reached through the world's game services
 // (GameServices), whose providers must be in place before the first frame. Destruction removes

@@ -198,3 +198,13 @@ TEST_F(SceneFlow, SceneKindAndObjectsThatOutliveTheirScene) {
     EXPECT_EQ(SceneTypeSetter::currentType, SceneType::paddock);
     EXPECT_NE(world.Find("Keeper"), nullptr);
 }
+
+// The player camera lies below the scene flow and finds the course selection view through the
+// world's parcours scene: the scene logic offers itself while it is the parcours scene.
+TEST_F(SceneFlow, TheSceneLogicOffersItsCourseSelectionViewUntilItIsUnset) {
+    engine::GameObject& view = world.CreateObject("CourseSelectionCamera");
+    logic().courseSelectionCameraAnimation = &view;
+    EXPECT_EQ(GameServices::Get<IParcoursScene>(world).CourseSelectionCameraAnimation(), &view);
+    BasicSceneLogic::Unset();
+    EXPECT_EQ(GameServices::Get<IParcoursScene>(world).CourseSelectionCameraAnimation(), nullptr);
+}
