@@ -7,8 +7,9 @@ its own rank or lower (each base folder carries a rank, low to high; one rank is
 a feature includes the engine, the base and its own folders, never another feature; the wiring
 (app/, the files directly in game/, the scenario tooling and the setup files listed) may include
 everything. A line "allow FILE INCLUDE" names one include that is known to break the order and is
-still to be moved behind a base interface. Prints one line per include that breaks the order and
-exits 1 when there is any.
+still to be moved behind a base interface. The folders of one base group include each other in one
+direction only: a ring of base folders is refused as well. Prints one line per include that breaks
+the order (and one per ring) and exits 1 when there is any.
 
 usage: check_include_order.py [--root DIR] [--layers FILE]
 """
@@ -80,7 +81,7 @@ def allowed(source, target):
 
 
 def check(root, layers, allowances=frozenset()):
-    problems = []
+    problems, base_edges = [], {}
     for top in ("engine", "game", "app"):
         for directory, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -95,10 +96,57 @@ def check(root, layers, allowances=frozenset()):
                         if not match:
                             continue
                         target = classify(layers, match.group(1))
-                        if not allowed(source, target) and (rel, match.group(1)) not in allowances:
+                        if (rel, match.group(1)) in allowances:
+                            continue
+                        if not allowed(source, target):
                             problems.append(f"{rel}:{number}: {describe(source)} includes {match.group(1)} "
                                             f"({describe(target)})")
-    return problems
+                        elif source[0] == target[0] == "base":
+                            edge = (os.path.dirname(rel), os.path.dirname(match.group(1)))
+                            if edge[0] != edge[1]:
+                                base_edges.setdefault(edge, f"{rel}:{number}")
+    return problems + rings(base_edges)
+
+
+def rings(edges):
+    """One line per ring of base folders that include each other (a folder group's folders may
+    include each other, but in one direction only, so the base's folder graph stays a DAG)."""
+    after = {}
+    for a, b in edges:
+        after.setdefault(a, set()).add(b)
+        after.setdefault(b, set())
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(v):  # Tarjan's strongly connected components; the base has a few dozen folders
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(after[v]):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            ring = set()
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                ring.add(w)
+                if w == v:
+                    break
+            if len(ring) > 1:
+                found.append(ring)
+
+    for v in sorted(after):
+        if v not in index:
+            visit(v)
+    lines = []
+    for ring in found:
+        inner = sorted((a, b) for a, b in edges if a in ring and b in ring)
+        lines.append(f"base folders include each other in a ring: {', '.join(sorted(ring))} ("
+                     + "; ".join(f"{a} -> {b} at {edges[(a, b)]}" for a, b in inner) + ")")
+    return lines
 
 
 def describe(c):
@@ -121,7 +169,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} includes break the folder order (see docs/architecture.md)")
+        print(f"{len(problems)} breaks of the folder order (see docs/architecture.md)")
         return 1
     print("include order: every include keeps the folder order")
     return 0

@@ -43,11 +43,10 @@ class IncludeOrder(unittest.TestCase):
     def test_a_tree_in_order_passes(self):
         code, out = self.run_on({
             "engine/core/World.h": '#pragma once\n#include <vector>\n',
-            # Low to high, and within one rank's folder group both ways.
+            # Low to high, and within one rank's folder group in one direction.
             "game/session/Game.h": '#include "engine/core/World.h"\n#include "game/ui/UIManager.h"\n',
             "game/ui/UIManager.h": '#include "game/core/Types.h"\n#include "game/ui/input/Input.h"\n',
-            "game/ui/input/Input.h": '#include "game/ui/UIManager.h"\n',
-            "game/core/Types.h": '#include "game/core/services/IThing.h"\n',
+            "game/ui/input/Input.h": '#include "game/ui/input/Touch.h"\n',
             "game/core/services/IThing.h": '#include "game/core/Types.h"\n',
             "game/core/Keys.cpp": '#include "game/ui/Popup.h"\n',  # allowed by name
             "game/riding/horse/Horse.cpp": '#include "game/riding/run/Run.h"\n#include "game/session/Game.h"\n',
@@ -75,6 +74,18 @@ class IncludeOrder(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(path + ":1:", out)
                 self.assertIn(expected, out)
+
+    def test_a_ring_of_base_folders_is_refused_even_within_one_group(self):
+        code, out = self.run_on({
+            "game/core/Types.h": '#include "game/core/services/IThing.h"\n',
+            "game/core/services/IThing.h": '#include "game/core/Types.h"\n',
+            "game/riding/a/A.h": '#include "game/riding/b/B.h"\n',  # inside a feature: not judged
+            "game/riding/b/B.h": '#include "game/riding/a/A.h"\n',
+        })
+        self.assertEqual(code, 1, out)
+        self.assertIn("ring: game/core, game/core/services", out)
+        self.assertIn("game/core -> game/core/services at game/core/Types.h:1", out)
+        self.assertNotIn("riding", out)
 
     def test_a_base_folder_without_a_rank_is_refused(self):
         for line in ("game/ui base", "game/ui base high", "game/ui feature"):

@@ -53,6 +53,8 @@ void BoxTimer::Init(TimerBox& timerBox) {
     box = &timerBox;
     Load();
     m_stepEnabled = true;
+    // The counter reads the time left from the first frame the box is seen in.
+    UpdateTimer(TimeLeft());
 }
 
 void BoxTimer::Load() {
@@ -124,7 +126,9 @@ void BoxTimer::OnFrame() {
             Log::Info("BoxTimer: the box is ready");
         }
     } else {
-        UpdateTimer(engine::TimeSpan::Zero());
+        // Opening: the coins are paid and the next wait has begun before the box has closed, so
+        // the counter shows the real time left, never a zero.
+        UpdateTimer(TimeLeft());
     }
 }
 

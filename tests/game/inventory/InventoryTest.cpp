@@ -1,6 +1,6 @@
 // The inventory: stacks in the key-value store, the slots and their order, the descriptions,
 // the selection for the next run and the link the game state uses for rewards and saving.
-#include "EconomyTestWorld.h"
+#include "../economy/EconomyTestWorld.h"
 
 #include "engine/core/Log.h"
 
