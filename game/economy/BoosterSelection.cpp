@@ -167,7 +167,9 @@ void BoosterSelection::Fill() {
     } else {
         engine::Transform* parent = normal->transform().parent();
         for (Item::Type type : Inventory::itemTypes()) {
-            const Item& item = Inventory::GetItem(type);
+            Item& item = Inventory::GetItem(type);
+            // In the language shown now, which may have changed since the stacks were loaded.
+            item.BuildDescription();
             engine::GameObject* source = item.stack > 0 ? normal : entryTemplateDisabled.get();
             if (!source) source = normal;
             engine::GameObject& copy = engine::Instantiate(*source, parent, false);
