@@ -14,12 +14,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/editor/EditorCommands.h"
-#include "game/courses/editor/EditorSession.h"
-#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/editor/EditorCommands.h"
+#include "game/editor/EditorSession.h"
+#include "game/editor/SceneObjectsTools.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,12 +7,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseFile.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/scenario/ScriptedRider.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 #include <benchmark/benchmark.h>
 

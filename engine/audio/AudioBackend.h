@@ -21,6 +21,8 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     // True when nothing is heard (no device): the game plays on regardless.
     virtual bool muted() const { return false; }
+    // Once per frame, before the voices advance (a backend still opening its device hands over).
+    virtual void Update() {}
 };
 
 struct AudioLogEntry {

@@ -87,6 +87,7 @@ void AudioSystem::Advance(float realSeconds) {
 }
 
 void AudioSystem::Render(World& world) {
+    m_backend->Update();
     Advance(world.time().unscaledDeltaTime());
 }
 

@@ -23,13 +23,13 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || m_destroyed) return;
     const bool was = activeInHierarchy();
     m_activeSelf = active;
-    if (m_transform.isWidget()) m_world.NoteUiChange();
+    m_transform.NoteWidgetChange();
     m_world.OnActivityChanged(*this, was);
 }
 
 void GameObject::ForgetLookups() const {
     m_lookups.clear();
-    if (m_transform.isWidget()) m_world.NoteUiChange();
+    m_transform.NoteWidgetChange();
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {

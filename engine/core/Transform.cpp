@@ -25,18 +25,29 @@ uint64_t Transform::changeStamp() const {
     return s;
 }
 
+void Transform::NoteLayoutChange() const {
+    const uint64_t stamp = m_owner.m_world.NextUiChangeStamp();
+    for (const Transform* t = this; t; t = t->m_parent)
+        t->m_uiStamp = stamp;
+}
+
 void Transform::NoteWidgetChange() const {
-    if (m_widget) m_owner.m_world.NoteUiChange();
+    if (m_widget) NoteLayoutChange();
 }
 
 void Transform::AttachChild(Transform* child, int index) {
-    child->NoteWidgetChange();
+    // Stamped from this side: the tree the child joins must see it, wherever the child's own
+    // parent link points yet.
+    if (child->m_widget) {
+        NoteLayoutChange();
+        child->m_uiStamp = m_uiStamp;
+    }
     if (index < 0 || index > static_cast<int>(m_children.size())) index = static_cast<int>(m_children.size());
     m_children.insert(m_children.begin() + index, child);
 }
 
 void Transform::DetachChild(Transform* child) {
-    child->NoteWidgetChange();
+    if (child->m_widget) NoteLayoutChange(); // the tree it leaves
     std::erase(m_children, child);
 }
 

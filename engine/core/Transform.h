@@ -79,9 +79,15 @@ public:
     uint64_t changeStamp() const;
 
     // A widget's transform (it has a RectTransform): its moves, reparenting and sibling order
-    // raise the world's UI change stamp, which the layout pass skips on when nothing changed.
+    // count as UI changes (NoteLayoutChange), which the layout pass skips on when nothing changed.
     bool isWidget() const { return m_widget; }
     void MarkAsWidget() { m_widget = true; }
+    // The world's UI change stamp of the last change the layout pass reads at or below this
+    // transform: a root canvas whose stamp is what its last pass saw has nothing to lay out, so
+    // one changed widget lays out its own canvas and no other.
+    uint64_t uiChangeStamp() const { return m_uiStamp; }
+    // Notes such a change here: takes a fresh world stamp and writes it up to the root.
+    void NoteLayoutChange() const;
 
 private:
     friend class GameObject;
@@ -98,6 +104,7 @@ private:
     Quat m_localRotation = QuatIdentity();
     Vec3 m_localScale{1.0f};
     uint64_t m_stamp = 0;
+    mutable uint64_t m_uiStamp = 0;
     bool m_widget = false;
     mutable uint64_t m_worldMatrixStamp = UINT64_MAX; // none yet
     mutable Mat4 m_worldMatrix{1.0f};

@@ -338,7 +338,7 @@ void World::Deactivate(GameObject& go) {
 
 void World::GoLive(Component& c) {
     c.m_live = true;
-    if (c.m_gameObject->m_transform.isWidget()) NoteUiChange();
+    c.m_gameObject->m_transform.NoteWidgetChange();
     auto pos = std::upper_bound(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
         return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);
     });
@@ -351,7 +351,7 @@ void World::GoLive(Component& c) {
 
 void World::GoDead(Component& c) {
     c.m_live = false;
-    if (c.m_gameObject->m_transform.isWidget()) NoteUiChange();
+    c.m_gameObject->m_transform.NoteWidgetChange();
     auto range =
         std::equal_range(m_live.begin(), m_live.end(), &c, [](const Component* a, const Component* b) {
             return RunsBefore(a, b, a->m_order, b->m_order, a->m_sequence, b->m_sequence);

@@ -101,11 +101,12 @@ public:
 
     size_t objectCount() const { return m_objects.size(); }
 
-    // Raised by every change the UI layout pass reads that has no other trace: a widget moved,
+    // Counts every change the UI layout pass reads that has no other trace: a widget moved,
     // reparented, (de)activated, a component of it coming or going, a widget's rectangle or a
-    // text set. Equal stamps mean the widget trees are as the last pass left them.
+    // text set. Each change takes the next stamp and writes it on its transform's way up to
+    // the root (Transform::NoteLayoutChange), so each canvas knows whether its own tree changed.
     uint64_t uiChangeStamp() const { return m_uiChanges; }
-    void NoteUiChange() { ++m_uiChanges; }
+    uint64_t NextUiChangeStamp() { return ++m_uiChanges; }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component& c);

@@ -71,6 +71,8 @@ void ContentBuilder::SetContent(Json content) {
         Error("expected a list of objects");
         content = Json::array();
     }
+    // Fields still to be read point into the content they came from: it stays until ReadFields.
+    if (!m_pending.empty()) m_retired.push_back(std::move(m_objects));
     m_objects = std::move(content);
     m_next = 0;
 }
@@ -137,16 +139,15 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
     fields.rotation = go->transform().localRotation();
     fields.scale = go->transform().localScale();
     static const Json kNone;
+    static const std::vector<std::string> kReadBelow = {"components", "children"};
     const auto componentsAt = entry.find("components");
     const auto childrenAt = entry.find("children");
     const Json& components = componentsAt != entry.end() ? *componentsAt : kNone;
     const Json& children = childrenAt != entry.end() ? *childrenAt : kNone;
-    Json copy = Json::object();
-    for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (it != componentsAt && it != childrenAt) copy[it.key()] = it.value();
-    FieldArchive archive(FieldArchive::Mode::Read, copy, nullptr, m_file + ": " + label);
+    // A reading archive never changes its data.
+    FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(entry), nullptr, m_file + ": " + label);
     fields.VisitFields(archive);
-    archive.ReportUnknownFields();
+    archive.ReportUnknownFields(kReadBelow);
     m_errors += archive.errorCount();
 
     go->SetActive(fields.active);
@@ -178,7 +179,7 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
             if (c.contains("enabled") && c["enabled"].is_boolean())
                 made->SetEnabled(c["enabled"].get<bool>());
             Component& added = go->AddComponent(std::move(made));
-            m_pending.push_back({added.handle(), c, m_file + ": " + cwhere + " " + type});
+            m_pending.push_back({added.handle(), &c, m_file + ": " + cwhere + " " + type});
         }
     } else if (!components.is_null()) {
         Error(label + ": \"components\" must be a list");
@@ -198,12 +199,13 @@ void ContentBuilder::ReadFields() {
     for (PendingFields& p : m_pending) {
         auto* c = static_cast<Component*>(Object::Resolve(p.component));
         if (!c) continue;
-        FieldArchive archive(FieldArchive::Mode::Read, p.data, &resolver, p.where);
+        FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(*p.data), &resolver, p.where);
         c->VisitFields(archive);
         archive.ReportUnknownFields(kComponentKeys);
         m_errors += archive.errorCount();
     }
     m_pending.clear();
+    m_retired.clear();
 }
 
 // ---- templates ------------------------------------------------------------------------------

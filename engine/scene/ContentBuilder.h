@@ -59,12 +59,14 @@ private:
     size_t m_next = 0;
     std::vector<GameObject*> m_roots;
     std::unordered_map<std::string, Handle> m_ids;
+    // The component's entry stays in m_objects until ReadFields, so it is read where it stands.
     struct PendingFields {
         Handle component;
-        Json data;
+        const Json* data;
         std::string where;
     };
     std::vector<PendingFields> m_pending;
+    std::vector<Json> m_retired; // earlier content that pending fields still point into
     int m_errors = 0;
 };
 

@@ -40,6 +40,20 @@ const Json* FieldArchive::Take(std::string_view name) {
     return it == m_data.end() ? nullptr : &*it;
 }
 
+const FieldTape::Entry* FieldArchive::NextOnTape(std::string_view name, FieldTape::Kind kind) {
+    if (!m_tape || m_tape->mismatch) return nullptr;
+    if (m_tape->next >= m_tape->entries.size() || m_tape->entries[m_tape->next].name != name ||
+        m_tape->entries[m_tape->next].kind != kind) {
+        m_tape->mismatch = true;
+        return nullptr;
+    }
+    return &m_tape->entries[m_tape->next++];
+}
+
+Quat FieldArchive::TapeQuat(const float (&xyzw)[4]) {
+    return glm::normalize(Quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]));
+}
+
 Json FieldArchive::EncodeRef(const Object* target) const {
     return m_refs ? m_refs->Encode(target) : Json();
 }

@@ -10,6 +10,13 @@
 //
 // Reading never throws: a mistyped field or a reference to a missing object is logged with the
 // file and field, and the field keeps its current value.
+//
+// Copies (Instantiate) go through a FieldTape instead of JSON where they can: the original is
+// visited in Record mode (it sees writing()), the copy in Replay mode (it sees reading()), and
+// plain values (numbers, texts, vectors, colours, enumerations) pass by value, exactly as a round
+// trip through JSON would give them; everything else (references, lists, nested fields) still
+// takes the JSON round trip, field by field. A copy whose fields come in another order than the
+// original's is marked, and its caller copies that component through JSON instead.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -58,21 +65,55 @@ concept HasEnumNames = std::is_enum_v<E> && requires(E e, std::string_view s) {
     { EnumToName(e) } -> std::convertible_to<std::string_view>;
 };
 
+// The fields of one component in the order its VisitFields named them (see above).
+struct FieldTape {
+    enum class Kind : uint8_t { Bool, Whole, Unsigned, Float, Double, Text, Floats, Rotation, Colour, Other };
+    struct Entry {
+        std::string name;
+        Kind kind = Kind::Other;
+        int64_t whole = 0;
+        double number = 0.0;
+        float floats[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::string text;
+        Json json;
+    };
+    std::vector<Entry> entries;
+    size_t next = 0;
+    bool mismatch = false; // the copy asked for another field than the original gave
+
+    void Clear() {
+        entries.clear();
+        next = 0;
+        mismatch = false;
+    }
+    // True when every recorded field was replayed in order.
+    bool complete() const { return !mismatch && next == entries.size(); }
+};
+
 class FieldArchive {
 public:
-    enum class Mode { Read, Write };
+    enum class Mode { Read, Write, Record, Replay };
 
-    FieldArchive(Mode mode, Json& data, RefResolver* refs, std::string where)
-        : m_mode(mode), m_data(data), m_refs(refs), m_where(std::move(where)) {}
+    FieldArchive(Mode mode, Json& data, RefResolver* refs, std::string where, FieldTape* tape = nullptr)
+        : m_mode(mode), m_data(data), m_refs(refs), m_where(std::move(where)), m_tape(tape) {}
 
-    bool reading() const { return m_mode == Mode::Read; }
-    bool writing() const { return m_mode == Mode::Write; }
+    bool reading() const { return m_mode == Mode::Read || m_mode == Mode::Replay; }
+    bool writing() const { return m_mode == Mode::Write || m_mode == Mode::Record; }
     const std::string& where() const { return m_where; }
 
     template <class T> void operator()(std::string_view name, T& value) {
-        if (writing()) {
+        switch (m_mode) {
+        case Mode::Write:
             Put(name, WriteValue(value));
             return;
+        case Mode::Record:
+            Record(name, value);
+            return;
+        case Mode::Replay:
+            Replay(name, value);
+            return;
+        case Mode::Read:
+            break;
         }
         if (const Json* found = Take(name)) ReadValue(*found, value, std::string(name));
     }
@@ -127,6 +168,86 @@ private:
             return WriteBasic(v);
         }
     }
+
+    // What a value is on the tape; Other for every kind that keeps the JSON round trip.
+    template <class T> static constexpr FieldTape::Kind TapeKind() {
+        using K = FieldTape::Kind;
+        if constexpr (std::is_same_v<T, bool>)
+            return K::Bool;
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t>)
+            return K::Whole;
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return K::Unsigned;
+        else if constexpr (std::is_same_v<T, float>)
+            return K::Float;
+        else if constexpr (std::is_same_v<T, double>)
+            return K::Double;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return K::Text;
+        else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>)
+            return K::Floats;
+        else if constexpr (std::is_same_v<T, Quat>)
+            return K::Rotation;
+        else if constexpr (std::is_same_v<T, Color>)
+            return K::Colour;
+        else if constexpr (std::is_enum_v<T> && !HasEnumNames<T>)
+            return K::Whole;
+        else
+            return K::Other;
+    }
+
+    template <class T> void Record(std::string_view name, const T& v) {
+        using K = FieldTape::Kind;
+        FieldTape::Entry& e = m_tape->entries.emplace_back();
+        e.name = name;
+        e.kind = TapeKind<T>();
+        if constexpr (TapeKind<T>() == K::Bool) {
+            e.whole = v ? 1 : 0;
+        } else if constexpr (TapeKind<T>() == K::Whole || TapeKind<T>() == K::Unsigned) {
+            e.whole = static_cast<int64_t>(v);
+        } else if constexpr (TapeKind<T>() == K::Float || TapeKind<T>() == K::Double) {
+            e.number = static_cast<double>(v);
+        } else if constexpr (TapeKind<T>() == K::Text) {
+            e.text = v;
+        } else if constexpr (TapeKind<T>() == K::Floats) {
+            for (int i = 0; i < T::length(); ++i)
+                e.floats[i] = v[i];
+        } else if constexpr (TapeKind<T>() == K::Rotation) {
+            e.floats[0] = v.x, e.floats[1] = v.y, e.floats[2] = v.z, e.floats[3] = v.w;
+        } else if constexpr (TapeKind<T>() == K::Colour) {
+            e.floats[0] = v.r, e.floats[1] = v.g, e.floats[2] = v.b, e.floats[3] = v.a;
+        } else {
+            e.json = WriteValue(v);
+        }
+    }
+
+    template <class T> void Replay(std::string_view name, T& v) {
+        using K = FieldTape::Kind;
+        const FieldTape::Entry* e = NextOnTape(name, TapeKind<T>());
+        if (!e) return;
+        if constexpr (TapeKind<T>() == K::Bool) {
+            v = e->whole != 0;
+        } else if constexpr (TapeKind<T>() == K::Whole || TapeKind<T>() == K::Unsigned) {
+            v = static_cast<T>(e->whole);
+        } else if constexpr (TapeKind<T>() == K::Float || TapeKind<T>() == K::Double) {
+            v = static_cast<T>(e->number);
+        } else if constexpr (TapeKind<T>() == K::Text) {
+            v = e->text;
+        } else if constexpr (TapeKind<T>() == K::Floats) {
+            for (int i = 0; i < T::length(); ++i)
+                v[i] = e->floats[i];
+        } else if constexpr (TapeKind<T>() == K::Rotation) {
+            v = TapeQuat(e->floats);
+        } else if constexpr (TapeKind<T>() == K::Colour) {
+            v = Color{e->floats[0], e->floats[1], e->floats[2], e->floats[3]};
+        } else {
+            ReadValue(e->json, v, std::string(name));
+        }
+    }
+    // The tape's next entry when it is the field asked for; otherwise marks the tape.
+    const FieldTape::Entry* NextOnTape(std::string_view name, FieldTape::Kind kind);
+    // As reading [x, y, z, w] does: normalised.
+    static Quat TapeQuat(const float (&xyzw)[4]);
 
     template <class T> static void VisitThunk(void* object, FieldArchive& archive) {
         static_cast<T*>(object)->VisitFields(archive);
@@ -220,6 +341,7 @@ private:
     Json& m_data;
     RefResolver* m_refs;
     std::string m_where;
+    FieldTape* m_tape = nullptr; // Record and Replay only
     std::vector<std::string> m_visited;
     int m_errors = 0;
 };

@@ -84,7 +84,18 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
             components.push_back({c.get(), &added});
         }
     }
+    FieldTape tape;
+    Json none;
     for (const ComponentPair& cp : components) {
+        tape.Clear();
+        FieldArchive recorder(FieldArchive::Mode::Record, none, &resolver, cp.source->gameObject().name(),
+                              &tape);
+        cp.source->VisitFields(recorder);
+        FieldArchive replayer(FieldArchive::Mode::Replay, none, &resolver, cp.copy->gameObject().name(),
+                              &tape);
+        cp.copy->VisitFields(replayer);
+        if (tape.complete()) continue;
+        // Fields that depend on their own values (or come in another order): the JSON way.
         Json data = Json::object();
         FieldArchive writer(FieldArchive::Mode::Write, data, &resolver, cp.source->gameObject().name());
         cp.source->VisitFields(writer);

@@ -176,10 +176,18 @@ std::optional<PlayerFolder> PlayerFolder::Open(const fs::path& overrideDir) {
     // Only a folder the game made (or found empty) is marked as its own; a folder that already
     // held other things stays unmarked, so a fresh start will not touch it.
     const fs::path marker = *root / kMarkerName;
+    // Only the marker's name counts, and a marker lost to a power cut costs nothing (a folder of
+    // nothing but the game's files is taken as its own), so it is written without waiting for
+    // the disk: a first start does not pay two flushes for it.
     if (!fs::exists(marker, ec) && (!existed || fs::is_empty(*root, ec))) {
         static constexpr std::string_view kText = "Hoofline player folder\n";
-        if (!WriteReplacing(marker, {reinterpret_cast<const uint8_t*>(kText.data()), kText.size()}))
-            Log::Warning("Player folder: cannot mark " + root->string() + " as the game's own");
+        bool marked = false;
+        if (const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+            std::error_code ignored;
+            marked = WriteAll(fd, reinterpret_cast<const uint8_t*>(kText.data()), kText.size(), ignored);
+            marked = ::close(fd) == 0 && marked;
+        }
+        if (!marked) Log::Warning("Player folder: cannot mark " + root->string() + " as the game's own");
     }
     return PlayerFolder(*root);
 }

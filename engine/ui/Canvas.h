@@ -45,6 +45,8 @@ public:
     // The two halves of it: the root over the screen (cheap, every pass), then the tree.
     void PlaceOverScreen();
     void LayOutTree();
+    // Passes of the UiSystem that laid out this canvas's tree (for tests and benchmarks).
+    uint64_t layoutPasses() const { return m_layoutPasses; }
 
     void VisitFields(FieldArchive& a) override;
 
@@ -56,6 +58,9 @@ protected:
 private:
     friend class UiSystem;
     uint64_t m_registration = 0; // creation rank among canvases, ties of sortingOrder
+    bool m_laidOut = false;      // a UiSystem pass laid out this tree as a root canvas...
+    uint64_t m_laidOutStamp = 0; // ...when the tree's UI change stamp was this
+    uint64_t m_layoutPasses = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,7 @@ void UiPadding::VisitFields(FieldArchive& a) {
 }
 
 void LayoutInputsComponent::OnEnabled() {
-    UiSystem::Of(world()).Register(*this);
+    UiSystem::Of(world()).Register(*this, transform());
 }
 
 void LayoutInputsComponent::OnDisabled() {

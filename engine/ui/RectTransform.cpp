@@ -150,7 +150,7 @@ Canvas* RectTransform::canvas() const {
 
 void RectTransform::SyncTransform() {
     // Every setter and a field load pass here: the next layout pass must see the new rectangle.
-    if (isCreated()) world().NoteUiChange();
+    if (isCreated()) transform().NoteLayoutChange();
     const RectTransform* p = parentRectTransform();
     SyncTreeIn(p ? p->rect() : UiRect{}, p != nullptr);
 }

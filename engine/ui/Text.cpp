@@ -5,6 +5,7 @@
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,23 @@ Text::Text() = default;
 void Text::TextChanged() {
     m_wrapped.valid = m_unbounded.valid = false;
     // A label's size feeds fitters and layout groups: the next layout pass must see it.
-    if (isCreated()) world().NoteUiChange();
+    if (isCreated()) transform().NoteLayoutChange();
+}
+
+void Text::OnEnabled() {
+    Graphic::OnEnabled();
+    UiSystem::Of(world()).Register(*this, transform());
+}
+
+void Text::OnDisabled() {
+    if (auto* ui = world().services().Get<UiSystem>()) ui->Unregister(*this);
+    Graphic::OnDisabled();
+}
+
+void Text::AddLayoutInputs(LayoutInputsHash& hash) const {
+    // The overflow decides the width the lines wrap at, and so the height a fitter or group
+    // gives the label; the alignment places the lines in it.
+    hash.Add(static_cast<uint64_t>(alignment) | static_cast<uint64_t>(horizontalOverflow) << 8);
 }
 
 void Text::SetText(std::string text) {

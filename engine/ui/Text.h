@@ -3,8 +3,10 @@
 // in canvas units, a colour and an alignment inside the widget's rectangle. Measures itself with
 // the font's real metrics (preferredWidth/Height feed layout groups and fitters); the layout is
 // cached until the text, font, size or width changes. Outline and Shadow components on the same
-// object add their copies under it. A component on a widget object.
+// object add their copies under it. A component on a widget object. Its public fields (alignment,
+// overflow) are layout inputs: changing one at run time lays its canvas out again.
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiEnums.h"
 
@@ -44,7 +46,7 @@ constexpr auto EnumNameTable(TextOverflow) {
 }
 HOOFLINE_FIELD_ENUM(TextOverflow)
 
-class Text : public Graphic {
+class Text : public Graphic, public LayoutInputs {
 public:
     Text();
 
@@ -72,6 +74,11 @@ public:
 
     void Populate(UiDrawList& list, const UiDrawContext& context) const override;
     void VisitFields(FieldArchive& a) override;
+    void AddLayoutInputs(LayoutInputsHash& hash) const override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     void TextChanged();

@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -52,38 +51,39 @@ EventSystem* UiSystem::currentEventSystem() const {
     return nullptr;
 }
 
-void LayoutInputsHash::Add(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    Add(uint64_t{bits});
-}
-
-uint64_t UiSystem::HashLayoutInputs() const {
-    LayoutInputsHash hash;
-    for (const LayoutInputs* inputs : m_layoutInputs)
-        inputs->AddLayoutInputs(hash);
-    return hash.value;
+void UiSystem::NoteChangedLayoutInputs() {
+    for (RegisteredInputs& r : m_layoutInputs) {
+        LayoutInputsHash hash;
+        r.inputs->AddLayoutInputs(hash);
+        if (r.hashed && hash.value == r.hash) continue;
+        r.hash = hash.value;
+        r.hashed = true;
+        r.at->NoteLayoutChange();
+    }
 }
 
 void UiSystem::UpdateLayout() {
-    std::vector<Canvas*> roots = RootCanvases();
+    const std::vector<Canvas*> roots = RootCanvases();
     for (Canvas* c : roots)
         c->PlaceOverScreen();
-    const uint64_t stamp = m_world ? m_world->uiChangeStamp() : 0;
-    const uint64_t inputs = HashLayoutInputs();
-    if (m_world && m_laidOut && stamp == m_laidOutStamp && inputs == m_laidOutInputs &&
-        roots == m_laidOutRoots)
-        return;
-    ++m_layoutPasses;
-    for (Canvas* c : roots)
+    NoteChangedLayoutInputs();
+    bool walked = false;
+    for (Canvas* c : roots) {
+        // Every change in a canvas's tree (a widget moving in or out included) raised the stamp
+        // of the canvas's transform; a canvas that became a root since has no pass on record.
+        const uint64_t stamp = c->transform().uiChangeStamp();
+        if (m_world && c->m_laidOut && stamp == c->m_laidOutStamp) continue;
+        if (!walked) ++m_layoutPasses;
+        walked = true;
+        ++m_canvasLayouts;
+        ++c->m_layoutPasses;
         c->LayOutTree();
-    // The stamp from before the pass: a pass that moved something itself runs again at the next
-    // call, exactly as when every call ran one, so a layout that takes two passes to settle (a
-    // wrapped label's height follows the width its group gave it) still gets both.
-    m_laidOut = true;
-    m_laidOutStamp = stamp;
-    m_laidOutInputs = inputs;
-    m_laidOutRoots = std::move(roots);
+        // The stamp from before the pass: a pass that moved something itself runs again at the
+        // next call, exactly as when every call ran one, so a layout that takes two passes to
+        // settle (a wrapped label's height follows the width its group gave it) still gets both.
+        c->m_laidOut = true;
+        c->m_laidOutStamp = stamp;
+    }
 }
 
 namespace {
@@ -229,13 +229,14 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
 }
 
-void UiSystem::Register(const LayoutInputs& inputs) {
-    if (std::find(m_layoutInputs.begin(), m_layoutInputs.end(), &inputs) == m_layoutInputs.end())
-        m_layoutInputs.push_back(&inputs);
+void UiSystem::Register(const LayoutInputs& inputs, const Transform& at) {
+    for (const RegisteredInputs& r : m_layoutInputs)
+        if (r.inputs == &inputs) return;
+    m_layoutInputs.push_back({&inputs, &at});
 }
 
 void UiSystem::Unregister(const LayoutInputs& inputs) {
-    std::erase(m_layoutInputs, &inputs);
+    std::erase_if(m_layoutInputs, [&](const RegisteredInputs& r) { return r.inputs == &inputs; });
 }
 
 void UiSystem::Register(EventSystem& system) {

@@ -3,10 +3,12 @@
 // draw list. One per world (UiSystem::Of), kept in the world's services. As a frame stage it runs
 // in the input step right after the InputStage (layout, then the current event system's pointer
 // work) and again after deferred destruction (layout), so widgets changed during a frame are laid
-// out before they are drawn. A pass walks the widget trees only when something it reads changed:
-// most frames change nothing between the end of one frame and the start of the next, and many
-// change nothing at all.
+// out before they are drawn. A pass walks a canvas's widget tree only when something it reads in
+// that tree changed: most frames change nothing between the end of one frame and the start of
+// the next, many change nothing at all, and most that do change one screen (a HUD's timer) while
+// the others stand still.
 #include "engine/core/FrameStage.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <cstdint>
@@ -18,26 +20,8 @@ class Canvas;
 class EventSystem;
 class GameObject;
 class Graphic;
+class Transform;
 class World;
-
-// A hash of values the layout pass reads from public fields, which code may write without a
-// setter to raise the world's UI change stamp.
-struct LayoutInputsHash {
-    uint64_t value = 1469598103934665603ull;
-    void Add(uint64_t v) { value = (value ^ v) * 1099511628211ull; }
-    void Add(float v);
-    void Add(Vec2 v) { Add(v.x), Add(v.y); }
-};
-
-// Layout groups, layout elements and fitters: registered with the UiSystem while live, so the
-// layout pass sees a change of their public fields.
-class LayoutInputs {
-public:
-    virtual void AddLayoutInputs(LayoutInputsHash& hash) const = 0;
-
-protected:
-    ~LayoutInputs() = default;
-};
 
 class UiSystem : public FrameStage {
 public:
@@ -52,12 +36,16 @@ public:
     std::vector<Canvas*> RootCanvases() const;
     EventSystem* currentEventSystem() const;
 
-    // Places every root canvas over the screen, then lays out their trees unless nothing they
-    // depend on changed since the last pass (the world's UI change stamp, the root canvases and
-    // the public layout fields), so an unchanged UI costs no walk over its widgets.
+    // Places every root canvas over the screen, then lays out the trees of those whose inputs
+    // changed since their last pass (the UI change stamp of the canvas's own transform, which
+    // every change below it raises, and the public layout fields of its widgets), so an
+    // unchanged canvas costs no walk over its widgets and a change in one canvas lays out no
+    // other. Also the way to have the layout right between frames, after changing widgets.
     void UpdateLayout();
-    // Layout passes that walked the widget trees (for tests and benchmarks).
+    // Calls of UpdateLayout that walked a widget tree, and the canvas trees walked in all (for
+    // tests and benchmarks; Canvas::layoutPasses counts one canvas's).
     uint64_t layoutPasses() const { return m_layoutPasses; }
+    uint64_t canvasLayouts() const { return m_canvasLayouts; }
     // Everything the live canvases draw, in draw order.
     UiDrawList BuildDrawList() const;
     // Live graphics of the root canvases in draw order (the last is the topmost).
@@ -75,19 +63,24 @@ public:
     void Unregister(Canvas& canvas);
     void Register(EventSystem& system);
     void Unregister(EventSystem& system);
-    void Register(const LayoutInputs& inputs);
+    // `at`: the transform of the component that has them, whose canvas a change lays out.
+    void Register(const LayoutInputs& inputs, const Transform& at);
     void Unregister(const LayoutInputs& inputs);
 
 private:
-    uint64_t HashLayoutInputs() const;
+    // Turns a changed hash of public fields into a UI change of the transform that has them.
+    void NoteChangedLayoutInputs();
 
+    struct RegisteredInputs {
+        const LayoutInputs* inputs;
+        const Transform* at;
+        uint64_t hash = 0;
+        bool hashed = false; // no pass saw it yet
+    };
     World* m_world = nullptr;
-    std::vector<const LayoutInputs*> m_layoutInputs;
-    bool m_laidOut = false; // a pass ran and the values below are what it saw
-    uint64_t m_laidOutStamp = 0;
-    uint64_t m_laidOutInputs = 0;
-    std::vector<Canvas*> m_laidOutRoots;
+    std::vector<RegisteredInputs> m_layoutInputs;
     uint64_t m_layoutPasses = 0;
+    uint64_t m_canvasLayouts = 0;
     std::vector<Canvas*> m_canvases;
     std::vector<EventSystem*> m_eventSystems; // last = current
     uint64_t m_nextRank = 1;

@@ -4,12 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IAdManager.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/services/LocaManager.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/services/LocaManager.h"
-#include "game/services/LocaText.h"
+#include "game/ui/LocaText.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/IClickTarget.h"
-#include "game/core/Game.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/services/GameServices.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void CamControl::OnDestroyed() {
 
 void CamControl::OnEnabled() {
     // Coming back to the paddock puts the drag goal back inside the area.
-    m_gameState = Game::OnStateChance.Subscribe([this](GameState state) {
+    m_gameState = GameStateEvents::OnStateChance.Subscribe([this](GameState state) {
         if (state == GameState::paddock) ApplyDrag({0.0f, 0.0f});
     });
     m_input += SceneInput::onZoom.Subscribe([this](float amount) { OnZoom(amount); });

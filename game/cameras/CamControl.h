@@ -7,8 +7,8 @@
 #include "game/cameras/CamInterface.h"
 #include "game/cameras/CameraTarget.h"
 #include "game/cameras/MovePosition.h"
+#include "game/cameras/SceneInput.h"
 #include "game/core/services/ISceneCamera.h"
-#include "game/ui/input/SceneInput.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

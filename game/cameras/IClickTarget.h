@@ -4,7 +4,7 @@
 // whether a tap is allowed or lead elsewhere (a screen, the store). `selectedClickTarget` is the
 // target whose view the camera shows. Lives with its object.
 #include "game/cameras/CamControl.h"
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -8,8 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/CameraAnimation.h"
-#include "game/core/Game.h"
-#include "game/core/scene/BasicSceneLogic.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IScreens.h"
 #include "game/ui/AngleEaser.h"
 #include "game/ui/EasingFunctions.h"
 
@@ -59,7 +60,7 @@ void PlayerCamera::OnCreated() {
 }
 void PlayerCamera::OnEnabled() {
     Instance = this;
-    m_gameState = Game::OnStateChance.Subscribe([this](GameState state) { OnGameState(state); });
+    m_gameState = GameStateEvents::OnStateChance.Subscribe([this](GameState state) { OnGameState(state); });
 }
 void PlayerCamera::OnDisabled() {
     m_gameState.Reset();
@@ -77,8 +78,7 @@ void PlayerCamera::OnGameState(GameState state) {
     }
     if (state != GameState::parcours) return;
     UpdateFromController(false, false, 0.0f, 0.0f, 0.0f, false);
-    const BasicSceneLogic* scene = BasicSceneLogic::instance;
-    engine::GameObject* view = scene ? scene->CourseSelectionCameraAnimation() : nullptr;
+    engine::GameObject* view = GameServices::Get<IParcoursScene>(world()).CourseSelectionCameraAnimation();
     if (!view) return;
     CameraOptions* options = nullptr;
     if (const CameraAnimation* animation = view->GetComponent<CameraAnimation>())

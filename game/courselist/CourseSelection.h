@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/scene/CourseSelectionFlags.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 #include "game/ui/UIGroup.h"
 
 #include <string>

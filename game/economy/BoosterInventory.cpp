@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
-#include "game/core/inventory/Inventory.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IWheelOfFortune.h"
+#include "game/inventory/Inventory.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 

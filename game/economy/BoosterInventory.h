@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/core/inventory/Item.h"
+#include "game/inventory/Item.h"
 #include "game/ui/UIGroup.h"
 
 #include <functional>

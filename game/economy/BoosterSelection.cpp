@@ -6,14 +6,14 @@
 #include "engine/scene/Prefab.h"
 #include "game/cameras/CameraAnimation.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/core/Game.h"
-#include "game/core/inventory/Inventory.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/inventory/Inventory.h"
+#include "game/session/Game.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/SceneSpecificData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -167,7 +167,9 @@ void BoosterSelection::Fill() {
     } else {
         engine::Transform* parent = normal->transform().parent();
         for (Item::Type type : Inventory::itemTypes()) {
-            const Item& item = Inventory::GetItem(type);
+            Item& item = Inventory::GetItem(type);
+            // In the language shown now, which may have changed since the stacks were loaded.
+            item.BuildDescription();
             engine::GameObject* source = item.stack > 0 ? normal : entryTemplateDisabled.get();
             if (!source) source = normal;
             engine::GameObject& copy = engine::Instantiate(*source, parent, false);

@@ -8,8 +8,8 @@
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/inventory/Inventory.h"
 #include "game/economy/BoosterSelection.h"
+#include "game/inventory/Inventory.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiScenarioCommands.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/inventory/Inventory.h"
 #include "game/economy/BoosterInventory.h"
 #include "game/economy/BoosterSelection.h"
 #include "game/economy/EconomyScenarioCommands.h"
@@ -16,6 +15,7 @@
 #include "game/economy/wheel/WheelRewardEntry.h"
 #include "game/economy/wheel/WheelScenarioCommands.h"
 #include "game/economy/wheel/WheelTimer.h"
+#include "game/inventory/Inventory.h"
 
 namespace Economy {
 

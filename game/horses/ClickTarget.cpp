@@ -1,7 +1,7 @@
 #include "game/horses/ClickTarget.h"
 
 #include "engine/scene/FieldArchive.h"
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 bool ParseEnumName(std::string_view text, ClickTargetType& out) {

@@ -3,7 +3,7 @@
 // UITarget: a click target that opens a screen when tapped from the in-game screen. Live with
 // their objects.
 #include "game/cameras/IClickTarget.h"
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/ui/Image.h"
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // progress (unlocked courses), the current UI state, or the player's test group. Small rules on
 // scene objects; each lives with its object. EnableByProgress instances are listed process-wide
 // so that a course result can refresh them all.
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

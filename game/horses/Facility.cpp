@@ -4,13 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/BaseContent.h"
-#include "game/core/Game.h"
 #include "game/horses/CareStation.h"
 #include "game/horses/DisableBySavegame.h"
 #include "game/horses/Horse.h"
 #include "game/horses/Paddock.h"
 #include "game/horses/Stable.h"
 #include "game/horses/StableLinks.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // care station switches off while the player is inside it, so that taps through the care screen
 // never reach the yard. A copy placed as a blueprint registers only as a copy. Registered in the
 // process-wide `list` while it lives.
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 #include <vector>
 

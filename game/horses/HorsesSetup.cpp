@@ -4,6 +4,8 @@
 #include "game/cameras/CamControl.h"
 #include "game/cameras/CamInterface.h"
 #include "game/cameras/CameraTarget.h"
+#include "game/cameras/IClickable.h"
+#include "game/cameras/SceneInput.h"
 #include "game/horses/BrushCare.h"
 #include "game/horses/CareStation.h"
 #include "game/horses/ClickTarget.h"
@@ -20,13 +22,14 @@
 #include "game/horses/Stable.h"
 #include "game/horses/TreatCare.h"
 #include "game/horses/UIPaddock.h"
-#include "game/ui/input/IClickable.h"
 
 void RegisterStableComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<CameraTarget>("CameraTarget");
     r.Register<CamInterface>("CamInterface");
     r.Register<CamControl>("CamControl");
+    r.Register<SceneInput>("SceneInput");
+    r.Register<IClickable>("IClickable");
     r.Register<IClickTarget>("IClickTarget");
     r.Register<ClickTarget>("ClickTarget");
     r.Register<UITarget>("UITarget");

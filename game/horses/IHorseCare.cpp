@@ -4,10 +4,10 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/cameras/CamOptions.h"
-#include "game/core/Game.h"
 #include "game/horses/CareStation.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorseCareAnimatorController.h"
+#include "game/session/Game.h"
 
 bool IHorseCare::OnPressDown(const InputData& input) {
     OnShowHelp.Raise(false);

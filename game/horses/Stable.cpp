@@ -6,12 +6,12 @@
 #include "engine/scene/FieldArchive.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/BaseContent.h"
-#include "game/core/Game.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IStoreScreen.h"
 #include "game/horses/Horse.h"
 #include "game/horses/StableLinks.h"
 #include "game/services/LocaManager.h"
+#include "game/session/Game.h"
 #include "game/ui/CoinOffer.h"
 #include "game/ui/UIManager.h"
 

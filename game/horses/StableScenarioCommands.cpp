@@ -9,6 +9,7 @@
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/cameras/CamControl.h"
+#include "game/cameras/SceneInput.h"
 #include "game/core/BaseContent.h"
 #include "game/horses/CareStation.h"
 #include "game/horses/Facility.h"
@@ -18,7 +19,6 @@
 #include "game/horses/PaddockHorse.h"
 #include "game/horses/Stable.h"
 #include "game/horses/TreatCare.h"
-#include "game/ui/input/SceneInput.h"
 
 #include <algorithm>
 #include <cmath>

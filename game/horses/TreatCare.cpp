@@ -6,10 +6,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/cameras/SceneInput.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorseCareAnimatorController.h"
 #include "game/horses/StableLinks.h"
-#include "game/ui/input/SceneInput.h"
 
 #include <cmath>
 

@@ -8,16 +8,16 @@
 #include "engine/storage/Resources.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
-#include "game/core/Game.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/LocationSceneEntry.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IPlayerStorage.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/PackagedCourses.h"
 #include "game/scenario/ScriptedRider.h"
+#include "game/session/Game.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/LocationSceneEntry.h"
+#include "game/session/scene/PackagedCourses.h"
 
 #include <nlohmann/json.hpp>
 

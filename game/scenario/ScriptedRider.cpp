@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/cameras/PlayerCamera.h"
-#include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/riding/horse/Controller.h"
@@ -14,6 +13,7 @@
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 #include <algorithm>
 #include <cmath>

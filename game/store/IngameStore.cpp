@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Resources.h"
-#include "game/core/settings/ParentalGateScreen.h"
+#include "game/session/settings/ParentalGateScreen.h"
 #include "game/store/StoreSave.h"
 
 #include <algorithm>

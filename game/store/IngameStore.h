@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/StoreEvents.h"
 #include "game/store/IapCategory.h"
 #include "game/store/IapItem.h"
 #include "game/store/PurchaseData.h"
@@ -60,10 +61,11 @@ public:
     static inline LocaDelegate locaCallback;
     static void ClearCallbacks();
 
-    static inline engine::Event<int> OnNewItemsChanged;
+    // The three events the parts beside the store follow sit in the base (StoreEvents).
+    static inline engine::Event<int>& OnNewItemsChanged = StoreEvents::OnNewItemsChanged;
     static inline engine::Event<int> OnCoinsAdded;
     static inline engine::Event<int> OnDiamondsAdded;
-    static inline engine::Event<int, int, bool> OnCurrenciesUpdated;
+    static inline engine::Event<int, int, bool>& OnCurrenciesUpdated = StoreEvents::OnCurrenciesUpdated;
     static inline engine::Event<int, int, bool> OnCurrenciesUpdatedLate;
     static inline engine::Event<const PurchaseData&> OnPurchase;
     static inline engine::Event<const PurchaseData&> OnPurchaseLate;
@@ -78,7 +80,7 @@ public:
     static inline engine::Event<int> OnSoundRequested;
     // Requests to open the store screens, raised for the game; the screens listen.
     static inline engine::Event<const std::string&, bool> OnShowItemRequested;
-    static inline engine::Event<> OnShowOverviewRequested;
+    static inline engine::Event<>& OnShowOverviewRequested = StoreEvents::OnShowOverviewRequested;
     static inline engine::Event<const std::string&, int, int, const std::string&, bool>
         OnShowCategoryRequested;
     // Analytics events ("buy_ingame"); the game forwards them to its tracker.

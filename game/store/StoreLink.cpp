@@ -62,6 +62,20 @@ int32_t StoreLink::diamonds() const {
     return store ? store->diamonds() : 0;
 }
 
+bool StoreLink::fullVersion() const {
+    const IngameStore* store = IngameStore::instance();
+    return store && store->fullVersion();
+}
+
+std::string StoreLink::coinsCategory() const {
+    const IngameStore* store = IngameStore::instance();
+    return store ? store->categoryCoins : IStoreLink::coinsCategory();
+}
+
+int32_t StoreLink::newItemsCount() const {
+    return IngameStore::numItemsAvailable();
+}
+
 void StoreLink::BuyForCoins(const std::string& id) {
     Buy(id, CurrencyType::coins);
 }

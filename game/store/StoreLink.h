@@ -30,6 +30,9 @@ public:
                       bool showOverviewButton) override;
     int32_t coins() const override;
     int32_t diamonds() const override;
+    bool fullVersion() const override;
+    std::string coinsCategory() const override;
+    int32_t newItemsCount() const override;
     void BuyForCoins(const std::string& id) override;
     void BuyForDiamonds(const std::string& id) override;
 

@@ -3,7 +3,7 @@
 // one, also at launch), so this is a pure, bounded function that never throws: it only splits
 // the text and names the state. Whether a state may be opened by a link is decided by the UI
 // manager (DeepLinkPolicy below), which knows the state table and the loaded scene.
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The popup layer's vocabulary: which window a request wants, what the player answered, how
 // the window goes away, and the callback a request carries.
 #include "engine/core/EnumNames.h"
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <cstdint>
 #include <functional>

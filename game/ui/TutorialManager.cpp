@@ -100,6 +100,7 @@ bool TutorialManager::SetTutorial(TutorialStep* step) {
     if (TutorialStep* previous = m_current.get(); previous && previous != step) previous->Close();
     m_current = step;
     if (tutorialAknowledgeButton) tutorialAknowledgeButton->SetActive(step->HasAknowledgeButton());
+    PlaceText(tutorialAknowledgeButton && step->HasAknowledgeButton());
 
     if (!LocaManager::TryGetString(step->TextLocaID(), m_shownText)) m_shownText = step->TextLocaID();
     if (tutorialText) UiWidgetAccess::SetText(tutorialText.get(), m_shownText);
@@ -133,6 +134,26 @@ bool TutorialManager::SetTutorial(TutorialStep* step) {
         m_needPositioning = true;
     }
     return true;
+}
+
+// The text makes room for the acknowledge button at the box's right end; a hint without the
+// button keeps the same margin on both sides, so its words stand in the middle of the box.
+void TutorialManager::PlaceText(bool besideButton) {
+    auto* rect = tutorialText ? tutorialText->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!m_textPlaceKnown) {
+        m_textPlaceKnown = true;
+        m_textOffset = rect->anchoredPosition();
+        m_textSizeDelta = rect->sizeDelta();
+    }
+    if (besideButton) {
+        rect->SetAnchoredPosition(m_textOffset);
+        rect->SetSizeDelta(m_textSizeDelta);
+        return;
+    }
+    const float leftInset = m_textOffset.x - m_textSizeDelta.x * 0.5f;
+    rect->SetAnchoredPosition({0.0f, m_textOffset.y});
+    rect->SetSizeDelta({-2.0f * leftInset, m_textSizeDelta.y});
 }
 
 void TutorialManager::ShowPointer(engine::GameObject* holder, bool show, const TutorialStep& step) {

@@ -81,7 +81,11 @@ private:
     bool TargetOnScreen(engine::Vec2& screenPoint) const;
     void KeepBoxOnScreen(const TutorialStep& step);
     void SetHintVisible(bool visible);
+    void PlaceText(bool besideButton);
     engine::Ref<TutorialStep> m_current;
+    // The text's authored place in the box, which leaves room for the acknowledge button.
+    bool m_textPlaceKnown = false;
+    engine::Vec2 m_textOffset{0.0f}, m_textSizeDelta{0.0f};
     engine::Ref<engine::GameObject> m_follow;
     int64_t m_setFrame = 0;
     bool m_positioned = false;

@@ -5,7 +5,7 @@
 // delivers every type except `hidden` (so `selected` arrives on both). The receiver is the
 // IAnimEventsListener on the scene object of the controller's host. Owned by the runtime.
 #include "engine/animation/StateBehaviour.h"
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 namespace UISystem {
 

@@ -11,8 +11,8 @@
 // call does nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/UIStateTypes.h"
 #include "game/ui/UIAnimEvents.h"
-#include "game/ui/UIStateTypes.h"
 
 #include <string>
 #include <vector>

@@ -13,10 +13,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/UIStateTypes.h"
 #include "game/ui/DeepLink.h"
 #include "game/ui/PopupTypes.h"
 #include "game/ui/UIStateData.h"
-#include "game/ui/UIStateTypes.h"
 
 #include <array>
 #include <memory>

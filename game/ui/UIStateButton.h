@@ -4,7 +4,7 @@
 // own scene object and lives with it.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // The table is content (a data asset naming panels by their object names below the UI manager);
 // the UI manager reads it at start and owns the entries for its lifetime.
 #include "engine/core/Object.h"
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <optional>
 #include <string>

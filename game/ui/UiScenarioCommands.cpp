@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "game/ui/TutorialStep.h"
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace UISystem {
@@ -73,6 +75,51 @@ engine::Button* FindButtonShowing(engine::World& world, const std::string& text)
         if (found) return found;
     }
     return nullptr;
+}
+
+// The drawn words of a label, in screen pixels (as Text lays its lines out in its rectangle).
+engine::UiRect DrawnTextRect(const engine::Text& t, const engine::RectTransform& rt) {
+    const engine::TextLayoutResult& lay = t.layout();
+    const engine::UiRect r = rt.rect();
+    const int a = static_cast<int>(t.alignment);
+    const int column = a % 3, row = a / 3;
+    float left = r.x + r.width, right = r.x;
+    for (const engine::TextLine& line : lay.lines) {
+        const float l = column == 0   ? r.x
+                        : column == 1 ? r.x + (r.width - line.width) * 0.5f
+                                      : r.x + r.width - line.width;
+        left = std::min(left, l);
+        right = std::max(right, l + line.width);
+    }
+    const float top = row == 0   ? r.y + r.height
+                      : row == 1 ? r.y + (r.height + lay.height) * 0.5f
+                                 : r.y + lay.height;
+    const engine::Vec2 p0 = rt.LocalToScreen({left, top - lay.height}), p1 = rt.LocalToScreen({right, top});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+}
+
+// A label on a button keeps clear of the button's edge: words that touch the border read as
+// cut off, and a child cannot tell the label from the frame.
+bool KeepsButtonMargin(const engine::Text& t, std::string& why) {
+    constexpr float kSideMargin = 8.0f, kEndMargin = 5.0f; // canvas units
+    const auto* rt = t.GetComponent<engine::RectTransform>();
+    if (!rt || t.layout().lines.empty()) return true;
+    const engine::RectTransform* button = nullptr;
+    for (const engine::Transform* at = &t.transform(); at && !button; at = at->parent())
+        if (at->gameObject().GetComponent<engine::Button>())
+            button = at->gameObject().GetComponent<engine::RectTransform>();
+    if (!button) return true;
+    const engine::UiRect outer = button->screenRect(), local = button->rect();
+    if (local.width <= 0.0f || local.height <= 0.0f) return true;
+    const float sx = outer.width / local.width * kSideMargin, sy = outer.height / local.height * kEndMargin;
+    // A caption under a picture button (its centre outside the button) is meant to stand apart.
+    if (!outer.Contains(rt->screenCenter())) return true;
+    const engine::UiRect drawn = DrawnTextRect(t, *rt);
+    if (drawn.x >= outer.x + sx && drawn.x + drawn.width <= outer.x + outer.width - sx &&
+        drawn.y >= outer.y + sy && drawn.y + drawn.height <= outer.y + outer.height - sy)
+        return true;
+    why = "touches the edge of " + Describe(button->gameObject()) + ": \"" + t.text() + "\"";
+    return false;
 }
 
 bool ParseFloats(engine::ScenarioRunner& r, const Args& a, size_t n, std::vector<float>& out) {
@@ -205,7 +252,7 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
             why = "taller than its box: \"" + t.text() + "\"";
             return false;
         }
-        return true;
+        return KeepsButtonMargin(t, why);
     };
     r.Register("expect-text-fits", 1, "expect-text-fits PATH", [&r, &host, fits](const Args& a) {
         engine::GameObject* go = host.world().Find(a[0]);
@@ -241,6 +288,52 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
         };
         return r.Expect(!rects[0].Overlaps(rects[1]), a[0] + " and " + a[1] + " apart",
                         show(rects[0]) + " overlaps " + show(rects[1]));
+    });
+    // A shown widget lies whole inside another (a button on its panel) and inside the screen, so
+    // a child sees it where it belongs and can tap it.
+    r.Register("expect-inside", 2, "expect-inside PATH OUTER_PATH", [&r, &host](const Args& a) {
+        engine::UiRect rects[2];
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* go = host.world().Find(a[i]);
+            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rect || !go->activeInHierarchy())
+                return r.Expect(false, "a shown widget at " + a[i], "none");
+            rects[i] = rect->screenRect();
+        }
+        const engine::UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                                    static_cast<float>(engine::Screen::height())};
+        const auto within = [](const engine::UiRect& in, const engine::UiRect& out) {
+            constexpr float kSlack = 0.5f;
+            return in.x >= out.x - kSlack && in.y >= out.y - kSlack &&
+                   in.x + in.width <= out.x + out.width + kSlack &&
+                   in.y + in.height <= out.y + out.height + kSlack;
+        };
+        const auto show = [](const engine::UiRect& b) {
+            return "(" + std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) +
+                   " " + std::to_string(static_cast<int>(b.width)) + "x" +
+                   std::to_string(static_cast<int>(b.height)) + ")";
+        };
+        if (!within(rects[1], screen))
+            return r.Expect(false, a[1] + " on the screen", show(rects[1]) + " reaches past " + show(screen));
+        return r.Expect(within(rects[0], rects[1]), a[0] + " inside " + a[1],
+                        show(rects[0]) + " reaches past " + show(rects[1]));
+    });
+    // A shown widget stands in the middle of another from left to right (a hint's words in their
+    // bubble): a label is measured by its drawn words, anything else by its rectangle.
+    r.Register("expect-centred", 2, "expect-centred PATH OUTER_PATH", [&r, &host](const Args& a) {
+        engine::UiRect rects[2];
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* go = host.world().Find(a[i]);
+            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rect || !go->activeInHierarchy())
+                return r.Expect(false, "a shown widget at " + a[i], "none");
+            const auto* label = go->GetComponent<engine::Text>();
+            rects[i] =
+                label && i == 0 && !label->text().empty() ? DrawnTextRect(*label, *rect) : rect->screenRect();
+        }
+        const float off = rects[0].center().x - rects[1].center().x;
+        return r.Expect(std::fabs(off) <= 2.0f, a[0] + " centred in " + a[1],
+                        std::to_string(static_cast<int>(std::lround(off))) + " px off the middle");
     });
     r.Register("expect-popup", 1, "expect-popup TYPE|none", [&r](const Args& a) {
         PopupManager* layer = PopupManager::instance();

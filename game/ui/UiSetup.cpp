@@ -4,8 +4,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/Resources.h"
 #include "game/services/LocaManager.h"
-#include "game/services/LocaText.h"
 #include "game/ui/CommonBG.h"
+#include "game/ui/LocaText.h"
 #include "game/ui/OverlayGroup.h"
 #include "game/ui/OverlaySwitcher.h"
 #include "game/ui/PopupManager.h"
@@ -18,9 +18,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIStateButton.h"
 #include "game/ui/UiScenarioCommands.h"
-#include "game/ui/input/IClickable.h"
 #include "game/ui/input/InputListenersBehaviour.h"
-#include "game/ui/input/SceneInput.h"
 #include "game/ui/rewards/DisplayCosts.h"
 #include "game/ui/rewards/UIRewards.h"
 
@@ -49,8 +47,6 @@ void RegisterUiComponents() {
     r.Register<IText>("IText");
     r.Register<VersionText>("VersionText");
     r.Register<InputListenersBehaviour>("InputListenersBehaviour");
-    r.Register<SceneInput>("SceneInput");
-    r.Register<IClickable>("IClickable");
     UIAnimEvents::RegisterAll();
 }
 

@@ -2,12 +2,14 @@
 """Checks that every quoted include of the engine and the game keeps the folder order.
 
 The order is written in layers.txt beside this script (and explained in docs/architecture.md):
-the engine includes only the engine; the game's base includes the engine and the base; a feature
-includes the engine, the base and its own folders, never another feature; the wiring (app/, the files directly in game/,
-the scenario tooling and the setup files listed) may include everything. A line "allow FILE
-INCLUDE" names one include that is known to break the order and is still to be moved behind a
-base interface. Prints one line per include that breaks the
-order and exits 1 when there is any.
+the engine includes only the engine; the game's base includes the engine and the base folders of
+its own rank or lower (each base folder carries a rank, low to high; one rank is one folder group);
+a feature includes the engine, the base and its own folders, never another feature; the wiring
+(app/, the files directly in game/, the scenario tooling and the setup files listed) may include
+everything. A line "allow FILE INCLUDE" names one include that is known to break the order and is
+still to be moved behind a base interface. The folders of one base group include each other in one
+direction only: a ring of base folders is refused as well. Prints one line per include that breaks
+the order (and one per ring) and exits 1 when there is any.
 
 usage: check_include_order.py [--root DIR] [--layers FILE]
 """
@@ -21,7 +23,9 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def read_layers(path):
-    """{folder or file: (layer, feature)} and the set of (file, include) pairs allowed by name."""
+    """{folder or file: (layer, name)} and the set of (file, include) pairs allowed by name.
+
+    The name is the feature's name for a feature and the rank (an int) for a base folder."""
     layers, allowances = {}, set()
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -32,9 +36,14 @@ def read_layers(path):
             if parts[0] == "allow" and len(parts) == 3:
                 allowances.add((parts[1], parts[2]))
                 continue
-            if len(parts) < 2 or parts[1] not in ("engine", "base", "feature", "wiring") or (parts[1] == "feature") != (len(parts) == 3):
-                sys.exit(f"{path}:{number}: expected 'folder layer' or 'folder feature name': {line}")
-            layers[parts[0].rstrip("/")] = (parts[1], parts[2] if len(parts) == 3 else None)
+            layer = parts[1] if len(parts) > 1 else None
+            named = layer in ("feature", "base")
+            if layer not in ("engine", "base", "feature", "wiring") or named != (len(parts) == 3) or \
+                    (layer == "base" and not parts[2].isdigit()):
+                sys.exit(f"{path}:{number}: expected 'folder engine|wiring', 'folder base RANK' or "
+                         f"'folder feature NAME': {line}")
+            name = int(parts[2]) if layer == "base" else (parts[2] if named else None)
+            layers[parts[0].rstrip("/")] = (layer, name)
     return layers, allowances
 
 
@@ -57,20 +66,22 @@ def classify(layers, path):
 
 
 def allowed(source, target):
-    (s_layer, s_feature), (t_layer, t_feature) = source, target
+    # The second item is the feature's name for a feature and the rank for a base folder.
+    (s_layer, s_name), (t_layer, t_name) = source, target
     if s_layer == "wiring" or t_layer is None:
         return True
     if s_layer == "engine":
         return t_layer == "engine"
     if s_layer == "base":
-        return t_layer in ("engine", "base")
+        # Low to high: a base folder reaches its own rank and the ranks below, never above.
+        return t_layer == "engine" or (t_layer == "base" and t_name <= s_name)
     if s_layer == "feature":
-        return t_layer in ("engine", "base") or (t_layer == "feature" and t_feature == s_feature)
+        return t_layer in ("engine", "base") or (t_layer == "feature" and t_name == s_name)
     return True
 
 
 def check(root, layers, allowances=frozenset()):
-    problems = []
+    problems, base_edges = [], {}
     for top in ("engine", "game", "app"):
         for directory, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -85,15 +96,66 @@ def check(root, layers, allowances=frozenset()):
                         if not match:
                             continue
                         target = classify(layers, match.group(1))
-                        if not allowed(source, target) and (rel, match.group(1)) not in allowances:
+                        if (rel, match.group(1)) in allowances:
+                            continue
+                        if not allowed(source, target):
                             problems.append(f"{rel}:{number}: {describe(source)} includes {match.group(1)} "
                                             f"({describe(target)})")
-    return problems
+                        elif source[0] == target[0] == "base":
+                            edge = (os.path.dirname(rel), os.path.dirname(match.group(1)))
+                            if edge[0] != edge[1]:
+                                base_edges.setdefault(edge, f"{rel}:{number}")
+    return problems + rings(base_edges)
+
+
+def rings(edges):
+    """One line per ring of base folders that include each other (a folder group's folders may
+    include each other, but in one direction only, so the base's folder graph stays a DAG)."""
+    after = {}
+    for a, b in edges:
+        after.setdefault(a, set()).add(b)
+        after.setdefault(b, set())
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(v):  # Tarjan's strongly connected components; the base has a few dozen folders
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(after[v]):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            ring = set()
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                ring.add(w)
+                if w == v:
+                    break
+            if len(ring) > 1:
+                found.append(ring)
+
+    for v in sorted(after):
+        if v not in index:
+            visit(v)
+    lines = []
+    for ring in found:
+        inner = sorted((a, b) for a, b in edges if a in ring and b in ring)
+        lines.append(f"base folders include each other in a ring: {', '.join(sorted(ring))} ("
+                     + "; ".join(f"{a} -> {b} at {edges[(a, b)]}" for a, b in inner) + ")")
+    return lines
 
 
 def describe(c):
-    layer, feature = c
-    return f"feature {feature}" if layer == "feature" else (layer or "outside")
+    layer, name = c
+    if layer == "feature":
+        return f"feature {name}"
+    if layer == "base":
+        return f"base rank {name}"
+    return layer or "outside"
 
 
 def main():
@@ -107,7 +169,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} includes break the folder order (see docs/architecture.md)")
+        print(f"{len(problems)} breaks of the folder order (see docs/architecture.md)")
         return 1
     print("include order: every include keeps the folder order")
     return 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The include-order rule on a tiny tree: the base may not reach a feature, a feature may not reach
-another feature, a new folder is a feature of its own, and what layers.txt allows by name passes."""
+"""The include-order rule on a tiny tree: the base may not reach a feature, a base folder may not
+reach a base folder of a higher rank, a feature may not reach another feature, a new folder is a
+feature of its own, and what layers.txt allows by name passes."""
 import os
 import subprocess
 import sys
@@ -13,16 +14,19 @@ CHECKER = os.path.join(HERE, "check_include_order.py")
 LAYERS = """
 engine               engine
 game                 wiring
-game/core            base
-game/ui              base
+game/core            base 1
+game/core/services   base 1
+game/ui              base 2
+game/session         base 3
 game/riding          feature riding
 game/store           feature store
 allow game/riding/Hud.cpp game/store/Store.h
+allow game/core/Keys.cpp game/ui/Popup.h
 """
 
 
 class IncludeOrder(unittest.TestCase):
-    def run_on(self, files):
+    def run_on(self, files, layers_text=LAYERS):
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 full = os.path.join(root, path)
@@ -31,7 +35,7 @@ class IncludeOrder(unittest.TestCase):
                     f.write(text)
             layers = os.path.join(root, "layers.txt")
             with open(layers, "w", encoding="utf-8") as f:
-                f.write(LAYERS)
+                f.write(layers_text)
             done = subprocess.run([sys.executable, "-B", CHECKER, "--root", root, "--layers", layers],
                                   capture_output=True, text=True)
             return done.returncode, done.stdout
@@ -39,9 +43,13 @@ class IncludeOrder(unittest.TestCase):
     def test_a_tree_in_order_passes(self):
         code, out = self.run_on({
             "engine/core/World.h": '#pragma once\n#include <vector>\n',
-            "game/core/Game.h": '#include "engine/core/World.h"\n#include "game/ui/UIManager.h"\n',
-            "game/ui/UIManager.h": '#include "game/core/Game.h"\n',
-            "game/riding/horse/Horse.cpp": '#include "game/riding/run/Run.h"\n#include "game/core/Game.h"\n',
+            # Low to high, and within one rank's folder group in one direction.
+            "game/session/Game.h": '#include "engine/core/World.h"\n#include "game/ui/UIManager.h"\n',
+            "game/ui/UIManager.h": '#include "game/core/Types.h"\n#include "game/ui/input/Input.h"\n',
+            "game/ui/input/Input.h": '#include "game/ui/input/Touch.h"\n',
+            "game/core/services/IThing.h": '#include "game/core/Types.h"\n',
+            "game/core/Keys.cpp": '#include "game/ui/Popup.h"\n',  # allowed by name
+            "game/riding/horse/Horse.cpp": '#include "game/riding/run/Run.h"\n#include "game/session/Game.h"\n',
             "game/GameSetup.cpp": '#include "game/riding/Run.h"\n#include "game/store/Store.h"\n',
             "game/riding/Hud.cpp": '#include "game/store/Store.h"\n',  # allowed by name
         })
@@ -49,8 +57,12 @@ class IncludeOrder(unittest.TestCase):
 
     def test_each_wrong_include_is_named(self):
         cases = [
-            ("engine/core/World.cpp", '#include "game/core/Game.h"\n', "engine includes game/core/Game.h"),
-            ("game/core/Game.cpp", '#include "game/riding/Run.h"\n', "base includes game/riding/Run.h"),
+            ("engine/core/World.cpp", '#include "game/session/Game.h"\n', "engine includes game/session/Game.h"),
+            ("game/session/Game.cpp", '#include "game/riding/Run.h"\n', "base rank 3 includes game/riding/Run.h"),
+            # A low base folder may not reach up, not even to the folder right above it.
+            ("game/core/Types.h", '#include "game/ui/UIManager.h"\n', "base rank 1 includes game/ui/UIManager.h (base rank 2)"),
+            ("game/ui/input/Input.cpp", '#include "game/session/Game.h"\n', "(base rank 3)"),
+            ("game/core/services/IThing.h", '#include "game/session/Game.h"\n', "base rank 1 includes"),
             ("game/riding/Run.cpp", '  #  include "game/store/Store.h"\n', "feature riding includes"),
             # A folder nobody listed yet is a feature of its own: it may not reach riding either.
             ("game/editor/Tool.cpp", '#include "game/riding/Run.h"\n', "feature editor includes"),
@@ -62,6 +74,24 @@ class IncludeOrder(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(path + ":1:", out)
                 self.assertIn(expected, out)
+
+    def test_a_ring_of_base_folders_is_refused_even_within_one_group(self):
+        code, out = self.run_on({
+            "game/core/Types.h": '#include "game/core/services/IThing.h"\n',
+            "game/core/services/IThing.h": '#include "game/core/Types.h"\n',
+            "game/riding/a/A.h": '#include "game/riding/b/B.h"\n',  # inside a feature: not judged
+            "game/riding/b/B.h": '#include "game/riding/a/A.h"\n',
+        })
+        self.assertEqual(code, 1, out)
+        self.assertIn("ring: game/core, game/core/services", out)
+        self.assertIn("game/core -> game/core/services at game/core/Types.h:1", out)
+        self.assertNotIn("riding", out)
+
+    def test_a_base_folder_without_a_rank_is_refused(self):
+        for line in ("game/ui base", "game/ui base high", "game/ui feature"):
+            with self.subTest(line=line):
+                code, out = self.run_on({"game/ui/UIManager.h": "\n"}, LAYERS + line + "\n")
+                self.assertNotEqual(code, 0, out)
 
     def test_system_and_outside_includes_are_not_judged(self):
         code, out = self.run_on({"game/core/Game.cpp": '#include <gtest/gtest.h>\n#include "nlohmann/json.hpp"\n'})

@@ -113,6 +113,11 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
                    MemoryKeyValueStore::ValueMap& values) {
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
+    // A new file holds nothing yet: making it (the switch to WAL, the table, the schema version)
+    // waits for no disk flush, since a power cut then loses nothing (the next start finds an
+    // empty or unreadable file and begins anew, as it would have). The player's first saved
+    // change is flushed as every later one is.
+    const bool brandNew = !existed || (fs::file_size(file, ec) == 0 && !ec);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.c_str(), &open.db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -125,14 +130,20 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
     sqlite3_extended_result_codes(open.db, 1);
     sqlite3_busy_timeout(open.db, options.busyTimeoutMs);
 
+    if (brandNew) {
+        rc = open.Exec("PRAGMA synchronous=OFF");
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
+    }
     std::string journalMode;
     rc = open.Run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
     if (rc != SQLITE_OK) return Failure(open.db, rc, "journal mode");
     if (journalMode != "wal")
         Log::Warning("Key-value store: " + file.string() + " runs in journal mode '" + journalMode +
                      "' instead of WAL");
-    rc = open.Exec("PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
+    if (!brandNew) {
+        rc = open.Exec("PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
+    }
     if (options.maxPageCount > 0) {
         const std::string sql = "PRAGMA max_page_count=" + std::to_string(options.maxPageCount);
         rc = open.Exec(sql.c_str());
@@ -174,6 +185,10 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
         const std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         rc = open.Exec(sql.c_str());
         if (rc != SQLITE_OK) return Failure(open.db, rc, "schema version");
+    }
+    if (brandNew) {
+        rc = open.Exec("PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
     }
 
     int skipped = 0;

@@ -229,9 +229,19 @@ public:
     void Clear() override {}
 };
 
+class DefaultCourseEditor final : public ICourseEditor, public DefaultServiceMark {
+public:
+    int32_t EditingSeconds() override { return 0; }
+};
+
 class DefaultTutorial final : public ITutorial, public DefaultServiceMark {
 public:
     void RestoreOverlay() override {}
+};
+
+class DefaultParcoursScene final : public IParcoursScene, public DefaultServiceMark {
+public:
+    engine::GameObject* CourseSelectionCameraAnimation() const override { return nullptr; }
 };
 
 class DefaultCourseErrors final : public ICourseErrors, public DefaultServiceMark {
@@ -307,7 +317,9 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<IHorseDecoScreens, DefaultHorseDecoScreens>(world);
     Offer<IRemoteSettings, DefaultRemoteSettings>(world);
     Offer<IEditorHistory, DefaultEditorHistory>(world);
+    Offer<ICourseEditor, DefaultCourseEditor>(world);
     Offer<ITutorial, DefaultTutorial>(world);
+    Offer<IParcoursScene, DefaultParcoursScene>(world);
     Offer<ICourseErrors, DefaultCourseErrors>(world);
     Offer<IObstacleCourse, DefaultObstacleCourse>(world);
 }

@@ -71,6 +71,13 @@ public:
     virtual int32_t coins() const { return 0; }
     // The player's diamonds.
     virtual int32_t diamonds() const { return 0; }
+    // The full version was bought: the store offers nothing more.
+    virtual bool fullVersion() const { return false; }
+    // The category that sells coins (the coin counter's tap opens it).
+    virtual std::string coinsCategory() const { return "currencies"; }
+    // The last counted number of new items; badges read it when they are created and then follow
+    // StoreEvents::OnNewItemsChanged.
+    virtual int32_t newItemsCount() const { return 0; }
     // Buys the item for coins, the player's yes already given (the world map's own offer).
     virtual void BuyForCoins(const std::string& /*id*/) {}
     // The same for diamonds (a box horse's own offer).

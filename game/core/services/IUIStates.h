@@ -1,7 +1,7 @@
 #pragma once
 // UI states as the game state and the scene flow request them, by typed id. The UI manager
 // provides it while it runs; without one (tools, tests of a scene alone) requests go nowhere.
-#include "game/ui/UIStateTypes.h"
+#include "game/core/UIStateTypes.h"
 
 #include <vector>
 

@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldArchive.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/Game.h"
 #include "game/core/PersistentKeys.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IAdManager.h"
@@ -16,6 +15,7 @@
 #include "game/core/services/ISoundPlayer.h"
 #include "game/economy/loot/TimerBox.h"
 #include "game/services/LocaManager.h"
+#include "game/session/Game.h"
 #include "game/ui/UIManager.h"
 
 using engine::Log;
@@ -53,6 +53,8 @@ void BoxTimer::Init(TimerBox& timerBox) {
     box = &timerBox;
     Load();
     m_stepEnabled = true;
+    // The counter reads the time left from the first frame the box is seen in.
+    UpdateTimer(TimeLeft());
 }
 
 void BoxTimer::Load() {
@@ -124,7 +126,9 @@ void BoxTimer::OnFrame() {
             Log::Info("BoxTimer: the box is ready");
         }
     } else {
-        UpdateTimer(engine::TimeSpan::Zero());
+        // Opening: the coins are paid and the next wait has begun before the box has closed, so
+        // the counter shows the real time left, never a zero.
+        UpdateTimer(TimeLeft());
     }
 }
 

@@ -6,11 +6,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldText.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/cameras/SceneInput.h"
 #include "game/economy/loot/BoxTimer.h"
 #include "game/economy/loot/TimerBox.h"
-#include "game/ui/input/SceneInput.h"
 
 #include <string>
 
@@ -67,7 +68,18 @@ void AddLootScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& ho
         if (shown != a[0])
             return r.Fail("the box is " + shown + (ready ? "" : " (" + box->counterText + " left)") +
                           ", not " + a[0]);
-        return true;
+        // A waiting box's counter, where it shows, reads the real time left (a second either way
+        // for the frame it was written in).
+        const engine::GameObject* counter = box->objCounter.get();
+        const engine::GameObject* label = box->textTimerBox.get();
+        const auto* text = label ? label->GetComponent<engine::WorldText>() : nullptr;
+        if (ready || !counter || !counter->activeInHierarchy() || !text) return true;
+        const engine::TimeSpan left = BoxTimer::instance()->TimeLeft();
+        const engine::TimeSpan second = engine::TimeSpan::FromSeconds(1.0);
+        for (const engine::TimeSpan near : {left, left + second, left - second})
+            if (text->text == TimerBox::FormatLeft(near)) return true;
+        return r.Fail("the box's counter shows " + text->text + " with " + TimerBox::FormatLeft(left) +
+                      " left");
     });
 }
 

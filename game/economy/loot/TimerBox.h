@@ -4,7 +4,7 @@
 // passes on the taps. On the box's object in the yard; owned by its scene.
 #include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
-#include "game/ui/input/IClickable.h"
+#include "game/cameras/IClickable.h"
 
 class TimerBox : public IClickable {
 public:

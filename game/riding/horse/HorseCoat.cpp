@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldArchive.h"
 #include "game/core/BaseContent.h"
-#include "game/core/Game.h"
+#include "game/session/Game.h"
 
 #include <string_view>
 

@@ -6,12 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/scene/BasicSceneLogic.h"
 #include "game/courses/EditorObjectAsset.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 namespace {
 

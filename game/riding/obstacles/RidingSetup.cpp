@@ -1,11 +1,6 @@
 #include "game/riding/obstacles/RidingSetup.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/Game.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/SceneLoader.h"
-#include "game/core/scene/SceneSpecificData.h"
-#include "game/core/scene/SceneTypeSetter.h"
 #include "game/courses/EditorObjectAsset.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
@@ -13,6 +8,11 @@
 #include "game/riding/obstacles/ObstacleSensor.h"
 #include "game/riding/obstacles/ObstacleWater.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
+#include "game/session/Game.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/SceneLoader.h"
+#include "game/session/scene/SceneSpecificData.h"
+#include "game/session/scene/SceneTypeSetter.h"
 
 void RegisterRidingComponents() {
     auto& r = engine::ComponentRegistry::Instance();

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/inventory/Item.h"
+#include "game/inventory/Item.h"
 
 #include <cstdint>
 #include <string>

@@ -6,10 +6,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Game.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
-#include "game/core/scene/SceneSpecificData.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IAdManager.h"
 #include "game/core/services/IEventTracker.h"
@@ -22,7 +18,11 @@
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/StarsAnimation.h"
 #include "game/services/LocaManager.h"
-#include "game/services/LocaText.h"
+#include "game/session/Game.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
+#include "game/session/scene/SceneSpecificData.h"
+#include "game/ui/LocaText.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>

@@ -3,18 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IObstacleCourse.h"
+#include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/courses/CourseSaveData.h"
-#include "game/courses/PackagedCourses.h"
-#include "game/courses/editor/CourseEditor.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/services/LocaFormat.h"
 #include "game/services/LocaManager.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/PackagedCourses.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"
 
@@ -126,8 +126,9 @@ void CourseEndEditor::OnBtnConfirm() {
         return;
     }
     GameServices::Get<IEventTracker>(world()).OnEvent(
-        "courseCreated", {{"time", std::to_string(CourseEditor::SessionSeconds(world()))},
-                          {"location", SelectedLocationId()}});
+        "courseCreated",
+        {{"time", std::to_string(GameServices::Get<ICourseEditor>(world()).EditingSeconds())},
+         {"location", SelectedLocationId()}});
     ToCourseSelection();
 }
 

@@ -4,15 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/core/Game.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/RunScoring.h"
 #include "game/riding/run/Stopwatch.h"
+#include "game/session/Game.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,16 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Game.h"
-#include "game/core/News.h"
+#include "game/core/StoreEvents.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IRewardDisplay.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/store/IngameStore.h"
+#include "game/core/services/IStoreLink.h"
+#include "game/session/Game.h"
+#include "game/session/News.h"
 #include "game/ui/UIGroupAnimator.h"
 #include "game/ui/UIManager.h"
 
@@ -19,15 +21,16 @@ using UISystem::UIManager;
 using UISystem::UIStateID;
 
 namespace {
-bool FullVersion() {
-    const Store::IngameStore* store = Store::IngameStore::instance();
-    return store && store->fullVersion();
+// The store, while it runs (it offers itself in the world's services once its object is active).
+const IStoreLink* RunningStore(engine::World& world) {
+    return world.services().Get<IStoreLink>();
 }
 
 // The shop button leads to the store's screens; while no screen listens for the request, a tap
 // would do nothing at all, which a child reads as a broken button, so it stays hidden.
-bool StoreButtonShown() {
-    return !FullVersion() && Store::IngameStore::OnShowOverviewRequested.subscriberCount() > 0;
+bool StoreButtonShown(engine::World& world) {
+    const IStoreLink* store = RunningStore(world);
+    return !(store && store->fullVersion()) && StoreEvents::OnShowOverviewRequested.subscriberCount() > 0;
 }
 } // namespace
 
@@ -46,9 +49,9 @@ bool IngameUIDisplay::IsRidingState(UIStateID state) {
 
 void IngameUIDisplay::OnStarted() {
     riding = IsRidingState(UIManager::currentState());
-    if (const Store::IngameStore* store = Store::IngameStore::instance()) SetCoins(store->coins());
+    if (const IStoreLink* store = RunningStore(world())) SetCoins(store->coins());
     m_subscriptions.Add(
-        Store::IngameStore::OnCurrenciesUpdated.Subscribe([this](int coins, int, bool) { SetCoins(coins); }));
+        StoreEvents::OnCurrenciesUpdated.Subscribe([this](int coins, int, bool) { SetCoins(coins); }));
     m_subscriptions.Add(
         UIManager::OnStateChange().Subscribe([this](UIStateID state) { OnStateChanged(state); }));
     if (engine::Button* button = coinBtn.get())
@@ -63,8 +66,8 @@ void IngameUIDisplay::OnStateChanged(UIStateID state) {
 
 void IngameUIDisplay::Refresh() {
     if (engine::GameObject* indicator = storeIndicator.get())
-        indicator->SetActive(StoreButtonShown() && !riding);
-    if (engine::Button* button = coinBtn.get()) button->SetInteractable(StoreButtonShown() && !riding);
+        indicator->SetActive(StoreButtonShown(world()) && !riding);
+    if (engine::Button* button = coinBtn.get()) button->SetInteractable(StoreButtonShown(world()) && !riding);
 }
 
 void IngameUIDisplay::SetCoins(int32_t coins) {
@@ -83,8 +86,8 @@ void IngameUIDisplay::OnCoinButton() {
     if (riding) return;
     GameServices::Get<ISoundPlayer>(world()).Play("buttonClick");
     if (Game* game = Game::instance()) {
-        const Store::IngameStore* store = Store::IngameStore::instance();
-        game->ShowStoreCategory(store ? store->categoryCoins : std::string("currencies"), 0, 0, "", true);
+        const IStoreLink* store = RunningStore(world());
+        game->ShowStoreCategory(store ? store->coinsCategory() : std::string("currencies"), 0, 0, "", true);
     }
 }
 
@@ -119,9 +122,10 @@ void IngameUI::Init() {
     const bool first = !baseInit;
     UIGroup::Init();
     if (!first) return;
-    ShowNewItems(Store::IngameStore::numItemsAvailable());
-    m_newItems = Store::IngameStore::OnNewItemsChanged.Subscribe([this](int count) { ShowNewItems(count); });
-    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
+    const IStoreLink* store = RunningStore(world());
+    ShowNewItems(store ? store->newItemsCount() : 0);
+    m_newItems = StoreEvents::OnNewItemsChanged.Subscribe([this](int count) { ShowNewItems(count); });
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown(world()));
     PlaceDisplay();
 }
 
@@ -136,9 +140,8 @@ void IngameUI::Show(bool show, UIStateID newState, UIStateID lastState, bool ins
     UIGroup::Show(show, newState, lastState, instant, parameters);
     IngameUIDisplay* d = display.get();
     if (show && wasHidden) {
-        if (const Store::IngameStore* store = Store::IngameStore::instance(); store && d)
-            d->SetCoins(store->coins());
-        if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
+        if (const IStoreLink* store = RunningStore(world()); store && d) d->SetCoins(store->coins());
+        if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown(world()));
         if (d) d->gameObject().SetActive(true);
     }
     if (d) d->OnStateChanged(newState);
@@ -206,7 +209,7 @@ bool IngameUI::OnBack() {
 }
 
 void IngameUI::Reset() {
-    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown());
-    if (const Store::IngameStore* store = Store::IngameStore::instance())
+    if (engine::GameObject* b = btnStore.get()) b->SetActive(StoreButtonShown(world()));
+    if (const IStoreLink* store = RunningStore(world()))
         if (IngameUIDisplay* d = display.get()) d->SetCoins(store->coins());
 }

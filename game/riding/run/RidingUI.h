@@ -8,7 +8,7 @@
 // destruction.
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "game/core/inventory/Item.h"
+#include "game/inventory/Item.h"
 #include "game/ui/UIGroup.h"
 
 #include <array>

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/scene/BasicSceneLogic.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
@@ -21,6 +20,7 @@
 #include "game/riding/run/IngameUI.h"
 #include "game/riding/run/RidingButton.h"
 #include "game/riding/run/RidingUI.h"
+#include "game/session/scene/BasicSceneLogic.h"
 
 #include "game/riding/run/StarsAnimation.h"
 #include "game/riding/run/Stopwatch.h"

@@ -10,10 +10,10 @@
 #include "game/core/services/IGameSettings.h"
 #include "game/core/services/IMusicPlayer.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/core/settings/Settings.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/services/audio/MusicPlayer.h"
 #include "game/services/audio/SoundPlayer.h"
+#include "game/session/settings/Settings.h"
 
 #include <memory>
 

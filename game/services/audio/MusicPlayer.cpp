@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/settings/Settings.h"
 #include "game/services/components/Instantiater.h"
+#include "game/session/settings/Settings.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/settings/Settings.h"
 #include "game/services/audio/AudioSetup.h"
 #include "game/services/components/Instantiater.h"
+#include "game/session/settings/Settings.h"
 
 void SoundInfo::VisitFields(engine::FieldArchive& a) {
     a("editorID", editorID);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 using namespace engine;
 
@@ -219,6 +221,75 @@ TEST(SdlAudioBackendTest, PlaysThroughTheMixerOrFallsBackToMutedWithOneWarning) 
         unsetenv("SDL_AUDIODRIVER");
     else
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+// The device opens on a worker; what the game asked for meanwhile is heard once it is open.
+TEST(DeferredAudioBackendTest, HandsTheVoicesStillPlayingToTheDeviceOnceItIsOpen) {
+    LogCapture capture;
+    std::promise<void> deviceAnswers;
+    std::shared_future<void> answered = deviceAnswers.get_future().share();
+    NullAudioBackend* device = nullptr;
+    DeferredAudioBackend b([answered, &device] {
+        answered.wait();
+        auto null = std::make_unique<NullAudioBackend>();
+        device = null.get();
+        OpenedAudio opened;
+        opened.backend = std::move(null);
+        opened.notes.push_back({LogLevel::Warning, "Audio: opened late"});
+        return opened;
+    });
+    AudioClip music, click, coin;
+    music.name = "music";
+    click.name = "click";
+    coin.name = "coin";
+    b.Start(1, music, 0.5f, true, "Music");
+    b.Start(2, click, 1.0f, false, "Button");
+    b.Start(3, coin, 1.0f, false, "Coin");
+    b.Stop(2);  // over before the device answered: never heard
+    b.Pause(3); // kept paused
+    b.SetVolume(1, 0.25f);
+    b.Update();
+    EXPECT_FALSE(b.ready());
+    EXPECT_TRUE(b.muted());
+    EXPECT_STREQ(b.name(), "opening");
+    EXPECT_FALSE(capture.Contains("opened late")); // the worker never logs
+
+    deviceAnswers.set_value();
+    b.WaitUntilReady();
+    ASSERT_TRUE(b.ready());
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Audio: opened late"));
+    const auto& log = device->log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].action, AudioLogEntry::Action::Play);
+    EXPECT_EQ(log[0].clip, "music");
+    EXPECT_TRUE(log[0].loop);
+    EXPECT_FLOAT_EQ(log[0].volume, 0.25f);
+    EXPECT_EQ(log[1].clip, "coin");
+    EXPECT_EQ(log[2].action, AudioLogEntry::Action::Pause);
+    EXPECT_EQ(log[2].voice, 3);
+    // From now on every request goes straight through.
+    b.Stop(1);
+    b.Start(4, click, 1.0f, false, "Button");
+    EXPECT_EQ(device->log().size(), 5u);
+    EXPECT_EQ(device->PlayCount("click"), 1);
+}
+
+// A device that never opens leaves the game muted, with the opener's reason logged once.
+TEST(DeferredAudioBackendTest, ANoDeviceAnswerPlaysOnMuted) {
+    LogCapture capture;
+    DeferredAudioBackend b([] {
+        OpenedAudio opened;
+        opened.notes.push_back({LogLevel::Warning, "Audio: no sound device (none); playing on muted"});
+        return opened;
+    });
+    AudioClip clip;
+    b.Start(1, clip, 1.0f, true, "Music");
+    b.WaitUntilReady();
+    EXPECT_TRUE(b.ready());
+    EXPECT_TRUE(b.muted());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    b.Stop(1);
 }
 
 } // namespace

@@ -27,8 +27,61 @@ struct Follower : Component {
     void OnCreated() override { createdSeenBuddy = buddy ? 1 : 0; }
 };
 
+enum class Gait { walk, trot, gallop };
+bool ParseEnumName(std::string_view s, Gait& g) {
+    if (s == "walk")
+        g = Gait::walk;
+    else if (s == "trot")
+        g = Gait::trot;
+    else if (s == "gallop")
+        g = Gait::gallop;
+    else
+        return false;
+    return true;
+}
+std::string_view EnumToName(Gait g) {
+    return g == Gait::walk ? "walk" : g == Gait::trot ? "trot" : g == Gait::gallop ? "gallop" : "";
+}
+
+// One field of every plain kind, plus a visit whose order depends on the direction (as a field
+// kept in another form on disk might): a copy must come out the same either way.
+struct Plain : Component {
+    bool flag = false;
+    int count = 0;
+    int64_t big = 0;
+    uint32_t mask = 0;
+    float ratio = 0.0f;
+    double precise = 0.0;
+    std::string label;
+    Vec2 size{0.0f};
+    Vec4 box{0.0f};
+    Quat turn = QuatIdentity();
+    Color tint;
+    Gait gait = Gait::walk;
+    bool swapOrderWhenReading = false;
+    void VisitFields(FieldArchive& a) override {
+        a("swap", swapOrderWhenReading);
+        if (swapOrderWhenReading && a.reading()) a("label", label);
+        a("flag", flag);
+        a("count", count);
+        a("big", big);
+        a("mask", mask);
+        a("ratio", ratio);
+        a("precise", precise);
+        if (!(swapOrderWhenReading && a.reading())) a("label", label);
+        a("size", size);
+        a("box", box);
+        a("turn", turn);
+        a("tint", tint);
+        a("gait", gait);
+    }
+};
+
 struct Registered {
-    Registered() { ComponentRegistry::Instance().Register<Follower>("Follower"); }
+    Registered() {
+        ComponentRegistry::Instance().Register<Follower>("Follower");
+        ComponentRegistry::Instance().Register<Plain>("Plain");
+    }
 } const kRegistered;
 
 ContentSource FromMap(std::map<std::string, std::string> files) {
@@ -65,6 +118,47 @@ TEST(Instantiate, RemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
     EXPECT_EQ(cf->points, f.points);
     EXPECT_TRUE(cf->isCreated()) << "an active copy is created inside the call";
     EXPECT_EQ(cf->createdSeenBuddy, 1) << "fields are in place before creation hooks";
+}
+
+TEST(Instantiate, CopiesPlainFieldsExactlyInEitherFieldOrder) {
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "fields read in another order than written" : "fields in one order");
+        World world;
+        GameObject& original = world.CreateObject("original");
+        auto& p = original.AddComponent<Plain>();
+        p.swapOrderWhenReading = swap;
+        p.flag = true;
+        p.count = -7;
+        p.big = int64_t(1) << 40;
+        p.mask = 0xfffffff0u;
+        p.ratio = 0.1f;
+        p.precise = 1.0 / 3.0;
+        p.label = "Bay Sky";
+        p.size = {1.5f, -2.0f};
+        p.box = {1, 2, 3, 4};
+        p.turn = glm::normalize(Quat(0.9f, 0.1f, 0.3f, 0.2f));
+        p.tint = {0.2f, 0.4f, 0.6f, 0.8f};
+        p.gait = Gait::gallop;
+
+        const auto* c = Instantiate(original).GetComponent<Plain>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->swapOrderWhenReading, swap);
+        EXPECT_TRUE(c->flag);
+        EXPECT_EQ(c->count, -7);
+        EXPECT_EQ(c->big, p.big);
+        EXPECT_EQ(c->mask, p.mask);
+        EXPECT_EQ(c->ratio, p.ratio);
+        EXPECT_EQ(c->precise, p.precise);
+        EXPECT_EQ(c->label, "Bay Sky");
+        EXPECT_EQ(c->size, p.size);
+        EXPECT_EQ(c->box, p.box);
+        // As reading a quaternion from content does: normalised again.
+        const Quat expected = glm::normalize(Quat(p.turn.w, p.turn.x, p.turn.y, p.turn.z));
+        EXPECT_EQ(c->turn, expected);
+        EXPECT_EQ(c->tint.r, p.tint.r);
+        EXPECT_EQ(c->tint.a, p.tint.a);
+        EXPECT_EQ(c->gait, Gait::gallop);
+    }
 }
 
 TEST(Content, SceneLoadsOverFramesWithForwardReferences) {

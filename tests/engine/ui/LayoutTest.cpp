@@ -28,6 +28,16 @@ std::vector<RectTransform*> Children(UiFixture& ui, GameObject& parent, int n, V
             ui.Widget("C" + std::to_string(i), {0, 0}, size, &parent).GetComponent<RectTransform>());
     return out;
 }
+// After a few frames to settle in, five more lay out no canvas.
+bool Settles(UiFixture& ui) {
+    for (int i = 0; i < 3; ++i)
+        ui.Frame();
+    const UiSystem& system = UiSystem::Of(ui.world);
+    const uint64_t passes = system.layoutPasses(), canvases = system.canvasLayouts();
+    for (int i = 0; i < 5; ++i)
+        ui.Frame();
+    return system.layoutPasses() == passes && system.canvasLayouts() == canvases;
+}
 } // namespace
 
 TEST(LayoutGroups, VerticalStacksWithPaddingAndSpacing) {
@@ -146,7 +156,6 @@ TEST(LayoutGroups, FitterSizesAListToItsRowsAndALabelToItsText) {
 // still reaches the layout by the next frame, and an unchanged UI costs no walk at all.
 TEST(LayoutPass, RunsWhenSomethingItReadsChangedAndOnlyThen) {
     UiFixture ui;
-    UiSystem& system = UiSystem::Of(ui.world);
     GameObject& content = ui.Widget("Content", {0, 0}, {300, 10}, nullptr, {0.5f, 1}, {0.5f, 1});
     auto& v = content.AddComponent<VerticalLayoutGroup>();
     v.childForceExpandHeight = false;
@@ -158,14 +167,7 @@ TEST(LayoutPass, RunsWhenSomethingItReadsChangedAndOnlyThen) {
     label.AddComponent<ContentSizeFitter>().horizontalFit = FitMode::PreferredSize;
     const RectTransform& contentRect = *content.GetComponent<RectTransform>();
     const RectTransform& labelRect = *label.GetComponent<RectTransform>();
-    auto settled = [&] {
-        for (int i = 0; i < 3; ++i)
-            ui.Frame();
-        const uint64_t passes = system.layoutPasses();
-        for (int i = 0; i < 5; ++i)
-            ui.Frame();
-        return system.layoutPasses() == passes;
-    };
+    auto settled = [&] { return Settles(ui); };
     ASSERT_TRUE(settled());
     EXPECT_FLOAT_EQ(contentRect.size().y, 180);
 
@@ -210,4 +212,87 @@ TEST(LayoutPass, RunsWhenSomethingItReadsChangedAndOnlyThen) {
         EXPECT_TRUE(c.seen());
         EXPECT_TRUE(settled());
     }
+}
+
+// Each root canvas keeps its own record: a change lays out the canvas it happens in and no other,
+// a widget moving from one canvas to another lays out both, and the public fields of a label
+// (alignment, overflow) count as inputs like a group's.
+TEST(LayoutPass, LaysOutOnlyTheCanvasesWhoseInputsChanged) {
+    UiFixture ui;
+    UiSystem& system = UiSystem::Of(ui.world);
+    struct Screen {
+        Canvas* canvas;
+        GameObject* list;
+        VerticalLayoutGroup* group;
+        std::vector<RectTransform*> rows;
+    };
+    auto screen = [&](GameObject& root) {
+        GameObject& list = ui.Widget("List", {0, 0}, {300, 10}, &root, {0.5f, 1}, {0.5f, 1});
+        auto& v = list.AddComponent<VerticalLayoutGroup>();
+        v.childForceExpandHeight = false;
+        list.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+        return Screen{root.GetComponent<Canvas>(), &list, &v, Children(ui, list, 3, {300, 60})};
+    };
+    Screen a = screen(*ui.canvasObject);
+    GameObject& bRoot = ui.world.CreateObject("Other");
+    bRoot.AddComponent<Canvas>().sortingOrder = 1;
+    Screen b = screen(bRoot);
+    GameObject& labelObject = ui.Widget("Label", {0, 0}, {120, 300});
+    auto& label = labelObject.AddComponent<Text>();
+    label.SetText("A clear round over every fence of the meadow");
+    labelObject.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    const RectTransform& labelRect = *labelObject.GetComponent<RectTransform>();
+    auto height = [](const Screen& s) { return s.list->GetComponent<RectTransform>()->size().y; };
+    auto settled = [&] { return Settles(ui); };
+    ASSERT_TRUE(settled());
+    ASSERT_GT(labelRect.size().y, 2.5f * label.layout().lineHeight); // wrapped over several lines
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool laysOutA, laysOutB;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        {"a label's overflow", [&] { label.horizontalOverflow = TextOverflow::Overflow; }, true, false,
+         [&] { return labelRect.size().y == label.layout().lineHeight; }},
+        {"a label's alignment", [&] { label.alignment = TextAnchor::MiddleCenter; }, true, false,
+         [] { return true; }},
+        {"a label's text in the first", [&] { label.SetText("Clear round!\nWell done"); }, true, false,
+         [&] { return labelRect.size().y == 2 * label.layout().lineHeight; }},
+        {"a group's public field in the second", [&] { b.group->spacing = 10; }, false, true,
+         [&] { return height(b) == 200; }},
+        {"a row moved from the first into the second",
+         [&] { a.rows[0]->transform().SetParent(&b.list->transform(), false); }, true, true,
+         [&] { return height(a) == 120 && height(b) == 270; }},
+        {"a row of the second deactivated", [&] { b.rows[1]->gameObject().SetActive(false); }, false, true,
+         [&] { return height(b) == 200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t passesA = a.canvas->layoutPasses(), passesB = b.canvas->layoutPasses();
+        c.apply();
+        ui.Frame();
+        EXPECT_TRUE(c.seen());
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(a.canvas->layoutPasses() > passesA, c.laysOutA);
+        EXPECT_EQ(b.canvas->layoutPasses() > passesB, c.laysOutB);
+    }
+
+    // A canvas moved under another is part of that tree: the outer one lays it out; moved out
+    // again, it is a root with a pass of its own.
+    const uint64_t passesA = a.canvas->layoutPasses(), passesB = b.canvas->layoutPasses();
+    bRoot.transform().SetParent(&ui.canvasObject->transform(), false);
+    ASSERT_TRUE(settled());
+    EXPECT_GT(a.canvas->layoutPasses(), passesA);
+    EXPECT_EQ(b.canvas->layoutPasses(), passesB);
+    bRoot.transform().SetParent(nullptr, false);
+    ASSERT_TRUE(settled());
+    EXPECT_GT(b.canvas->layoutPasses(), passesB);
+    EXPECT_EQ(height(b), 200);
+
+    // Between frames, the layout is right as soon as it is asked for.
+    b.group->spacing = 0;
+    system.UpdateLayout();
+    EXPECT_EQ(height(b), 180);
 }

@@ -1,10 +1,14 @@
 #include "game/cameras/PlayerCamera.h"
 #include "game/cameras/CameraAnimation.h"
-#include "game/core/Game.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/services/IScreens.h"
+#include "game/session/Game.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
+
+#include "game/RecordingServices.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +224,26 @@ TEST_F(PlayerCameraTest, PaddockDropsTheOptionsUntilTheyAreHandedAgain) {
     Game::OnStateChance.Raise(GameState::parcours); // no parcours scene here: nothing to show
     camera->SetControlOptions(options, nullptr);
     EXPECT_EQ(camera->CamSettings(), &options->CamOptions);
+}
+
+// The parcours scene lies above the cameras: the camera asks the world's parcours scene for the
+// course selection view when the game state turns to `parcours`, and takes that view's target.
+TEST_F(PlayerCameraTest, TheParcoursStateTakesTheTargetOfTheWorldsCourseSelectionView) {
+    struct SceneWithView : IParcoursScene {
+        engine::GameObject* view = nullptr;
+        engine::GameObject* CourseSelectionCameraAnimation() const override { return view; }
+    };
+    auto scene = InstallFake<IParcoursScene, SceneWithView>(world);
+    CameraOptions& selection = world.CreateObject("SelectionView").AddComponent<CameraOptions>();
+    selection.CamOptions = options->CamOptions;
+    engine::GameObject& view = world.CreateObject("CourseSelectionCamera");
+    view.AddComponent<CameraAnimation>().cameraTarget = &selection;
+    scene->view = &view;
+    world.RunFrame(0.0f);
+    GameStateEvents::OnStateChance.Raise(GameState::parcours);
+    EXPECT_EQ(camera->CamSettings(), &selection.CamOptions);
+    // Game::OnStateChance is the same event.
+    camera->SetControlOptions(options, nullptr);
+    Game::OnStateChance.Raise(GameState::paddock);
+    EXPECT_EQ(camera->CamSettings(), nullptr);
 }

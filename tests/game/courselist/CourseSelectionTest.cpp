@@ -12,11 +12,11 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
-#include "game/core/Game.h"
-#include "game/core/scene/StartLocation.h"
 #include "game/core/services/PlayerStorage.h"
 #include "game/courselist/CourseSelectionEntry.h"
 #include "game/courses/CourseSaveData.h"
+#include "game/session/Game.h"
+#include "game/session/scene/StartLocation.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UiWidgetAccess.h"
 

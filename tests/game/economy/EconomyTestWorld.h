@@ -1,8 +1,8 @@
 #pragma once
 // A world with an in-memory key-value store (kept across restarts) and an inventory holding the
 // three booster kinds, plus a small language table for the descriptions.
-#include "game/core/inventory/Inventory.h"
 #include "game/economy/EconomySetup.h"
+#include "game/inventory/Inventory.h"
 #include "game/services/LocaManager.h"
 #include "game/services/kestrin/LocaManager.h"
 

@@ -1,7 +1,7 @@
 // A booster won as a reward travels from the game state's reward collection to the stack.
-#include "../core/GameFixture.h"
+#include "../session/GameFixture.h"
 
-#include "game/core/inventory/Inventory.h"
+#include "game/inventory/Inventory.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include "game/cameras/CamControl.h"
 #include "game/cameras/CamInterface.h"
 #include "game/cameras/CameraTarget.h"
+#include "game/cameras/SceneInput.h"
 #include "game/horses/ClickTarget.h"
 #include "game/horses/DisableBySavegame.h"
 #include "game/horses/EnableByProgress.h"
 #include "game/horses/FacilityClickable.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorsesSetup.h"
-#include "game/ui/input/SceneInput.h"
 
 #include "game/core/BaseContent.h"
 

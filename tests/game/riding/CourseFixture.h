@@ -7,8 +7,6 @@
 #include "engine/scene/EngineSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "game/RecordingServices.h"
-#include "game/core/scene/BasicSceneLogic.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/courses/CourseFile.h"
@@ -19,6 +17,8 @@
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
 #include "game/riding/obstacles/RidingSetup.h"
+#include "game/session/scene/BasicSceneLogic.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

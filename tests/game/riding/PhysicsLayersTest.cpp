@@ -1,7 +1,7 @@
 // The physics layers the game's code tests for are those the content is built with: a layer is
 // named and numbered once, in content/physics_layers.json, and a number in code that drifts from
 // it would make bars, the ground or the horse silently stop being recognised.
-#include "game/courses/editor/SceneObjectsTools.h"
+#include "game/editor/SceneObjectsTools.h"
 #include "game/riding/horse/PlayerController.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"

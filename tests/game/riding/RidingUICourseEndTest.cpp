@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryKeyValueStore.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/riding/run/RidingUI.h"
 #include "game/riding/run/Stopwatch.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/RecordingServices.h"
-#include "game/core/scene/CourseSelectionFlags.h"
 #include "game/core/services/IAdManager.h"
 #include "game/core/services/IOnlineTester.h"
 #include "game/core/services/IRewardDisplay.h"
@@ -20,6 +19,7 @@
 #include "game/riding/run/RunScoring.h"
 #include "game/riding/run/Stopwatch.h"
 #include "game/riding/run/UICountdown.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "engine/storage/PlayerFolder.h"
 #include "game/GameSetup.h"
-#include "game/core/scene/SceneLoader.h"
-#include "game/core/scene/SceneSpecificData.h"
-#include "game/core/scene/SceneTypeSetter.h"
 #include "game/core/services/IScreens.h"
+#include "game/session/scene/SceneLoader.h"
+#include "game/session/scene/SceneSpecificData.h"
+#include "game/session/scene/SceneTypeSetter.h"
 
 using coursetest::CourseFixture;
 
@@ -197,4 +197,14 @@ TEST_F(SceneFlow, SceneKindAndObjectsThatOutliveTheirScene) {
     world.RunFrame(0.02f);
     EXPECT_EQ(SceneTypeSetter::currentType, SceneType::paddock);
     EXPECT_NE(world.Find("Keeper"), nullptr);
+}
+
+// The player camera lies below the scene flow and finds the course selection view through the
+// world's parcours scene: the scene logic offers itself while it is the parcours scene.
+TEST_F(SceneFlow, TheSceneLogicOffersItsCourseSelectionViewUntilItIsUnset) {
+    engine::GameObject& view = world.CreateObject("CourseSelectionCamera");
+    logic().courseSelectionCameraAnimation = &view;
+    EXPECT_EQ(GameServices::Get<IParcoursScene>(world).CourseSelectionCameraAnimation(), &view);
+    BasicSceneLogic::Unset();
+    EXPECT_EQ(GameServices::Get<IParcoursScene>(world).CourseSelectionCameraAnimation(), nullptr);
 }

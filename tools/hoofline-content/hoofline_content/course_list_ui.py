@@ -129,12 +129,15 @@ def card(user):
         children.append(image("Badge", 0, 98, 200, 40, "#7cc96b", oid="badge", children=[
             text("Label", 0, 0, 200, 40, 24, loca="COURSE_DIFFICULTY_EASY", color="#ffffff", bold=True,
                  oid="badge_text")]))
-        # Points a first-time player at the ride button of the first course.
+        # Points a first-time player at the ride button of the first course: the fingertip at
+        # the button's lower edge, under its word. The bubble stands beside the card, its foot
+        # just above the row where the next cards say "Locked", so it hides only the dimmed stars
+        # and times of courses that cannot be ridden yet.
         entry["firstCourseTutorial"] = "first_course_tutorial"
         children.append({"name": "FirstCourseTutorial", "id": "first_course_tutorial",
-                         "components": [rect(0, -170, 0, 0),
+                         "components": [rect(0, -196, 0, 0),
                                         {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_FIRSTCOURSE",
-                                         "pointer": 1, "windowOffset": [170, 0], "pivot": [0, 0.5]}]})
+                                         "pointer": 1, "windowOffset": [170, 70], "pivot": [0, 0]}]})
         children.append(image("Bar", 0, -126, 220, 16, "#e5dccb", children=[
             {"name": "Fill", "id": "bar_fill",
              "components": [fill(), {"type": "Image", "color": "#f0a040", "raycastTarget": False,

@@ -111,7 +111,7 @@ def world_map_marker(loc):
     owned, a "new" badge until it has been visited and the player's horse while it is the place
     being played."""
     key = "wm_" + loc["id"]
-    name = _label(0, -62, 180, 44, 26, "#3b2a1a", text_id(loc))
+    name = _label(0, -62, 164, 44, 26, "#3b2a1a", text_id(loc))
     name["name"] = "Name"
     return {"name": "Location_" + loc["id"], "id": key, "components": [
         _rect(*loc["worldMap"]["position"], 180, 200), {"type": "Image", "color": loc["worldMap"]["colour"]},
@@ -126,7 +126,7 @@ def world_map_marker(loc):
             {"name": "Lock", "id": key + "_lock", "active": False, "components": [
                 _rect(0, 0, 0, 0, (0, 0), (1, 1)),
                 {"type": "Image", "color": [0.15, 0.12, 0.1, 0.4], "raycastTarget": False}],
-             "children": [_label(0, 22, 170, 50, 30, "#ffffff", "COURSE_LOCKED")]},
+             "children": [_label(0, 22, 164, 50, 30, "#ffffff", "COURSE_LOCKED")]},
             {"name": "New", "id": key + "_new", "active": False, "components": [
                 _rect(60, 95, 110, 44), {"type": "Image", "color": "#e06060", "raycastTarget": False}],
              "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]},

@@ -60,6 +60,22 @@ def panel_button(name, panel_id, loca, anchor, pos, size, color=BUTTON, oid=None
     return o
 
 
+def with_icon(button, glyph=None, sprite=None, icon_size=None):
+    """Puts a picture (a sprite, or a symbol drawn as text) at a button's left end and moves its
+    label beside it, so a child who cannot read yet still knows the button by its picture."""
+    height = button["components"][0]["sizeDelta"][1]
+    side = icon_size or int(height * 0.8)
+    if sprite:
+        icon = picture("Icon", sprite, (0, 0.5), (side // 2 + 10, 0), side)
+    else:
+        icon = text("Icon", (0, 0.5), (side // 2 + 10, 0), (side, height), int(height * 0.55), INK)
+        icon["components"][1]["text"] = glyph
+    label = button["children"][0]
+    label["components"][0] = rect((0, 0), ((side + 10) / 2, 0), (-(side + 10) - 16, 0), (1, 1))
+    button["children"].insert(0, icon)
+    return button
+
+
 def label_full(loca, font=28, color=INK):
     o = text("Label", (0, 0), (0, 0), (0, 0), font, color, loca)
     o["components"][0] = rect((0, 0), (0, 0), (0, 0), (1, 1))
@@ -78,11 +94,16 @@ def panel(name, oid, group, children, extra=None, background=None, controller=No
     return {"name": name, "id": oid, "components": comps, "children": children}
 
 
-def hold_button(name, action, loca, pos, size):
+def hold_button(name, action, loca, pos, size, glyph):
+    """A riding control: its picture above its word, so a child who cannot read knows it too."""
+    w, h = size
+    icon = text("Icon", (0.5, 0.5), (0, h * 0.2), (w - 16, h * 0.5), int(h * 0.36), INK)
+    icon["components"][1]["text"] = glyph
+    word = text("Label", (0.5, 0.5), (0, -h * 0.24), (w - 20, h * 0.38), int(h * 0.22), INK, loca)
     return {"name": name,
             "components": [rect((1, 0), pos, size) if action == "jump" else rect((0, 0), pos, size),
                            {"type": "Image", "color": BUTTON}, {"type": "RidingButton", "action": action}],
-            "children": [label_full(loca, 30)]}
+            "children": [icon, word]}
 
 
 def booster_indicator(name, oid, kind, pos, animation_delay, sounds, icon):
@@ -145,7 +166,8 @@ def controls_hint():
                                          "blocksRaycasts": False}],
             "children": [
                 hint_bubble("Speed", "RIDING_HINT_SPEED", (0, 0), (240, 250), (440, 84), arrow=-30),
-                hint_bubble("Jump", "RIDING_HINT_JUMP", (1, 0), (-240, 250), (440, 84), arrow=110),
+                # Higher than the speed bubble: its arrow ends above the jump button's picture.
+                hint_bubble("Jump", "RIDING_HINT_JUMP", (1, 0), (-240, 280), (440, 84), arrow=110),
                 # Above the speed bubble, at the side: the horse, the way ahead and the countdown
                 # stay in view on every screen shape.
                 hint_bubble("Steer", "RIDING_HINT_STEER", (0, 0), (240, 350), (440, 84), "hint_steer", None),
@@ -188,10 +210,12 @@ def riding_ui():
                          "scaleInAnimationDuration": 0.4, "alphaOutAnimationDuration": 0.3}],
          "children": [bold(outlined(text("Number", (0.5, 0.5), (0, 0), (760, 240), 190, WHITE, None,
                                          "countdownText"), 4))]},
-        hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120)),
-        hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120)),
-        hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160)),
-        panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-90, -120), (150, 50)),
+        # Pictures a non-reader knows: forward to ride on, down to slow down, up to jump.
+        hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120), "\u25b6"),
+        hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120), "\u25bc"),
+        hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160), "\u2b06"),
+        with_icon(panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-110, -120), (190, 56)),
+                  "\u21bb"),
         controls_hint(),
     ]
     for name, oid, kind, pos, delay, sounds, icon in indicators:
@@ -222,7 +246,7 @@ def course_result():
             ("RESULT_FAULTS", "errorPoints", "faults", False),
             ("RESULT_RECORD_FAULTS", "recordErrorPoints", "faults", False)]):
         name = oid[0].upper() + oid[1:]
-        y = 68 - i * 44
+        y = 88 - i * 40
         row = [text(name + "Label", (0.5, 0.5), (-130, y), (260, 40), 26, INK, loca, align="MiddleLeft")]
         if sprite:
             row.append(picture(name + "Icon", sprite, (0.5, 0.5), (-290, y), 38))
@@ -236,24 +260,27 @@ def course_result():
         rows += row
     children = [
         {"name": "Window", "components": [rect((0.5, 0.5), (0, 0), (760, 600)), {"type": "Image", "color": "#fff6e0"}]},
-        text("Title", (0.5, 0.5), (0, 250), (700, 60), 40, INK, "RESULT_TITLE"),
+        text("Title", (0.5, 0.5), (0, 255), (700, 60), 40, INK, "RESULT_TITLE"),
         {"name": "Stars", "id": "stars",
-         "components": [rect((0.5, 0.5), (0, 160), (420, 110)),
+         "components": [rect((0.5, 0.5), (0, 170), (420, 110)),
                         {"type": "StarsAnimation", "stars": ["star0", "star1", "star2"], "sizeStart": [0, 0, 1],
                          "sizeEnd": [96, 96, 1], "delayBetweenStarAnimations": 0.4, "starAnimationDuration": 0.35}],
          "children": stars},
     ] + rows + [
-        text("CoinsLabel", (0.5, 0.5), (-130, -160), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        text("CoinsLabel", (0.5, 0.5), (-130, -124), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
         # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
-        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -160), (250, 54)),
+        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -124), (250, 54)),
                                               {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
         {"name": "CoinImage", "id": "coinImage",
-         "components": [rect((0.5, 0.5), (40, -160), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
-        text("Coins", (0.5, 0.5), (150, -160), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
-        panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (170, -250), (260, 70)),
-        panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-170, -250), (260, 70)),
-        panel_button("DoubleCoinsButton", "double", "RESULT_DOUBLE_COINS", (0.5, 0.5), (0, -330), (360, 60),
-                     "#8fd16a", "doubleButton", active=False),
+         "components": [rect((0.5, 0.5), (40, -124), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
+        text("Coins", (0.5, 0.5), (150, -124), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
+        # Inside the window, between the coins it doubles and the way on, on every screen shape.
+        with_icon(panel_button("DoubleCoinsButton", "double", "RESULT_DOUBLE_COINS", (0.5, 0.5), (0, -188),
+                               (400, 56), "#8fd16a", "doubleButton", active=False), sprite="video_play"),
+        with_icon(panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (180, -258), (320, 70)),
+                  "\u25b6"),
+        with_icon(panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-180, -258), (320, 70)),
+                  "\u21bb"),
     ]
     group = {"type": "CourseEnd", "onBackPrio": 0,
              "difficultyRewards": [{"difficultyCode": c, "baseCoinAward": n} for c, n in DIFFICULTY_REWARDS],

@@ -1,8 +1,0 @@
-#include "game/core/scene/StartLocation.h"
-
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-
-void StartLocation::OnStarted() {
-    world().Destroy(*this);
-}
