@@ -20,6 +20,7 @@ void VideoCard::VisitFields(engine::FieldArchive& a) {
     a("countdownText", countdownText);
     a("closeButton", closeButton);
     a("closeLabel", closeLabel);
+    a("closeIcon", closeIcon);
 }
 
 void VideoCard::OnCreated() {
@@ -55,6 +56,7 @@ void VideoCard::Play(std::function<void(bool)> done) {
     if (engine::Text* t = factText.get())
         t->SetText(LocaManager::GetString("VIDEO_FACT_" + std::to_string(pick(m_random))));
     if (LocaText* label = closeLabel.get()) label->SetId("VIDEO_SKIP");
+    if (engine::Text* icon = closeIcon.get()) icon->SetText("\u2716");
     if (engine::GameObject* p = panel.get()) p->SetActive(true);
     engine::Log::Info("VideoCard: playing");
     ShowLeft();
@@ -68,6 +70,7 @@ void VideoCard::ShowLeft() {
         t->SetText(second > 0 ? std::to_string(second) : std::string());
     if (second == 0) {
         if (LocaText* label = closeLabel.get()) label->SetId("VIDEO_COLLECT");
+        if (engine::Text* icon = closeIcon.get()) icon->SetText("\u2714");
     }
 }
 

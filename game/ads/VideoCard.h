@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::Text> countdownText;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<LocaText> closeLabel;
+    engine::Ref<engine::Text> closeIcon; // a cross while closing skips, a tick once it collects
 
     void VisitFields(engine::FieldArchive& a) override;
 
