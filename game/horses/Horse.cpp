@@ -6,7 +6,7 @@
 #include "game/core/BaseContent.h"
 #include "game/horses/HorseCareAnimatorController.h"
 #include "game/horses/IHorseOwner.h"
-#include "game/riding/horse/HorseCoat.h"
+#include "game/looks/HorseCoat.h"
 
 void Horse::Init(const HorseInfo& info, OutfitStyle context, IHorseOwner* owner) {
     m_info = &info;

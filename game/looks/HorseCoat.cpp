@@ -1,4 +1,4 @@
-#include "game/riding/horse/HorseCoat.h"
+#include "game/looks/HorseCoat.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
