@@ -69,7 +69,9 @@ RewardedAdSimulatorSettings::Parse(std::string_view text, std::vector<std::strin
 }
 
 RewardedAdSimulatorSettings RewardedAdSimulatorSettings::LoadOrDefault(const std::filesystem::path& file) {
-    if (file.empty() || !PlayerFolder::FileExists(file)) return {};
+    // Only a missing file is silent: anything else in its place (a folder, say) is logged by the read.
+    std::error_code missing;
+    if (file.empty() || !std::filesystem::exists(file, missing)) return {};
     FileResult result;
     auto text = PlayerFolder::ReadAllText(file, size_t{1} << 20, &result);
     if (!text) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <random>
 
 namespace engine {
@@ -15,6 +16,16 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+// FILE.damaged, or FILE.damaged-2, -3, ... when earlier starts already kept copies there.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".damaged";
+    std::filesystem::path aside = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec) && n <= 1000; ++n)
+        aside = base + "-" + std::to_string(n);
+    return aside;
+}
 
 constexpr auto TxStateNames = std::array<std::string_view, 3>{"pending", "deferred", "owned"};
 
@@ -120,7 +131,9 @@ std::optional<StoreSimulatorSettings> StoreSimulatorSettings::Parse(std::string_
 }
 
 StoreSimulatorSettings StoreSimulatorSettings::LoadOrDefault(const std::filesystem::path& file) {
-    if (file.empty() || !PlayerFolder::FileExists(file)) return {};
+    // Only a missing file is silent: anything else in its place (a folder, say) is logged by the read.
+    std::error_code missing;
+    if (file.empty() || !std::filesystem::exists(file, missing)) return {};
     FileResult result;
     auto text = PlayerFolder::ReadAllText(file, size_t{1} << 20, &result);
     if (!text) {
@@ -421,7 +434,8 @@ bool StoreSimulator::Owns(std::string_view productId) const {
 }
 
 void StoreSimulator::LoadReceipts() {
-    if (m_receiptsFile.empty() || !PlayerFolder::FileExists(m_receiptsFile)) return;
+    std::error_code missing;
+    if (m_receiptsFile.empty() || !std::filesystem::exists(m_receiptsFile, missing)) return;
     FileResult result;
     auto text = PlayerFolder::ReadAllText(m_receiptsFile, kMaxReceiptsBytes, &result);
     Json root;
@@ -455,14 +469,22 @@ void StoreSimulator::LoadReceipts() {
         }
     }
     if (!ok) {
-        // Keep the damaged file for a look later instead of overwriting it with an empty list.
-        std::filesystem::path aside = m_receiptsFile;
-        aside += ".damaged";
+        // Keep the damaged file for a look later instead of overwriting it with an empty list,
+        // and never in place of a copy an earlier start kept aside.
+        const std::string what =
+            m_receiptsFile.string() + (text ? " is damaged" : " cannot be read (" + result.message() + ")");
         std::error_code ec;
+        const std::filesystem::path aside = FreeAsideName(m_receiptsFile);
         std::filesystem::rename(m_receiptsFile, aside, ec);
-        Log::Error("StoreSimulator: receipts file " + m_receiptsFile.string() +
-                   (text ? " is damaged" : " cannot be read (" + result.message() + ")") +
-                   "; kept aside as " + aside.filename().string() + ", starting without receipts");
+        if (ec) {
+            Log::Error("StoreSimulator: receipts file " + what + " and cannot be moved aside (" +
+                       ec.message() +
+                       "); starting without receipts, and this session's receipts are not written over it");
+            m_receiptsFile.clear();
+            return;
+        }
+        Log::Error("StoreSimulator: receipts file " + what + "; kept aside as " + aside.filename().string() +
+                   ", starting without receipts");
         return;
     }
     m_transactions = std::move(loaded);

@@ -130,26 +130,6 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
     sqlite3_extended_result_codes(open.db, 1);
     sqlite3_busy_timeout(open.db, options.busyTimeoutMs);
 
-    if (brandNew) {
-        rc = open.Exec("PRAGMA synchronous=OFF");
-        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
-    }
-    std::string journalMode;
-    rc = open.Run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
-    if (rc != SQLITE_OK) return Failure(open.db, rc, "journal mode");
-    if (journalMode != "wal")
-        Log::Warning("Key-value store: " + file.string() + " runs in journal mode '" + journalMode +
-                     "' instead of WAL");
-    if (!brandNew) {
-        rc = open.Exec("PRAGMA synchronous=NORMAL");
-        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
-    }
-    if (options.maxPageCount > 0) {
-        const std::string sql = "PRAGMA max_page_count=" + std::to_string(options.maxPageCount);
-        rc = open.Exec(sql.c_str());
-        if (rc != SQLITE_OK) return Failure(open.db, rc, "page limit");
-    }
-
     std::string integrity;
     rc = open.Run("PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { integrity = ColumnText(s, 0); });
     if (rc != SQLITE_OK) return Failure(open.db, rc, "integrity check");
@@ -172,14 +152,37 @@ OpenResult TryOpen(const fs::path& file, const SqliteStoreOptions& options, Open
 
     if (version > kSchemaVersion || version < 0)
         return {OpenOutcome::Damaged, "unknown schema version " + std::to_string(version)};
+    // Creating our table inside somebody else's database would mix two files' worth of data.
+    if (columns.empty() && otherTables > 0) return {OpenOutcome::Damaged, "unexpected schema (no kv table)"};
+    if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"})
+        return {OpenOutcome::Damaged, "unexpected schema (kv columns)"};
+
+    // Only a file judged ours is written to: switching the journal mode rewrites the header, and
+    // a file that is moved aside must stay exactly as the player had it.
+    if (brandNew) {
+        rc = open.Exec("PRAGMA synchronous=OFF");
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
+    }
+    std::string journalMode;
+    rc = open.Run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journalMode = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return Failure(open.db, rc, "journal mode");
+    if (journalMode != "wal")
+        Log::Warning("Key-value store: " + file.string() + " runs in journal mode '" + journalMode +
+                     "' instead of WAL");
+    if (!brandNew) {
+        rc = open.Exec("PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "synchronous");
+    }
+    if (options.maxPageCount > 0) {
+        const std::string sql = "PRAGMA max_page_count=" + std::to_string(options.maxPageCount);
+        rc = open.Exec(sql.c_str());
+        if (rc != SQLITE_OK) return Failure(open.db, rc, "page limit");
+    }
+
     if (columns.empty()) {
-        // Creating our table inside somebody else's database would mix two files' worth of data.
-        if (otherTables > 0) return {OpenOutcome::Damaged, "unexpected schema (no kv table)"};
         rc = open.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) "
                        "WITHOUT ROWID");
         if (rc != SQLITE_OK) return Failure(open.db, rc, "create table");
-    } else if (columns != std::vector<std::string>{"key", "type", "value"}) {
-        return {OpenOutcome::Damaged, "unexpected schema (kv columns)"};
     }
     if (version != kSchemaVersion) {
         const std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);

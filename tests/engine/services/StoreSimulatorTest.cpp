@@ -156,6 +156,17 @@ TEST_F(StoreSimulatorTest, DamagedReceiptsAreKeptAside) {
     sim->Initialize(listener, Products());
     Frames(1);
     EXPECT_FALSE(listener.products[1].hasReceipt);
+
+    // Damaged again on a later start: the copy kept the first time is not replaced.
+    sim.reset();
+    std::ofstream(receipts()) << "{ second";
+    sim = Make();
+    const auto text = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(text(receipts().string() + ".damaged"), "{ not json");
+    EXPECT_EQ(text(receipts().string() + ".damaged-2"), "{ second");
 }
 
 TEST_F(StoreSimulatorTest, ListenerRemovedHearsNothingMore) {

@@ -241,6 +241,14 @@ const DamageCase kDamageCases[] = {
          MakeValidStore(f, 3);
          WriteFile(f, std::string("\x00\x00\x00\x63", 4), 60); // user_version = 99
      }},
+    // Another program's database in rollback-journal mode: judging it must not switch it to WAL,
+    // which rewrites its header, before it is moved aside.
+    {"foreign database in rollback-journal mode",
+     [](const fs::path& f) {
+         MakeValidStore(f, 3);
+         WriteFile(f, std::string("\x01\x01", 2), 18);
+         WriteFile(f, std::string("\x00\x00\x00\x63", 4), 60);
+     }},
     {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inner"); }},
 };
 
