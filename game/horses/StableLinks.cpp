@@ -5,7 +5,6 @@
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IMusicPlayer.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/core/start/TestGroupLogic.h"
 #include "game/courselist/CourseSelection.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/riding/run/IngameUI.h"

@@ -19,6 +19,7 @@
 #include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IStoreScreen.h"
+#include "game/core/services/ITestGroup.h"
 #include "game/core/services/IUIStates.h"
 #include "game/core/services/IWheelOfFortune.h"
 
@@ -204,6 +205,11 @@ public:
     bool OnBack() override { return false; }
 };
 
+class DefaultTestGroup final : public ITestGroup, public DefaultServiceMark {
+public:
+    std::string group() const override { return "B"; }
+};
+
 class DefaultStableScene final : public IStableScene, public DefaultServiceMark {
 public:
     bool IsStableSceneLoaded() const override {
@@ -314,6 +320,7 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<IInventory, DefaultInventory>(world);
     Offer<ICrossPromo, DefaultCrossPromo>(world);
     Offer<IStableScene, DefaultStableScene>(world);
+    Offer<ITestGroup, DefaultTestGroup>(world);
     Offer<IHorseDecoScreens, DefaultHorseDecoScreens>(world);
     Offer<IRemoteSettings, DefaultRemoteSettings>(world);
     Offer<IEditorHistory, DefaultEditorHistory>(world);

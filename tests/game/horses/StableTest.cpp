@@ -11,6 +11,7 @@
 #include "game/horses/HorsesSetup.h"
 
 #include "game/core/BaseContent.h"
+#include "game/core/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -156,6 +157,28 @@ TEST(StableBoxesTest, ABoughtHorseFreesItsBoxForAWaitingOneAtTheEndOfTheFrame) {
     ASSERT_EQ(stable.waitlist.size(), 1u);
     EXPECT_TRUE(stable.RemoveHorse("store_a"));
     EXPECT_TRUE(stable.waitlist.empty());
+}
+
+// The stable reads the test group through the world's services: the start-up's test-group logic
+// while it lives, group "B" before it exists and after it is gone.
+TEST(EnableByGroupTest, FollowsTheTestGroupLogicAndGroupBWithoutIt) {
+    engine::World world;
+    auto shownToA = [&world] {
+        auto& holder = world.CreateObject("Holder");
+        auto& badge = world.CreateObject("Badge");
+        auto& rule = holder.AddComponent<EnableByGroup>();
+        rule.controlledObjects = {&badge};
+        rule.groups = {"A"};
+        world.RunFrame(0.02f, 0.02f);
+        return badge.activeSelf();
+    };
+    EXPECT_FALSE(shownToA()) << "no test-group logic: the player is in group B";
+    auto& groupsObject = world.CreateObject("Groups");
+    groupsObject.AddComponent<TestGroupLogic>().testGroup = "A";
+    EXPECT_TRUE(shownToA());
+    world.Destroy(groupsObject);
+    world.RunFrame(0.02f, 0.02f);
+    EXPECT_FALSE(shownToA()) << "the logic withdrew with its object";
 }
 
 TEST(EnableByStateTest, InvertModeHidesExactlyInTheListedStates) {
