@@ -82,8 +82,13 @@ bool AppHost::OpenWindow() {
         Log::Info("Render: software GL, shadows off (--shadows turns them on)");
     const int samples = m_options.multisample.value_or(m_gl->softwareRenderer() ? 0 : 4);
     m_gl->SetMultisample(samples);
+    const bool edgeFilter = m_options.edgeFilter.value_or(m_gl->softwareRenderer() && samples <= 1);
+    m_gl->SetEdgeFilter(edgeFilter);
     if (!m_options.multisample && samples == 0)
-        Log::Info("Render: software GL, no multisampling (--msaa 4 turns it on)");
+        Log::Info(edgeFilter
+                      ? "Render: software GL, edges smoothed by the edge filter instead of multisampling "
+                        "(--msaa 4 multisamples)"
+                      : "Render: software GL, no multisampling (--msaa 4 turns it on)");
     Screen::SetSize(m_window->width(), m_window->height());
     m_events = std::make_unique<WindowEvents>(*this);
     m_render = std::make_unique<RenderStage>(*m_gl);
