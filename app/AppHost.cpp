@@ -187,8 +187,8 @@ bool AppHost::Start() {
     }
     if (m_events) m_events->SetWorld(m_world.get());
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
-    // The sound device opens beside the first frames: a sound server can take longer to answer
-    // than the whole start, and nothing the player sees waits for it.
+    // The sound device opens beside the frames after the first: a sound server can take longer
+    // to answer than the whole start, and nothing the player sees waits for it.
     AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr
                                                             : sdl::SdlAudioBackend::CreateInBackground());
     m_world->services().Provide<KeyValueStore>(m_store);
