@@ -20,7 +20,7 @@
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 #include "game/audio/MusicPlayer.h"
-#include "game/core/start/StartMenu.h"
+#include "game/start/StartMenu.h"
 
 #include <benchmark/benchmark.h>
 

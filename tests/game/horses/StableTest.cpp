@@ -11,7 +11,7 @@
 #include "game/horses/HorsesSetup.h"
 
 #include "game/core/BaseContent.h"
-#include "game/core/start/TestGroupLogic.h"
+#include "game/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/core/start/TestGroupLogic.h"
+#include "game/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
