@@ -178,6 +178,17 @@ struct GlRenderBackend::Impl {
         glViewport(0, 0, width, height);
     }
 
+    // Whether a draw's bounding sphere reaches into the square the shadow map covers.
+    static bool InShadowSquare(const MeshDraw& d, const Mat4& lightViewProj) {
+        const Bounds b = d.mesh->bounds();
+        const Vec3 centre = Vec3(d.model * Vec4(b.center(), 1.0f));
+        const float scale = std::max(
+            {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+        const float radius = glm::length(b.size()) * 0.5f * scale / kShadowHalfExtent;
+        const Vec4 p = lightViewProj * Vec4(centre, 1.0f);
+        return std::fabs(p.x) <= 1.0f + radius && std::fabs(p.y) <= 1.0f + radius;
+    }
+
     // The mesh program of a variant, or the plain one when that variant does not build.
     GlProgram* Program(int variant) {
         if (!variantTried[variant]) {
@@ -269,8 +280,11 @@ struct GlRenderBackend::Impl {
                 mirrored = mirror;
                 glFrontFace(mirrored ? GL_CCW : GL_CW);
             }
+            // Only what reaches into the shadow map's square pays for the shadow lookup; beyond
+            // it everything reads as lit anyway.
+            const bool shadowed = withShadows && d.material.lit && InShadowSquare(d, shadowMat);
             const int variant =
-                (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
+                (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
             GlProgram& program = *Program(variant);
             if (variant != current) {
                 program.Use();

@@ -60,8 +60,7 @@ void GlSceneTarget::End() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     m_filter.Use();
-    glUniform2f(m_filter.Uniform("uTexel"), 1.0f / static_cast<float>(m_width),
-                1.0f / static_cast<float>(m_height));
+    glUniform2i(m_filter.Uniform("uLast"), m_width - 1, m_height - 1);
     glUniform1i(m_filter.Uniform("uScene"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_color);
@@ -107,8 +106,8 @@ unsigned GlSceneTarget::FilterTarget(int width, int height) {
     m_colorIsTexture = true;
     glBindTexture(GL_TEXTURE_2D, m_color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);

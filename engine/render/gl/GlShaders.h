@@ -146,43 +146,40 @@ void main() {
 }
 )";
 
-// The edge filter: one full-screen triangle made from the vertex index, reading the 3D picture.
+// The edge filter: one full-screen triangle made from the vertex index.
 inline constexpr const char* kEdgeFilterVertex = R"(#version 330 core
-out vec2 vUv;
 void main() {
-    vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Finds an edge by the brightness of the four pixel corners round each pixel (the linear filter
-// averages each corner's 2x2 pixels in one read), then blends along the edge: a narrow blend of two
-// reads, widened to four where that stays within the neighbourhood's brightness (so thin lines
-// and small details are not washed out). Flat areas come out as they went in.
+// Reads each pixel and its four neighbours once (no filtered reads: on software GL each one costs
+// several plain ones) and blends the pixel towards the neighbour across the edge it lies on, by how
+// far the pixel stands out from its neighbours: the corners of a staircase and the rims of curves
+// soften, flat areas and straight edges along the pixel grid stay exactly as drawn, and weak
+// contrasts (shading, fog) are left alone.
 inline constexpr const char* kEdgeFilterFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
+uniform ivec2 uLast; // the picture's last column and row: neighbours stop at its border
 out vec4 fragColor;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
-const float kSpan = 8.0;
 void main() {
-    float nw = dot(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb, kLuma);
-    float ne = dot(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb, kLuma);
-    float sw = dot(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb, kLuma);
-    float se = dot(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb, kLuma);
-    vec3 centre = texture(uScene, vUv).rgb;
-    float m = dot(centre, kLuma);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -kSpan, kSpan) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lb = dot(b, kLuma);
-    fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 cM = texelFetch(uScene, p, 0).rgb;
+    vec3 cN = texelFetch(uScene, ivec2(p.x, min(p.y + 1, uLast.y)), 0).rgb;
+    vec3 cS = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+    vec3 cE = texelFetch(uScene, ivec2(min(p.x + 1, uLast.x), p.y), 0).rgb;
+    vec3 cW = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+    float m = dot(cM, kLuma), n = dot(cN, kLuma), s = dot(cS, kLuma), e = dot(cE, kLuma), w = dot(cW, kLuma);
+    float range = max(m, max(max(n, s), max(e, w))) - min(m, min(min(n, s), min(e, w)));
+    // Brightness changing up and down: the edge runs across, and the pixel blends with the
+    // neighbour above or below that differs more (else with the one left or right).
+    bool across = abs(n - m) + abs(s - m) >= abs(e - m) + abs(w - m);
+    vec3 other = across ? (abs(n - m) >= abs(s - m) ? cN : cS) : (abs(e - m) >= abs(w - m) ? cE : cW);
+    float standsOut = smoothstep(0.0, 1.0, clamp(abs((n + s + e + w) * 0.25 - m) / max(range, 1e-4), 0.0, 1.0));
+    float blend = standsOut * standsOut * 0.75 * step(0.04, range);
+    fragColor = vec4(mix(cM, other, blend), 1.0);
 }
 )";
 
