@@ -48,6 +48,10 @@ struct AppOptions {
     // Samples per pixel that smooth the 3D picture's edges; unset = 4 with a GPU, none on software
     // GL (there four samples cost three times the frame); --msaa N and --no-msaa decide.
     std::optional<int> multisample;
+    // The edge filter smooths the 3D picture's edges in one pass over it where multisampling is
+    // off; unset = on with software GL (a fraction of multisampling's cost there), off with a GPU;
+    // --edge-filter and --no-edge-filter decide.
+    std::optional<bool> edgeFilter;
     bool stats = false; // print frame statistics (FrameStats)
 };
 

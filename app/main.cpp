@@ -27,6 +27,9 @@ void PrintUsage() {
         "  --shadows, --no-shadows draw with or without the sun's shadows (default: with a GPU only)\n"
         "  --msaa N, --no-msaa     smooth the 3D edges with N samples per pixel, or not (default: 4\n"
         "                          with a GPU only)\n"
+        "  --edge-filter, --no-edge-filter\n"
+        "                          smooth the 3D edges with one pass over the picture instead, or not\n"
+        "                          (default: on software GL, where multisampling is off)\n"
         "  --stats                 print frame statistics every 120 frames: frame time by step, draw\n"
         "                          calls, triangles\n"
         "  --data-dir DIR          the player's folder (default $XDG_DATA_HOME/hoofline)\n"
@@ -105,6 +108,10 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             o.shadows = true;
         else if (a == "--no-msaa")
             o.multisample = 0;
+        else if (a == "--edge-filter")
+            o.edgeFilter = true;
+        else if (a == "--no-edge-filter")
+            o.edgeFilter = false;
         else if (a == "--msaa") {
             if (!next(v)) return false;
             int samples = 0;

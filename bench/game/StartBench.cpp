@@ -19,8 +19,8 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
-#include "game/core/start/StartMenu.h"
-#include "game/services/audio/MusicPlayer.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/start/StartMenu.h"
 
 #include <benchmark/benchmark.h>
 

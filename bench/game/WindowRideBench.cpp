@@ -7,8 +7,11 @@
 // whose threads share the machine's cores: read the figure with the machine's load beside it.
 //   draw_calls, triangles  of the last frame (shadow casters included)
 //   samples                multisampling of the 3D passes (0: off)
+//   filtered               whether the edge filter smoothed the 3D picture
+//   cpu_ms                 CPU time of all the process's threads per frame (the rasteriser's too)
 //   font_sizes, glyph_pages, glyph_kib  the UI's text: sizes shown so far and the textures they share
 #include "app/AppHost.h"
+#include "bench/game/ProcessCpu.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformScenarioCommands.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -38,6 +41,7 @@ void BM_WindowRideFrame1280x720(benchmark::State& state) {
     options.fast = true;
     options.shadows = state.range(0) != 0;
     options.multisample = static_cast<int>(state.range(1));
+    options.edgeFilter = state.range(2) != 0;
     game::BeginScriptedRun();
     {
         AppHost host(options);
@@ -58,12 +62,15 @@ void BM_WindowRideFrame1280x720(benchmark::State& state) {
             state.SkipWithError("the scripted ride failed");
             return;
         }
+        const double cpuStart = ProcessCpuMilliseconds();
         for (auto _ : state)
             host.RunFrame(1.0f / 60.0f, 1.0f / 60.0f);
+        state.counters["cpu_ms"] = (ProcessCpuMilliseconds() - cpuStart) / 240.0;
         const engine::gl::GlRenderStats& s = gl->lastStats();
         state.counters["draw_calls"] = static_cast<double>(s.drawCalls);
         state.counters["triangles"] = static_cast<double>(s.triangles);
         state.counters["samples"] = static_cast<double>(s.samples);
+        state.counters["filtered"] = s.edgeFilter ? 1.0 : 0.0;
         state.counters["font_sizes"] = static_cast<double>(s.fontSizes);
         state.counters["glyph_pages"] = static_cast<double>(s.glyphPages);
         state.counters["glyph_kib"] = static_cast<double>(s.glyphBytes / 1024);
@@ -76,10 +83,12 @@ void BM_WindowRideFrame1280x720(benchmark::State& state) {
 
 // 240 frames: four seconds of the ride, which stays on the course for all of them.
 BENCHMARK(BM_WindowRideFrame1280x720)
-    ->ArgNames({"shadows", "msaa"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 4})
+    ->ArgNames({"shadows", "msaa", "filter"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 4, 0})
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -4,8 +4,18 @@
 
 namespace engine {
 
-DeferredAudioBackend::DeferredAudioBackend(Opener open)
-    : m_opening(std::async(std::launch::async, std::move(open))) {}
+DeferredAudioBackend::DeferredAudioBackend(Opener open) : m_open(std::move(open)) {}
+
+void DeferredAudioBackend::BeginOpening() {
+    if (!m_open) return;
+    m_opening = std::async(std::launch::async, std::move(m_open));
+    m_open = nullptr;
+}
+
+void DeferredAudioBackend::Update() {
+    BeginOpening();
+    TryHandOver();
+}
 
 DeferredAudioBackend::~DeferredAudioBackend() {
     if (m_opening.valid()) m_opening.wait();
@@ -22,6 +32,7 @@ void DeferredAudioBackend::TryHandOver() {
 }
 
 void DeferredAudioBackend::WaitUntilReady() {
+    BeginOpening();
     if (m_device || !m_opening.valid()) return;
     HandOver(m_opening.get());
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Opens the real sound device on a worker thread, so the first picture does not wait for it
-// (a sound server may take a tenth of a second to answer, and the mixer's codec libraries are
-// only loaded then). Until the device is open it keeps every voice it is asked for; then it
+// Opens the real sound device on a worker thread once the first picture is out (its first
+// Update, in the audio step after the frame was presented), so the first picture waits for
+// neither the device (a sound server may take a tenth of a second to answer) nor the loading of
+// the mixer's codec libraries, which would also hold the dynamic loader while the software GL
+// compiles the first frame's shaders. Until the device is open it keeps every voice it is asked for; then it
 // hands the ones still playing to the device, loops and one-shots alike (a one-shot started
 // then is heard from its beginning, a moment late), with their volume and pause. The notes the
 // opener writes are logged on the game's thread at the hand-over, never from the worker.
@@ -26,6 +28,7 @@ class DeferredAudioBackend : public AudioBackend {
 public:
     using Opener = std::function<OpenedAudio()>;
 
+    // Nothing is opened yet: the first Update (or WaitUntilReady) starts the worker.
     explicit DeferredAudioBackend(Opener open);
     // Waits for the worker, so the device is never left half open.
     ~DeferredAudioBackend() override;
@@ -37,7 +40,7 @@ public:
     void Resume(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool muted() const override { return !m_device || m_device->muted(); }
-    void Update() override { TryHandOver(); }
+    void Update() override;
 
     // True once the device (or the muted fallback) took over.
     bool ready() const { return m_device != nullptr; }
@@ -55,6 +58,9 @@ private:
     void TryHandOver();
     void HandOver(OpenedAudio opened);
 
+    void BeginOpening();
+
+    Opener m_open;
     std::future<OpenedAudio> m_opening;
     std::unique_ptr<AudioBackend> m_device;
     std::map<int, Kept> m_kept; // by voice id: the hand-over starts them in the order asked

@@ -214,8 +214,11 @@ void Mesh::Append(const Mesh& other, const Mat4& m) {
         normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : Vec3(0, 1, 0));
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0.0f));
     }
-    for (uint32_t idx : other.indices)
-        indices.push_back(base + idx);
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+    for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        const uint32_t a = other.indices[i], b = other.indices[i + 1], c = other.indices[i + 2];
+        indices.insert(indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
+    }
     ++m_version;
 }
 
@@ -255,6 +258,7 @@ std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments) {
         break;
     }
     }
+    m->closed = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
     m->MarkChanged();
     return m;
 }
@@ -299,6 +303,7 @@ std::shared_ptr<Mesh> MeshLibrary::Get(std::string_view name) {
             // Named as looked up, so a saved MeshFilter names the coarse shape again.
             auto mesh = std::make_shared<Mesh>(std::string(name));
             mesh->Append(*CreatePrimitive(type, kLowSegments), Mat4(1.0f));
+            mesh->closed = true;
             mesh->MarkChanged();
             lib.emplace(std::string(name), mesh);
             return mesh;

@@ -35,6 +35,10 @@ public:
     // Triangles whose normal cross(b - a, c - a) points outwards (so they appear clockwise when
     // seen from outside, in the engine's y-up, z-forward frame).
     std::vector<uint32_t> indices;
+    // A solid seen only from outside, every triangle wound outwards as above: its inner faces are
+    // never visible, so the renderer skips them (on software GL each one costs its pixels).
+    // Open shapes (planes, quads) and meshes of unknown make stay false: drawn from both sides.
+    bool closed = false;
 
     // Call after editing the arrays: fills missing normals/uvs and bumps the version.
     void MarkChanged();
@@ -42,7 +46,8 @@ public:
     // MarkChanged is still seen when it resized or moved the positions.
     Bounds bounds() const;
     size_t triangleCount() const { return indices.size() / 3; }
-    // Appends `other` transformed by `m` (used to merge static scenery into one mesh).
+    // Appends `other` transformed by `m` (used to merge static scenery into one mesh); a mirroring
+    // `m` has its triangles' order turned, so they still face outwards.
     void Append(const Mesh& other, const Mat4& m);
 
 private:

@@ -45,9 +45,11 @@ Result Combine(GameObject& root) {
     for (Group& g : groups) {
         if (g.members.size() < 2) continue;
         auto mesh = std::make_shared<Mesh>("Combined " + g.look.name);
+        mesh->closed = true; // while every part is
         for (MeshRenderer* r : g.members) {
             const Mesh& src = *r->GetComponent<MeshFilter>()->mesh;
             mesh->Append(src, rootFromWorld * r->gameObject().transform().localToWorldMatrix());
+            mesh->closed = mesh->closed && src.closed;
         }
         mesh->MarkChanged();
         GameObject& combined = root.world().CreateObject("Combined " + g.look.name, &root.transform());

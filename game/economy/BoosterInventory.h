@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/economy/wheel/WheelEvents.h"
 #include "game/inventory/Item.h"
 #include "game/ui/UIGroup.h"
 
@@ -42,10 +43,10 @@ public:
 
 class BoosterInventory : public UISystem::UIGroup {
 public:
-    // Wheel events the panel follows (raised by the wheel when it exists).
-    static engine::Event<bool>& OnWheelSpinStarted() { return s_wheelStarted; } // retry flag
-    static engine::Event<>& OnWheelSpinStopped() { return s_wheelStopped; }
-    static engine::Event<bool>& OnWheelShown() { return s_wheelShown; }
+    // Wheel events the panel follows (raised by the wheel when it exists, see WheelEvents).
+    static engine::Event<bool>& OnWheelSpinStarted() { return WheelEvents::OnSpinStarted; } // retry flag
+    static engine::Event<>& OnWheelSpinStopped() { return WheelEvents::OnSpinStopped; }
+    static engine::Event<bool>& OnWheelShown() { return WheelEvents::OnShown; }
 
     // Authored.
     engine::Ref<engine::GameObject> btnBack;
@@ -82,9 +83,6 @@ private:
     BoosterInventoryEntry* EntryOf(Item::Type type) const;
 
     static inline BoosterInventory* s_instance = nullptr;
-    static inline engine::Event<bool> s_wheelStarted;
-    static inline engine::Event<> s_wheelStopped;
-    static inline engine::Event<bool> s_wheelShown;
 
     engine::SubscriptionSet m_subscriptions;
     bool m_templateHidden = false;

@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/core/start/TestGroupLogic.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/ITestGroup.h"
 #include "game/courses/CourseSaveData.h"
 #include "game/ui/UIManager.h"
 
@@ -67,13 +68,8 @@ void EnableByState::VisitFields(engine::FieldArchive& a) {
     a("invertMode", invertMode);
 }
 
-std::string EnableByGroup::CurrentGroup() {
-    const TestGroupLogic* groups = TestGroupLogic::instance();
-    return groups ? groups->testGroup : std::string("B");
-}
-
 void EnableByGroup::OnStarted() {
-    const std::string group = CurrentGroup();
+    const std::string group = GameServices::Get<ITestGroup>(world()).group();
     bool listed = std::find(groups.begin(), groups.end(), group) != groups.end();
     if (invertMode) listed = !listed;
     for (auto& o : controlledObjects)

@@ -1,8 +1,8 @@
 #pragma once
 // EnableByProgress, EnableByState, EnableByGroup: show or hide scene objects by the player's
-// progress (unlocked courses), the current UI state, or the player's test group. Small rules on
-// scene objects; each lives with its object. EnableByProgress instances are listed process-wide
-// so that a course result can refresh them all.
+// progress (unlocked courses), the current UI state, or the player's test group (the world's
+// ITestGroup). Small rules on scene objects; each lives with its object. EnableByProgress
+// instances are listed process-wide so that a course result can refresh them all.
 #include "game/core/UIStateTypes.h"
 
 #include "engine/core/Component.h"
@@ -56,9 +56,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> controlledObjects;
     std::vector<std::string> groups;
     bool invertMode = false;
-
-    // The player's test group (the test-group service's, "B" without one).
-    static std::string CurrentGroup();
 
     void VisitFields(engine::FieldArchive& a) override;
 

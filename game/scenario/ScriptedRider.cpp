@@ -8,9 +8,9 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/ICourseErrors.h"
 #include "game/riding/horse/Controller.h"
-#include "game/riding/horse/JumpData.h"
 #include "game/riding/horse/ObstacleLookAhead.h"
 #include "game/riding/horse/PlayerController.h"
+#include "game/riding/obstacles/JumpData.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/ObstacleCourseManager.h"
 #include "game/session/scene/BasicSceneLogic.h"
@@ -82,7 +82,8 @@ float ScriptedRider::TakeOffDistance(const Obstacle& obstacle, RideTiming timing
 
 void ScriptedRider::OnPhysicsStep() {
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
-    PlayerController* horse = manager ? manager->playerController.get() : nullptr;
+    PlayerController* horse =
+        manager ? dynamic_cast<PlayerController*>(manager->playerController.get()) : nullptr;
     Controller* input = horse ? horse->InputController() : nullptr;
     if (!input) return;
     m_input = input;
@@ -159,7 +160,7 @@ RideResult RunScriptedRide(engine::World& world, const std::function<void()>& ru
     // with the rider's input and the location's hoof dust, the run enabled and listened to.
     ObstacleCourseManager::BuildCourse(false);
     ObstacleCourseManager::SpawnPlayer(true);
-    PlayerController* horse = manager->playerController.get();
+    PlayerController* horse = dynamic_cast<PlayerController*>(manager->playerController.get());
     if (!horse) {
         engine::Log::Error("PlayerController is missing");
         return result;

@@ -7,9 +7,9 @@ its own rank or lower (each base folder carries a rank, low to high; one rank is
 a feature includes the engine, the base and its own folders, never another feature; the wiring
 (app/, the files directly in game/, the scenario tooling and the setup files listed) may include
 everything. A line "allow FILE INCLUDE" names one include that is known to break the order and is
-still to be moved behind a base interface. The folders of one base group include each other in one
-direction only: a ring of base folders is refused as well. Prints one line per include that breaks
-the order (and one per ring) and exits 1 when there is any.
+still to be moved behind a base interface. The folders of one base group, and the folders of one
+feature, include each other in one direction only: a ring of folders is refused as well. Prints one
+line per include that breaks the order (and one per ring) and exits 1 when there is any.
 
 usage: check_include_order.py [--root DIR] [--layers FILE]
 """
@@ -81,7 +81,7 @@ def allowed(source, target):
 
 
 def check(root, layers, allowances=frozenset()):
-    problems, base_edges = [], {}
+    problems, edges = [], {}
     for top in ("engine", "game", "app"):
         for directory, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -101,23 +101,24 @@ def check(root, layers, allowances=frozenset()):
                         if not allowed(source, target):
                             problems.append(f"{rel}:{number}: {describe(source)} includes {match.group(1)} "
                                             f"({describe(target)})")
-                        elif source[0] == target[0] == "base":
+                        elif source == target and source[0] in ("base", "feature"):
+                            # Within one rank or one feature; an include across ranks only goes down.
                             edge = (os.path.dirname(rel), os.path.dirname(match.group(1)))
                             if edge[0] != edge[1]:
-                                base_edges.setdefault(edge, f"{rel}:{number}")
-    return problems + rings(base_edges)
+                                edges.setdefault(edge, f"{rel}:{number}")
+    return problems + rings(edges)
 
 
 def rings(edges):
-    """One line per ring of base folders that include each other (a folder group's folders may
-    include each other, but in one direction only, so the base's folder graph stays a DAG)."""
+    """One line per ring of folders that include each other (the folders of a base group or of a
+    feature may include each other, but in one direction only, so the folder graph stays a DAG)."""
     after = {}
     for a, b in edges:
         after.setdefault(a, set()).add(b)
         after.setdefault(b, set())
     index, low, stack, on_stack, found = {}, {}, [], set(), []
 
-    def visit(v):  # Tarjan's strongly connected components; the base has a few dozen folders
+    def visit(v):  # Tarjan's strongly connected components; the game has a few dozen folders
         index[v] = low[v] = len(index)
         stack.append(v)
         on_stack.add(v)
@@ -144,7 +145,7 @@ def rings(edges):
     lines = []
     for ring in found:
         inner = sorted((a, b) for a, b in edges if a in ring and b in ring)
-        lines.append(f"base folders include each other in a ring: {', '.join(sorted(ring))} ("
+        lines.append(f"folders include each other in a ring: {', '.join(sorted(ring))} ("
                      + "; ".join(f"{a} -> {b} at {edges[(a, b)]}" for a, b in inner) + ")")
     return lines
 

@@ -75,17 +75,22 @@ class IncludeOrder(unittest.TestCase):
                 self.assertIn(path + ":1:", out)
                 self.assertIn(expected, out)
 
-    def test_a_ring_of_base_folders_is_refused_even_within_one_group(self):
+    def test_a_ring_of_folders_is_refused_within_one_base_group_and_within_one_feature(self):
         code, out = self.run_on({
             "game/core/Types.h": '#include "game/core/services/IThing.h"\n',
             "game/core/services/IThing.h": '#include "game/core/Types.h"\n',
-            "game/riding/a/A.h": '#include "game/riding/b/B.h"\n',  # inside a feature: not judged
+            "game/riding/a/A.h": '#include "game/riding/b/B.h"\n',
             "game/riding/b/B.h": '#include "game/riding/a/A.h"\n',
+            # One direction inside a feature, and a feature's top reaching its own subfolder.
+            "game/store/Setup.cpp": '#include "game/store/screens/Screen.h"\n',
+            "game/store/screens/Screen.h": '#include "game/store/items/Item.h"\n',
         })
         self.assertEqual(code, 1, out)
         self.assertIn("ring: game/core, game/core/services", out)
         self.assertIn("game/core -> game/core/services at game/core/Types.h:1", out)
-        self.assertNotIn("riding", out)
+        self.assertIn("ring: game/riding/a, game/riding/b", out)
+        self.assertIn("game/riding/b -> game/riding/a at game/riding/b/B.h:1", out)
+        self.assertNotIn("store", out)
 
     def test_a_base_folder_without_a_rank_is_refused(self):
         for line in ("game/ui base", "game/ui base high", "game/ui feature"):

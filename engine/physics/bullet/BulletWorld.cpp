@@ -80,7 +80,13 @@ btTransform ToBt(const Vec3& p, const Quat& q) {
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and algorithms (about 4 MiB, every page
+    // touched at construction, on each start and restart); a course has a few hundred touching
+    // pairs at most, and past the pool Bullet allocates one by one, with the same results.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlSceneTarget.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlUiRenderer.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace engine::gl {
@@ -94,11 +96,8 @@ struct GlRenderBackend::Impl {
     std::vector<size_t> order;
     unsigned shadowFbo = 0, shadowTexture = 0;
     bool shadows = true;
-    // The multisampled target of the 3D passes, resolved into the window's buffer before the UI.
-    int msaaWanted = 0, msaaSamples = 0, msaaWidth = 0, msaaHeight = 0;
-    unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-    unsigned sceneFbo = 0; // where the 3D passes draw this frame
-    int lastSamples = 0;
+    GlSceneTarget target;  // where the 3D passes draw: multisampled, filtered or the window
+    unsigned sceneFbo = 0; // bound by the target for this frame's 3D passes
     GlRenderStats stats;
     int width = 0, height = 0;
     bool drewFrame = false;
@@ -107,57 +106,6 @@ struct GlRenderBackend::Impl {
         stream.Free();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-        FreeMsaa();
-    }
-
-    void FreeMsaa() {
-        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-        msaaFbo = msaaColor = msaaDepth = 0;
-        msaaSamples = msaaWidth = msaaHeight = 0;
-    }
-
-    // The multisampled target at the frame's size, or 0 (draw straight into the window) when
-    // multisampling is off or the context cannot make one.
-    unsigned MsaaTarget() {
-        if (msaaWanted <= 1) {
-            if (msaaFbo) FreeMsaa();
-            return 0;
-        }
-        if (msaaFbo && msaaWidth == width && msaaHeight == height) return msaaFbo;
-        FreeMsaa();
-        int maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const int samples = std::min(msaaWanted, maxSamples);
-        if (samples <= 1) {
-            Log::Info("Render: this GL offers no multisampling; edges stay unsmoothed");
-            msaaWanted = 0;
-            return 0;
-        }
-        glGenRenderbuffers(1, &msaaColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &msaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &msaaFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete || CheckGlError("multisampled target")) {
-            Log::Warning("Render: no multisampled target on this GL; edges stay unsmoothed");
-            FreeMsaa();
-            msaaWanted = 0;
-            return 0;
-        }
-        msaaSamples = samples;
-        msaaWidth = width;
-        msaaHeight = height;
-        return msaaFbo;
     }
 
     bool Init() {
@@ -172,8 +120,11 @@ struct GlRenderBackend::Impl {
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Outside the map reads as the far plane: lit, with no test in the shader.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float farDepth[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadowFbo);
@@ -227,15 +178,26 @@ struct GlRenderBackend::Impl {
         glViewport(0, 0, width, height);
     }
 
+    // Whether a draw's bounding sphere reaches into the square the shadow map covers.
+    static bool InShadowSquare(const MeshDraw& d, const Mat4& lightViewProj) {
+        const Bounds b = d.mesh->bounds();
+        const Vec3 centre = Vec3(d.model * Vec4(b.center(), 1.0f));
+        const float scale = std::max(
+            {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+        const float radius = glm::length(b.size()) * 0.5f * scale / kShadowHalfExtent;
+        const Vec4 p = lightViewProj * Vec4(centre, 1.0f);
+        return std::fabs(p.x) <= 1.0f + radius && std::fabs(p.y) <= 1.0f + radius;
+    }
+
     // The mesh program of a variant, or the plain one when that variant does not build.
     GlProgram* Program(int variant) {
         if (!variantTried[variant]) {
             variantTried[variant] = true;
-            const std::string fragment = std::string("#version 330 core\n") +
-                                         (variant & 1 ? "#define SHADOWS\n" : "") +
-                                         (variant & 2 ? "#define TEXTURE\n" : "") +
-                                         (variant & 4 ? "#define FOG\n" : "") + shaders::kMeshFragment;
-            meshPrograms[variant].Build("mesh", shaders::kMeshVertex, fragment.c_str());
+            const std::string defines =
+                std::string("#version 330 core\n") + (variant & 1 ? "#define SHADOWS\n" : "") +
+                (variant & 2 ? "#define TEXTURE\n" : "") + (variant & 4 ? "#define FOG\n" : "");
+            meshPrograms[variant].Build("mesh", (defines + shaders::kMeshVertex).c_str(),
+                                        (defines + shaders::kMeshFragment).c_str());
         }
         if (meshPrograms[variant].id()) return &meshPrograms[variant];
         return variant == 0 ? nullptr : Program(0);
@@ -244,21 +206,33 @@ struct GlRenderBackend::Impl {
     // The frame-wide uniforms of one mesh program, set when the pass first uses it.
     void SetPassUniforms(GlProgram& p, const CameraPass& pass, const Mat4& shadowMat) {
         SetMat4(p, "uViewProj", pass.projection * pass.view);
-        SetMat4(p, "uShadowMat", shadowMat);
+        // From the light's clip space (-1..1) to the shadow map's texture space (0..1).
+        const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+        SetMat4(p, "uShadowMat", toTexture * shadowMat);
         const Vec3 dir = glm::length(pass.lightDirection) > 1e-6f ? glm::normalize(pass.lightDirection)
                                                                   : Vec3(0.0f, -1.0f, 0.0f);
         SetVec3(p, "uLightDir", dir);
-        SetRgb(p, "uLightColor", pass.lightColor);
-        SetRgb(p, "uAmbient", pass.ambient);
         SetRgb(p, "uFogColor", pass.fogColor);
-        glUniform2f(p.Uniform("uFogRange"), pass.fogStart, pass.fogEnd);
+        const float fogSpan = std::max(pass.fogEnd - pass.fogStart, 0.001f);
+        glUniform2f(p.Uniform("uFogRange"), 1.0f / fogSpan, -pass.fogStart / fogSpan);
         SetVec3(p, "uCameraPos", pass.cameraPosition);
         glUniform1i(p.Uniform("uTexture"), 0);
         glUniform1i(p.Uniform("uShadowMap"), 1);
     }
 
+    // Lit draws mix the sky and the sun by the vertex's weights; unlit ones get weights (1, 0),
+    // which turn into their own colour with a white sky and a black sun.
+    void SetLitUniforms(GlProgram& p, const CameraPass& pass, bool lit) {
+        static const Color white{1.0f, 1.0f, 1.0f, 1.0f}, black{0.0f, 0.0f, 0.0f, 1.0f};
+        SetRgb(p, "uAmbient", lit ? pass.ambient : white);
+        SetRgb(p, "uLightColor", lit ? pass.lightColor : black);
+        glUniform1i(p.Uniform("uLit"), lit ? 1 : 0);
+    }
+
     void DrawMeshes(const CameraPass& pass, bool withShadows, const Mat4& shadowMat) {
         bool ready[kVariants] = {};
+        int litState[kVariants]; // per program: -1 not set yet, else whether its uniforms say lit
+        std::fill(std::begin(litState), std::end(litState), -1);
         int current = -1;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -268,6 +242,11 @@ struct GlRenderBackend::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         bool blending = false;
+        // Opaque closed solids are drawn without their inner faces; a mirroring model matrix
+        // turns the winding on screen, so its front faces are the other way round.
+        bool culling = false, mirrored = false;
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
         // Opaque meshes near to far, so hidden pixels fail the depth test before they are shaded;
         // transparent ones keep the frame's far-to-near order.
         order.clear();
@@ -293,8 +272,19 @@ struct GlRenderBackend::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
+            if (const bool cull = d.mesh->closed && !blending; cull != culling) {
+                culling = cull;
+                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
+            if (const bool mirror = glm::determinant(glm::mat3(d.model)) < 0.0f; mirror != mirrored) {
+                mirrored = mirror;
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            // Only what reaches into the shadow map's square pays for the shadow lookup; beyond
+            // it everything reads as lit anyway.
+            const bool shadowed = withShadows && d.material.lit && InShadowSquare(d, shadowMat);
             const int variant =
-                (withShadows ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
+                (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
             GlProgram& program = *Program(variant);
             if (variant != current) {
                 program.Use();
@@ -307,7 +297,10 @@ struct GlRenderBackend::Impl {
             glUniformMatrix3fv(program.Uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
             const Color& c = d.material.color;
             glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
-            glUniform1i(program.Uniform("uLit"), d.material.lit ? 1 : 0);
+            if (litState[variant] != (d.material.lit ? 1 : 0)) {
+                litState[variant] = d.material.lit ? 1 : 0;
+                SetLitUniforms(program, pass, d.material.lit);
+            }
             glUniform2f(program.Uniform("uUvScale"), d.material.textureScale.x, d.material.textureScale.y);
             if (variant & 2) glBindTexture(GL_TEXTURE_2D, textures.Get(d.material.texture));
             glBindVertexArray(m.vao);
@@ -316,6 +309,8 @@ struct GlRenderBackend::Impl {
             stats.triangles += static_cast<size_t>(m.indexCount / 3);
         }
         glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
     }
 
     void DrawStream(const Mat4& viewProj, bool round) {
@@ -391,12 +386,11 @@ struct GlRenderBackend::Impl {
         stats = {};
         width = frame.width > 0 ? frame.width : 1;
         height = frame.height > 0 ? frame.height : 1;
-        // Only frames with a 3D picture pay for multisampling; a menu draws straight away.
+        // Only frames with a 3D picture pay for smoothing; a menu draws straight away.
         bool anyMeshes = false;
         for (const CameraPass& pass : frame.passes)
             anyMeshes = anyMeshes || !pass.meshes.empty();
-        sceneFbo = anyMeshes ? MsaaTarget() : 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        sceneFbo = target.Begin(width, height, anyMeshes);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE); // content is not guaranteed closed or consistently wound
@@ -423,14 +417,9 @@ struct GlRenderBackend::Impl {
             if (!pass.particles.empty()) DrawParticles(pass);
             glDisable(GL_BLEND);
         }
-        if (sceneFbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-        lastSamples = sceneFbo ? msaaSamples : 0;
-        stats.samples = lastSamples;
+        target.End();
+        stats.samples = target.samples();
+        stats.edgeFilter = target.filtered();
         if (frame.ui && !frame.ui->items.empty()) stats.drawCalls += ui.Draw(*frame.ui, width, height);
         stats.fontSizes = ui.fontSizes();
         stats.glyphPages = ui.glyphPages().count();
@@ -482,10 +471,16 @@ bool GlRenderBackend::shadows() const {
     return m_impl->shadows;
 }
 void GlRenderBackend::SetMultisample(int samples) {
-    m_impl->msaaWanted = samples > 1 ? samples : 0;
+    m_impl->target.SetMultisample(samples);
 }
 int GlRenderBackend::multisample() const {
-    return m_impl->lastSamples;
+    return m_impl->target.samples();
+}
+void GlRenderBackend::SetEdgeFilter(bool on) {
+    m_impl->target.SetEdgeFilter(on);
+}
+bool GlRenderBackend::edgeFilter() const {
+    return m_impl->target.filtered();
 }
 void GlRenderBackend::Finish() {
     glFinish();

@@ -19,7 +19,8 @@ struct GlRenderStats {
     size_t fontSizes = 0;
     size_t glyphPages = 0;
     size_t glyphBytes = 0;
-    int samples = 0; // multisampling of the 3D passes (0 = off)
+    int samples = 0;         // multisampling of the 3D passes (0 = off)
+    bool edgeFilter = false; // the 3D picture went through the edge filter
 };
 
 class GlRenderBackend : public RenderBackend {
@@ -37,10 +38,16 @@ public:
     void SetShadows(bool enabled);
     bool shadows() const;
     // Smooths the 3D picture's edges with this many samples per pixel (0 or 1: off), clamped to
-    // what the context offers; the UI is drawn over the resolved picture without them.
+    // what the context offers (without any, the edge filter does it); the UI is drawn over the
+    // resolved picture without them.
     void SetMultisample(int samples);
     // The samples the last frame's 3D passes were drawn with (0 when off or not offered).
     int multisample() const;
+    // Smooths the 3D picture's edges with one full-screen pass after it (GlSceneTarget): far
+    // cheaper than multisampling on software GL. Multisampling, when on, is used instead.
+    void SetEdgeFilter(bool on);
+    // Whether the last frame's 3D picture went through the edge filter.
+    bool edgeFilter() const;
     // Mesa's software rasterisers (llvmpipe, softpipe): every shaded pixel costs CPU time there.
     bool softwareRenderer() const;
     // Blocks until the GPU has finished the frame (benchmarks measure with it).

@@ -2,63 +2,93 @@
 // GLSL 330 sources of the renderer's programs, kept apart from the draw code.
 namespace engine::gl::shaders {
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// Mesh programs are compiled in variants (SHADOWS, TEXTURE, FOG defined or not, the same for both
+// stages): software rasterisers run both sides of a branch, so a switched-off feature must not be
+// in the program at all. The light is worked out per vertex (our meshes are low and flat-faced,
+// where that looks the same) and the pixel only mixes it in: a software rasteriser pays for every
+// instruction of the fragment stage on every covered pixel, and far less for a vertex.
+// vLight holds the sky and sun weights for the front face and then for the back face, as content
+// is not guaranteed consistently wound and is drawn from both sides. Unlit draws get weights (1, 0)
+// with the ambient colour set to white and the sun to black for them.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform mat4 uShadowMat;
 uniform vec2 uUvScale;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform int uLit;
+out vec4 vLight;
+#ifdef TEXTURE
 out vec2 vUv;
-out vec3 vWorld;
-out vec4 vShadow;
+#endif
+#ifdef FOG
+uniform vec3 uCameraPos;
+out vec3 vFromCamera;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMat; // light clip space to shadow-map texture space, 0..1 on every axis
+out vec3 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    vec3 n = normalize(uNormalMat * aNormal);
+    // Wrapped diffuse and a sky/ground ambient keep the shaded sides soft, like a toy in daylight.
+    float towardSun = dot(n, -uLightDir);
+    if (uLit != 0)
+        vLight = vec4(0.8 + 0.2 * n.y, clamp((towardSun + 0.25) / 1.25, 0.0, 1.0),
+                      0.8 - 0.2 * n.y, clamp((0.25 - towardSun) / 1.25, 0.0, 1.0));
+    else
+        vLight = vec4(1.0, 0.0, 1.0, 0.0);
+#ifdef TEXTURE
     vUv = aUv * uUvScale;
-    vShadow = uShadowMat * world;
+#endif
+#ifdef FOG
+    vFromCamera = world.xyz - uCameraPos;
+#endif
+#ifdef SHADOWS
+    vec4 s = uShadowMat * world;
+    // Surfaces at a grazing angle to the sun need more bias against self-shadowing.
+    vShadow = vec3(s.xy, s.z - max(0.0015 * (1.0 - abs(towardSun)), 0.0006));
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// Wrapped diffuse and a sky/ground ambient keep the shaded sides soft, like a toy in daylight.
-// Compiled in variants (SHADOWS, TEXTURE, FOG defined or not): software rasterisers run both sides
-// of a branch, so a switched-off feature must not be in the program at all.
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec4 vLight;
+#ifdef TEXTURE
 in vec2 vUv;
-in vec3 vWorld;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPos;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
+#endif
+#ifdef FOG
+in vec3 vFromCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange; // the fog's share at a distance d is d * x + y, clamped
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap; // clamped to a border that reads as lit
+#endif
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+uniform vec3 uLightColor;
 out vec4 fragColor;
-float ShadowFactor(vec3 n) {
+float ShadowFactor() {
 #ifndef SHADOWS
     return 1.0;
 #else
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.0015 * (1.0 - dot(n, -uLightDir)), 0.0006);
     // Four comparison taps in a rotated square, each blended over its 2x2 neighbours by the
-    // linear filter: a soft edge some four texels wide instead of a staircase.
+    // linear filter: a soft edge some four texels wide instead of a staircase. Beyond the map's
+    // far side nothing is shadowed.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float z = p.z - bias;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-1.5, -0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.5) * texel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(1.5, 0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.5) * texel, z));
+    float z = vShadow.z > 1.0 ? 0.0 : vShadow.z;
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-1.5, -0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(0.5, -1.5) * texel, z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(1.5, 0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(-0.5, 1.5) * texel, z));
     return lit * 0.25;
 #endif
 }
@@ -68,20 +98,10 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-    vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float wrapped = clamp((dot(n, -uLightDir) + 0.25) / 1.25, 0.0, 1.0);
-        float sky = 0.8 + 0.2 * n.y;
-        rgb = base.rgb * (uAmbient * sky + uLightColor * wrapped * ShadowFactor(n));
-    }
+    vec2 weights = gl_FrontFacing ? vLight.xy : vLight.zw;
+    vec3 rgb = base.rgb * (uAmbient * weights.x + uLightColor * (weights.y * ShadowFactor()));
 #ifdef FOG
-    {
-        float d = length(vWorld - uCameraPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
+    rgb = mix(rgb, uFogColor, clamp(length(vFromCamera) * uFogRange.x + uFogRange.y, 0.0, 1.0));
 #endif
     fragColor = vec4(rgb, base.a);
 }
@@ -123,6 +143,43 @@ void main() {
     if (uRound != 0) a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
     if (a <= 0.003) discard;
     fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// The edge filter: one full-screen triangle made from the vertex index.
+inline constexpr const char* kEdgeFilterVertex = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Reads each pixel and its four neighbours once (no filtered reads: on software GL each one costs
+// several plain ones) and blends the pixel towards the neighbour across the edge it lies on, by how
+// far the pixel stands out from its neighbours: the corners of a staircase and the rims of curves
+// soften, flat areas and straight edges along the pixel grid stay exactly as drawn, and weak
+// contrasts (shading, fog) are left alone.
+inline constexpr const char* kEdgeFilterFragment = R"(#version 330 core
+uniform sampler2D uScene;
+uniform ivec2 uLast; // the picture's last column and row: neighbours stop at its border
+out vec4 fragColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 cM = texelFetch(uScene, p, 0).rgb;
+    vec3 cN = texelFetch(uScene, ivec2(p.x, min(p.y + 1, uLast.y)), 0).rgb;
+    vec3 cS = texelFetch(uScene, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+    vec3 cE = texelFetch(uScene, ivec2(min(p.x + 1, uLast.x), p.y), 0).rgb;
+    vec3 cW = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+    float m = dot(cM, kLuma), n = dot(cN, kLuma), s = dot(cS, kLuma), e = dot(cE, kLuma), w = dot(cW, kLuma);
+    float range = max(m, max(max(n, s), max(e, w))) - min(m, min(min(n, s), min(e, w)));
+    // Brightness changing up and down: the edge runs across, and the pixel blends with the
+    // neighbour above or below that differs more (else with the one left or right).
+    bool across = abs(n - m) + abs(s - m) >= abs(e - m) + abs(w - m);
+    vec3 other = across ? (abs(n - m) >= abs(s - m) ? cN : cS) : (abs(e - m) >= abs(w - m) ? cE : cW);
+    float standsOut = smoothstep(0.0, 1.0, clamp(abs((n + s + e + w) * 0.25 - m) / max(range, 1e-4), 0.0, 1.0));
+    float blend = standsOut * standsOut * 0.75 * step(0.04, range);
+    fragColor = vec4(mix(cM, other, blend), 1.0);
 }
 )";
 

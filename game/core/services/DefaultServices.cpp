@@ -19,6 +19,7 @@
 #include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
 #include "game/core/services/IStoreScreen.h"
+#include "game/core/services/ITestGroup.h"
 #include "game/core/services/IUIStates.h"
 #include "game/core/services/IWheelOfFortune.h"
 
@@ -204,6 +205,11 @@ public:
     bool OnBack() override { return false; }
 };
 
+class DefaultTestGroup final : public ITestGroup, public DefaultServiceMark {
+public:
+    std::string group() const override { return "B"; }
+};
+
 class DefaultStableScene final : public IStableScene, public DefaultServiceMark {
 public:
     bool IsStableSceneLoaded() const override {
@@ -239,6 +245,11 @@ public:
     void RestoreOverlay() override {}
 };
 
+class DefaultIngameBar final : public IIngameBar, public DefaultServiceMark {
+public:
+    void SetReducedMode(bool) override {}
+};
+
 class DefaultParcoursScene final : public IParcoursScene, public DefaultServiceMark {
 public:
     engine::GameObject* CourseSelectionCameraAnimation() const override { return nullptr; }
@@ -258,6 +269,7 @@ public:
     void BuildCourse(bool) override {}
     void DeletePlayer() override {}
     void SetTestArea(bool) override {}
+    void SwitchTestAreaOff() override {}
 };
 
 template <class Interface, class Default, class... Args> void Offer(engine::World& world, Args&... args) {
@@ -314,12 +326,14 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<IInventory, DefaultInventory>(world);
     Offer<ICrossPromo, DefaultCrossPromo>(world);
     Offer<IStableScene, DefaultStableScene>(world);
+    Offer<ITestGroup, DefaultTestGroup>(world);
     Offer<IHorseDecoScreens, DefaultHorseDecoScreens>(world);
     Offer<IRemoteSettings, DefaultRemoteSettings>(world);
     Offer<IEditorHistory, DefaultEditorHistory>(world);
     Offer<ICourseEditor, DefaultCourseEditor>(world);
     Offer<ITutorial, DefaultTutorial>(world);
     Offer<IParcoursScene, DefaultParcoursScene>(world);
+    Offer<IIngameBar, DefaultIngameBar>(world);
     Offer<ICourseErrors, DefaultCourseErrors>(world);
     Offer<IObstacleCourse, DefaultObstacleCourse>(world);
 }

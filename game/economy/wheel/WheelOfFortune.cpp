@@ -11,7 +11,7 @@
 #include "game/core/services/IAdManager.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IOnlineTester.h"
-#include "game/economy/BoosterInventory.h"
+#include "game/economy/wheel/WheelEvents.h"
 #include "game/economy/wheel/WheelOfFortuneEntry.h"
 #include "game/economy/wheel/WheelRewardEntry.h"
 #include "game/economy/wheel/WheelTimer.h"
@@ -237,7 +237,7 @@ void WheelOfFortune::Show() {
         m_pendingCollect = true;
     }
     OnShow().Raise(true);
-    BoosterInventory::OnWheelShown().Raise(true);
+    WheelEvents::OnShown.Raise(true);
 }
 
 bool WheelOfFortune::OnBack() {
@@ -252,7 +252,7 @@ bool WheelOfFortune::OnBack() {
     show = false;
     ShowPanel(false);
     OnShow().Raise(false);
-    BoosterInventory::OnWheelShown().Raise(false);
+    WheelEvents::OnShown.Raise(false);
     return true;
 }
 
@@ -337,13 +337,13 @@ void WheelOfFortune::SetState(State next) {
     case State::rotate:
         m_videoSpinWaiting = false;
         OnSpinStarted().Raise(retryCounter > 0);
-        BoosterInventory::OnWheelSpinStarted().Raise(retryCounter > 0);
+        WheelEvents::OnSpinStarted.Raise(retryCounter > 0);
         SetAnimatorInt("state", 2);
         OnSound().Raise(WheelOfFortuneSoundID::start);
         break;
     case State::collect:
         OnStopped().Raise();
-        BoosterInventory::OnWheelSpinStopped().Raise();
+        WheelEvents::OnSpinStopped.Raise();
         SetAnimatorInt("state", 3);
         OnSound().Raise(rewardIsJackpot ? WheelOfFortuneSoundID::stopJackpot : WheelOfFortuneSoundID::stop);
         break;

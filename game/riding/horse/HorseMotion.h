@@ -3,7 +3,7 @@
 // geometry against the next obstacle, the heading pull, the speed rule, the jump indicator's
 // value). PlayerController calls them each physics step; tests call them directly. No state.
 #include "engine/core/Math.h"
-#include "game/riding/horse/JumpData.h"
+#include "game/riding/obstacles/JumpData.h"
 
 // Tuning of the approach, copied from the PlayerController's fields.
 struct ApproachTuning {

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsListener.h"
 #include "game/cameras/AuthoredCurve.h"
 #include "game/riding/horse/HorseMotion.h"
+#include "game/riding/obstacles/CourseRider.h"
 #include "game/ui/FloatEaser.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ class ObstacleLookAhead;
 // The physics layer of the horse's collision body; obstacles compare against it.
 inline constexpr int playerCollisionLayer = 14;
 
-class PlayerController : public engine::Component, public engine::IPhysicsListener {
+class PlayerController : public CourseRider, public engine::IPhysicsListener {
 public:
     // Run time, read by other subsystems.
     float CurrentSpeed = 0.0f;
@@ -74,7 +75,7 @@ public:
 
     // Called by the riding screen when a run starts; enables the component.
     void Initialize(Controller* controller, engine::GameObject* hoofParticles);
-    void SetControlOverride(float move, float turn, bool jump);
+    void SetControlOverride(float move, float turn, bool jump) override;
     void DisableControlOverride();
     void RunCourseEndAnimation();
 

@@ -4,7 +4,7 @@
 // course manager numbers the obstacles of a run and asks each to reset its loose pieces; the horse
 // reads its jump data when it faces it.
 #include "game/courses/EditorObjectAsset.h"
-#include "game/riding/horse/JumpData.h"
+#include "game/riding/obstacles/JumpData.h"
 
 #include <cstdint>
 #include <string>

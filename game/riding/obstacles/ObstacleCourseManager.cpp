@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/courses/EditorObjectAsset.h"
-#include "game/riding/horse/PlayerController.h"
+#include "game/riding/obstacles/CourseRider.h"
 #include "game/riding/obstacles/JumpIndicator.h"
 #include "game/riding/obstacles/Obstacle.h"
 #include "game/riding/obstacles/PlayerSpawn.h"
@@ -35,6 +35,7 @@ public:
     void SetTestArea(bool editor) override {
         m_owner.SetTestAreaType(editor ? TestAreaType::editor : TestAreaType::riding);
     }
+    void SwitchTestAreaOff() override { m_owner.SetTestAreaType(TestAreaType::undef); }
 
 private:
     ObstacleCourseManager& m_owner;
@@ -109,7 +110,7 @@ void ObstacleCourseManager::TryJump(Obstacle* jumped) {
     if (!next || !jumped || jumped->jumpOrder != next->jumpOrder) return;
     const bool last = nextObstacleIndex + 1 == obstacleCount();
     if (last) {
-        if (PlayerController* horse = playerController.get()) horse->SetControlOverride(0.0f, 0.0f, false);
+        if (CourseRider* horse = playerController.get()) horse->SetControlOverride(0.0f, 0.0f, false);
         StartCourseEndAnimation.Raise();
     }
     next->HideUserInterface();
@@ -136,7 +137,7 @@ bool ObstacleCourseManager::SpawnPlayer(bool force) {
 void ObstacleCourseManager::DeletePlayer() {
     ObstacleCourseManager* self = instance;
     if (!self) return;
-    if (PlayerController* horse = self->playerController.get()) {
+    if (CourseRider* horse = self->playerController.get()) {
         // The rig is the object the spawn made below the manager; the controller may sit inside it.
         engine::Transform* rig = &horse->transform();
         while (rig->parent() && rig->parent() != &self->transform())
@@ -150,7 +151,7 @@ void ObstacleCourseManager::DeletePlayer() {
 void ObstacleCourseManager::HidePlayer() {
     ObstacleCourseManager* self = instance;
     if (!self) return;
-    if (PlayerController* horse = self->playerController.get()) horse->gameObject().SetActive(false);
+    if (CourseRider* horse = self->playerController.get()) horse->gameObject().SetActive(false);
 }
 
 void ObstacleCourseManager::SetTestAreaType(TestAreaType type) {

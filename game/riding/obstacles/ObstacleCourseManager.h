@@ -12,7 +12,7 @@
 #include <vector>
 
 class Obstacle;
-class PlayerController;
+class CourseRider;
 class PlayerSpawn;
 
 enum class TestAreaType { undef = 0, riding = 1, editor = 2 };
@@ -26,7 +26,8 @@ public:
     std::vector<engine::Ref<Obstacle>> obstacles;
     int32_t nextObstacleIndex = 0;
     engine::Ref<PlayerSpawn> playerSpawn;
-    engine::Ref<PlayerController> playerController;
+    // The ridden horse the spawn made (its controller).
+    engine::Ref<CourseRider> playerController;
     // Drawn by the course editor to show the jump order.
     engine::Ref<engine::GameObject> obstacleOrderLine;
     engine::Ref<engine::GameObject> testArea;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "game/riding/horse/PlayerController.h"
+#include "game/riding/obstacles/CourseRider.h"
 
 void PlayerSpawn::VisitFields(engine::FieldArchive& a) {
     EditorObjectAsset::VisitFields(a);
@@ -16,7 +16,7 @@ void PlayerSpawn::SetMarkerVisible(bool visible) {
     if (engine::GameObject* m = marker.get()) m->SetActive(visible);
 }
 
-PlayerController* PlayerSpawn::SpawnPlayer(engine::Transform* parent) {
+CourseRider* PlayerSpawn::SpawnPlayer(engine::Transform* parent) {
     engine::SceneManager* scenes = engine::SceneManager::instance();
     engine::GameObject* rig =
         scenes && !playerTemplate.empty() ? scenes->templates().Get(playerTemplate) : nullptr;
@@ -27,7 +27,7 @@ PlayerController* PlayerSpawn::SpawnPlayer(engine::Transform* parent) {
     engine::GameObject& horse = engine::Instantiate(*rig, parent, false);
     horse.transform().SetPositionAndRotation(transform().position(), transform().rotation());
     player = &horse;
-    PlayerController* controller = horse.GetComponentInChildren<PlayerController>(true);
+    CourseRider* controller = horse.GetComponentInChildren<CourseRider>(true);
     if (!controller)
         engine::Log::Error("PlayerSpawn.SpawnPlayer: the rig '" + playerTemplate +
                            "' has no PlayerController");

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class PlayerController;
+class CourseRider;
 
 class PlayerSpawn : public EditorObjectAsset {
 public:
@@ -20,7 +20,7 @@ public:
 
     // Makes the horse under `parent` at this spawn's world position and rotation. Null (with an
     // error) when the template is missing or carries no PlayerController.
-    PlayerController* SpawnPlayer(engine::Transform* parent);
+    CourseRider* SpawnPlayer(engine::Transform* parent);
     void SetMarkerVisible(bool visible);
     // The start marker stands while the course is edited and goes for a ride.
     void Initialize() override { SetMarkerVisible(mode == Mode::editor); }

@@ -54,7 +54,8 @@ void RidingButton::Release() {
 
 void RidingButton::OnFrame() {
     const ObstacleCourseManager* manager = ObstacleCourseManager::instance;
-    const PlayerController* horse = manager ? manager->playerController.get() : nullptr;
+    const PlayerController* horse =
+        manager ? dynamic_cast<const PlayerController*>(manager->playerController.get()) : nullptr;
     const Controller* input = Input();
     bool pressed = m_held;
     if (horse && horse->enabled() && input) {

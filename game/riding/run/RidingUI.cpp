@@ -48,7 +48,7 @@ constexpr double kCourseEndAnimationLimit = 30.0;
 
 PlayerController* Horse() {
     ObstacleCourseManager* manager = ObstacleCourseManager::instance;
-    return manager ? manager->playerController.get() : nullptr;
+    return manager ? dynamic_cast<PlayerController*>(manager->playerController.get()) : nullptr;
 }
 
 const CourseData* CurrentCourse() {

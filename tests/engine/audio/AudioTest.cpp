@@ -121,6 +121,36 @@ protected:
     AudioSource* source = nullptr;
 };
 
+// Clips learn their length from the file's first bytes and its size; whatever the file holds,
+// the answer is the one a reading of the whole file gives.
+TEST_F(AudioTest, ClipLengthsReadFromTheFileHeadMatchTheWholeFile) {
+    std::vector<uint8_t> longList = Wav(8000, 1, 16000, 16000);
+    // A 6000-byte chunk in front of "fmt ": its headers lie past the first few kilobytes.
+    std::vector<uint8_t> listChunk = {'L', 'I', 'S', 'T', 0x70, 0x17, 0, 0};
+    listChunk.resize(listChunk.size() + 6000, 0);
+    longList.insert(longList.begin() + 12, listChunk.begin(), listChunk.end());
+    std::vector<uint8_t> shortHead = Wav(44100, 1, 100, 100);
+    shortHead.resize(30); // cut inside the fmt chunk
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"music.wav", Wav(44100, 2, 44100 * 4 * 3, 44100 * 4 * 3)},
+        {"truncated.wav", Wav(44100, 1, 88200, 44100)},
+        {"long_list.wav", longList},
+        {"short_head.wav", shortHead},
+        {"zero_rate.wav", Wav(0, 1, 100, 100)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / "sounds" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const auto clip = AudioClipLibrary::Get(std::string("sounds/") + name);
+        const auto expected = WavLength(bytes);
+        EXPECT_EQ(clip->available, expected.has_value());
+        if (expected) {
+            EXPECT_FLOAT_EQ(clip->length, *expected);
+        }
+    }
+}
+
 TEST_F(AudioTest, OneShotClipEndsAfterItsLengthOnTheRealClock) {
     world.time().SetTimeScale(0.0f); // a paused game still hears its sounds end
     source->SetClip("sounds/half.wav");

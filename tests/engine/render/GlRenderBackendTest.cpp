@@ -275,6 +275,56 @@ TEST_F(GlRenderBackendTest, TextOfManySizesSharesOneGlyphPage) {
     EXPECT_GT(white, 2000);
 }
 
+// The edge filter blends the slanted edge of the 3D picture, leaves flat colour exactly as drawn
+// and the UI on top crisp (a slanted green quad over the sky keeps a hard edge); it runs only for
+// frames with a 3D picture and gives way to multisampling.
+TEST_F(GlRenderBackendTest, TheEdgeFilterSmoothsThe3dPictureAndNotTheUi) {
+    GameObject& box = Add("Box", {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
+    box.transform().SetLocalEulerAngles({0, 0, 20});
+    box.GetComponent<MeshRenderer>()->material().lit = false;
+    Subscription sub = stage->onBuildUi.Subscribe([](UiDrawList& ui) {
+        UiDrawItem quad; // a slanted band in the top-left sky, clear of the box
+        quad.corners[0] = {10, kH - 60};
+        quad.corners[1] = {30, kH - 10};
+        quad.corners[2] = {70, kH - 10};
+        quad.corners[3] = {50, kH - 60};
+        quad.color = {0, 1, 0, 1};
+        ui.items.push_back(quad);
+    });
+    auto count = [&](int x0, int x1, int y0, int y1, auto&& between) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (between(At(x, y))) ++n;
+        return n;
+    };
+    auto redBlue = [](Rgb p) { return p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215; };
+    auto greenBlue = [](Rgb p) { return p.g > 20 && p.g < 235 && p.b > 20 && p.b < 235; };
+    backend->SetEdgeFilter(true);
+    Draw();
+    EXPECT_TRUE(backend->edgeFilter());
+    EXPECT_TRUE(backend->lastStats().edgeFilter);
+    EXPECT_GT(count(0, kW, 0, kH, redBlue), 40);
+    EXPECT_EQ(count(0, 90, 0, 70, greenBlue), 0);
+    EXPECT_GT(count(0, 90, 0, 70, [](Rgb p) { return p.g == 255 && p.b == 0; }), 500);
+    const Rgb sky = At(kW - 3, kH - 3);
+    EXPECT_EQ(sky.r, 0);
+    EXPECT_EQ(sky.b, 255);
+
+    box.SetActive(false); // nothing 3D: the frame draws straight into the window
+    Draw();
+    EXPECT_FALSE(backend->edgeFilter());
+    box.SetActive(true);
+    backend->SetMultisample(4);
+    Draw();
+    EXPECT_NE(backend->edgeFilter(), backend->multisample() > 0);
+    backend->SetMultisample(0);
+    backend->SetEdgeFilter(false);
+    Draw();
+    EXPECT_FALSE(backend->edgeFilter());
+    EXPECT_EQ(count(0, kW, 0, kH, redBlue), 0);
+}
+
 // With samples, a slanted edge gets pixels between the two colours; without, it has none.
 TEST_F(GlRenderBackendTest, MultisamplingSmoothsEdgesWhenOffered) {
     GameObject& box = Add("Box", {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});

@@ -45,6 +45,8 @@ TEST(MeshTest, PrimitivesHaveTheirSizeAndOutwardConsistentFaces) {
             if (glm::dot(faceNormal, n) <= 0.0f) ++misWound;
         }
         EXPECT_EQ(misWound, 0);
+        // Solids are drawn without their inner faces; open shapes from both sides.
+        EXPECT_EQ(mesh->closed, c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad);
         if (c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad) {
             for (size_t i = 0; i < mesh->positions.size(); ++i) {
                 EXPECT_NEAR(glm::length(mesh->normals[i]), 1.0f, 1e-3f);
@@ -72,6 +74,24 @@ TEST(MeshTest, AppendTransformsPositionsAndNormalsAndBumpsTheVersion) {
     // The second copy's indices point at its own vertices.
     for (size_t i = box->indices.size(); i < target.indices.size(); ++i)
         EXPECT_GE(target.indices[i], box->positions.size());
+}
+
+// A mirrored copy (a left part made from a right one) still has its faces wound outwards, so it
+// is not drawn inside out when inner faces are skipped.
+TEST(MeshTest, AppendKeepsAMirroredCopyWoundOutwards) {
+    Mesh target("Target");
+    const Vec3 centre(3, 0, 0);
+    target.Append(*CreatePrimitive(PrimitiveType::Cylinder, 8),
+                  glm::scale(glm::translate(Mat4(1.0f), centre), Vec3(-1, 1, 2)));
+    int inward = 0;
+    for (size_t i = 0; i + 2 < target.indices.size(); i += 3) {
+        const Vec3 &a = target.positions[target.indices[i]], &b = target.positions[target.indices[i + 1]],
+                   &c = target.positions[target.indices[i + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - centre) < 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_TRUE(MeshLibrary::Get("SphereLow")->closed);
+    EXPECT_FALSE(MeshLibrary::Get("Plane")->closed);
 }
 
 TEST(MeshTest, MarkChangedFillsMissingNormalsAndUvs) {

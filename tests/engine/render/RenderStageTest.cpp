@@ -129,6 +129,20 @@ TEST_F(RenderStageTest, StaticBatchingMergesByLookAndKeepsEveryTriangle) {
     EXPECT_NEAR(posts.min.x, -3.5f, 1e-4f);
     EXPECT_NEAR(posts.max.x, 2.5f, 1e-4f);
     EXPECT_NEAR(backend.lastFrame().passes[0].meshes[1].model[3].y, -1.0f, 1e-5f);
+    // Merged solids stay solids (drawn without inner faces); one open part makes the batch open.
+    for (const MeshDraw& d : backend.lastFrame().passes[0].meshes)
+        EXPECT_TRUE(d.mesh->closed);
+    GameObject& open = world.CreateObject("Open");
+    Box("Solid", {0, 0, 0}, {0, 0, 1, 1}, &open.transform());
+    Box("Flat", {0, 0, 2}, {0, 0, 1, 1}, &open.transform())
+        .GetComponent<MeshFilter>()
+        ->SetMesh(MeshLibrary::Get("Plane"));
+    ASSERT_EQ(StaticBatching::Combine(open).batches, 1);
+    Frame();
+    int openBatches = 0;
+    for (const MeshDraw& d : backend.lastFrame().passes[0].meshes)
+        if (d.material.color == Color{0, 0, 1, 1}) openBatches += d.mesh->closed ? 0 : 1;
+    EXPECT_EQ(openBatches, 1);
 }
 
 TEST_F(RenderStageTest, NoCameraIsNotedOnceAndTheNullBackendRefusesScreenshots) {

@@ -166,7 +166,7 @@ TEST_F(CourseContent, TheHorseIsSpawnedRemovedAndStoppedAfterTheLastObstacle) {
     Ride("meadow", "Meadow", "0_tutorial");
     ObstacleCourseManager& manager = *ObstacleCourseManager::instance;
     ASSERT_TRUE(ObstacleCourseManager::SpawnPlayer(false));
-    PlayerController* horse = manager.playerController.get();
+    PlayerController* horse = dynamic_cast<PlayerController*>(manager.playerController.get());
     ASSERT_NE(horse, nullptr);
     EXPECT_NEAR(glm::distance(horse->transform().position(), manager.playerSpawn->transform().position()),
                 0.0f, 1e-4f);
@@ -175,7 +175,7 @@ TEST_F(CourseContent, TheHorseIsSpawnedRemovedAndStoppedAfterTheLastObstacle) {
     ASSERT_TRUE(ObstacleCourseManager::SpawnPlayer(true));
     EXPECT_NE(manager.playerController.get(), horse);
     world.RunFrame(0.02f);
-    horse = manager.playerController.get();
+    horse = dynamic_cast<PlayerController*>(manager.playerController.get());
 
     for (const auto& obstacle : manager.obstacles)
         manager.TryJump(obstacle.get());

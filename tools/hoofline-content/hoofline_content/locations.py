@@ -134,12 +134,13 @@ def world_map_marker(loc):
                 _rect(-78, 92, 76, 76), {"type": "Image", "sprite": "map_horse", "color": "#ffffff",
                                          "raycastTarget": False}]},
             # On a first start the hand points at the place to begin; tapping it answers the hint.
-            # The bubble hangs below and right of the hand, under the markers, so it hides no
-            # neighbouring place the child may want to look at.
+            # Its fingertip sits under the place's name, so the name stays readable. The bubble
+            # hangs below and right of the hand, under the markers, so it hides no neighbouring
+            # place the child may want to look at.
             {"name": "Tutorial", "id": key + "_tutorial", "components": [
-                _rect(0, -40, 0, 0),
+                _rect(0, -86, 0, 0),
                 {"type": "TutorialStep", "tutorialTextLocaID": "TUTORIAL_SYSTEMCOURSES", "pointer": 1,
-                 "windowOffset": [95, -57], "pivot": [0, 1], "completeOnClickButton": key}]}]}
+                 "windowOffset": [95, -11], "pivot": [0, 1], "completeOnClickButton": key}]}]}
 
 
 def fill_generated(tree, parts):

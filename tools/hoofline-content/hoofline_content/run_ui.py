@@ -214,7 +214,7 @@ def riding_ui():
         hold_button("MoveButton", "move", "RIDING_MOVE", (110, 90), (180, 120), "\u25b6"),
         hold_button("BrakeButton", "brake", "RIDING_BRAKE", (310, 90), (180, 120), "\u25bc"),
         hold_button("JumpButton", "jump", "RIDING_JUMP", (-130, 110), (220, 160), "\u2b06"),
-        with_icon(panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-110, -120), (190, 56)),
+        with_icon(panel_button("RestartButton", "restart", "RIDING_RESTART", (1, 1), (-110, -120), (190, 64)),
                   "\u21bb"),
         controls_hint(),
     ]
@@ -246,7 +246,7 @@ def course_result():
             ("RESULT_FAULTS", "errorPoints", "faults", False),
             ("RESULT_RECORD_FAULTS", "recordErrorPoints", "faults", False)]):
         name = oid[0].upper() + oid[1:]
-        y = 88 - i * 40
+        y = 92 - i * 40
         row = [text(name + "Label", (0.5, 0.5), (-130, y), (260, 40), 26, INK, loca, align="MiddleLeft")]
         if sprite:
             row.append(picture(name + "Icon", sprite, (0.5, 0.5), (-290, y), 38))
@@ -267,19 +267,19 @@ def course_result():
                          "sizeEnd": [96, 96, 1], "delayBetweenStarAnimations": 0.4, "starAnimationDuration": 0.35}],
          "children": stars},
     ] + rows + [
-        text("CoinsLabel", (0.5, 0.5), (-130, -124), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
+        text("CoinsLabel", (0.5, 0.5), (-130, -120), (260, 44), 28, INK, "RESULT_COINS", align="MiddleLeft"),
         # CourseEnd paints the number white (yellow once doubled): a dark plate keeps it readable.
-        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -124), (250, 54)),
+        {"name": "CoinsPlate", "components": [rect((0.5, 0.5), (140, -120), (250, 54)),
                                               {"type": "Image", "color": "#5a4630", "raycastTarget": False}]},
         {"name": "CoinImage", "id": "coinImage",
-         "components": [rect((0.5, 0.5), (40, -124), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
-        text("Coins", (0.5, 0.5), (150, -124), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
+         "components": [rect((0.5, 0.5), (40, -120), (44, 44)), {"type": "Image", "sprite": "coin", "color": WHITE}]},
+        text("Coins", (0.5, 0.5), (150, -120), (180, 44), 32, WHITE, None, "coinsText", align="MiddleRight"),
         # Inside the window, between the coins it doubles and the way on, on every screen shape.
-        with_icon(panel_button("DoubleCoinsButton", "double", "RESULT_DOUBLE_COINS", (0.5, 0.5), (0, -188),
-                               (400, 56), "#8fd16a", "doubleButton", active=False), sprite="video_play"),
-        with_icon(panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (180, -258), (320, 70)),
+        with_icon(panel_button("DoubleCoinsButton", "double", "RESULT_DOUBLE_COINS", (0.5, 0.5), (0, -187),
+                               (400, 64), "#8fd16a", "doubleButton", active=False), sprite="video_play"),
+        with_icon(panel_button("ConfirmButton", "confirm", "RESULT_CONTINUE", (0.5, 0.5), (180, -259), (320, 70)),
                   "\u25b6"),
-        with_icon(panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-180, -258), (320, 70)),
+        with_icon(panel_button("RetryButton", "retry", "RESULT_RETRY", (0.5, 0.5), (-180, -259), (320, 70)),
                   "\u21bb"),
     ]
     group = {"type": "CourseEnd", "onBackPrio": 0,

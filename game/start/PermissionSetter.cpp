@@ -1,4 +1,4 @@
-#include "game/core/start/PermissionSetter.h"
+#include "game/start/PermissionSetter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

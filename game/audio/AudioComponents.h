@@ -9,7 +9,7 @@
 //   per sound id, made by RegisterAudioComponents.
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Component.h"
-#include "game/services/audio/SoundTypes.h"
+#include "game/audio/SoundTypes.h"
 
 class PlaySoundOnEnable : public engine::Component {
 public:

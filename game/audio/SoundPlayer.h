@@ -7,7 +7,7 @@
 // until it is destroyed.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/services/audio/SoundTypes.h"
+#include "game/audio/SoundTypes.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,10 @@
-#include "game/core/start/TestGroupLogic.h"
+#include "game/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/services/GameServices.h"
 #include "game/services/analytics/EventTracker.h"
 
 #include <charconv>
@@ -15,11 +16,13 @@ void TestGroupLogic::OnCreated() {
         return;
     }
     s_instance = this;
+    ProvideLink<ITestGroup>(world(), this);
     if (!transform().parent()) world().DontDestroyOnLoad(gameObject());
 }
 
 void TestGroupLogic::OnDestroyed() {
     if (s_instance == this) s_instance = nullptr;
+    WithdrawLink<ITestGroup>(world(), this);
 }
 
 engine::KeyValueStore* TestGroupLogic::Store() const {

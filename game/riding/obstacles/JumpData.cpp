@@ -1,4 +1,4 @@
-#include "game/riding/horse/JumpData.h"
+#include "game/riding/obstacles/JumpData.h"
 
 #include "engine/scene/FieldArchive.h"
 

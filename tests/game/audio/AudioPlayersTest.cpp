@@ -1,8 +1,8 @@
 // The sound and loop players: switches, one-shots and dedicated sources, cross-fades over their
 // time, and what a switch does to the loops that are playing.
-#include "game/services/audio/AudioComponents.h"
-#include "game/services/audio/MusicPlayer.h"
-#include "game/services/audio/SoundPlayer.h"
+#include "game/audio/AudioComponents.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/session/settings/Settings.h"
 
 #include "engine/audio/AudioComponents.h"

@@ -1,4 +1,4 @@
-#include "game/services/audio/MusicPlayer.h"
+#include "game/audio/MusicPlayer.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,9 +1,9 @@
 // From launch to play: the storage permission's answers, the test groups' sessions and the list
 // of items the player has seen.
-#include "game/core/start/KeyRecognizer.h"
-#include "game/core/start/PermissionSetter.h"
-#include "game/core/start/TestGroupLogic.h"
 #include "game/services/analytics/EventTracker.h"
+#include "game/start/KeyRecognizer.h"
+#include "game/start/PermissionSetter.h"
+#include "game/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -4,9 +4,10 @@
 // and ends when it quits; a pause keeps the session's length so far, and a resume within half
 // an hour continues it, a later one ends it and starts a new one. The first and the last main
 // scene button a player pressed are reported too. Persistent (survives scene loads); the first
-// one is `instance()`.
+// one is `instance()` and the world's ITestGroup while it lives.
 #include "engine/core/Component.h"
 #include "game/core/PersistentKeys.h"
+#include "game/core/services/ITestGroup.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ namespace engine {
 class KeyValueStore;
 }
 
-class TestGroupLogic : public engine::Component {
+class TestGroupLogic : public engine::Component, public ITestGroup {
 public:
     enum class MainSceneButton : int32_t { nothing = 0, care = 1, challenge = 2, editor = 3, store = 4 };
 
@@ -34,6 +35,7 @@ public:
     bool sessionActive = false;
 
     static TestGroupLogic* instance() { return s_instance; }
+    std::string group() const override { return testGroup; }
 
     void OnGroupEvent(const std::string& event, MainSceneButton button);
     void OnGroupEvent(const std::string& event);

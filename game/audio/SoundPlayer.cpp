@@ -1,11 +1,11 @@
-#include "game/services/audio/SoundPlayer.h"
+#include "game/audio/SoundPlayer.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/services/audio/AudioSetup.h"
+#include "game/audio/AudioSetup.h"
 #include "game/services/components/Instantiater.h"
 #include "game/session/settings/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/start/StartMenu.h"
+#include "game/start/StartMenu.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,10 +10,10 @@
 #include "game/core/services/IMusicPlayer.h"
 #include "game/core/services/IOperatingSystem.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/core/start/PermissionSetter.h"
 #include "game/services/LocaManager.h"
 #include "game/session/Game.h"
 #include "game/session/scene/SceneLoader.h"
+#include "game/start/PermissionSetter.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiWidgetAccess.h"

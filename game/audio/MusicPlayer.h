@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/services/audio/SoundTypes.h"
+#include "game/audio/SoundTypes.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/services/audio/AudioSetup.h"
+#include "game/audio/AudioSetup.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -7,12 +7,12 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/audio/AudioComponents.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/services/IGameSettings.h"
 #include "game/core/services/IMusicPlayer.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/services/audio/AudioComponents.h"
-#include "game/services/audio/MusicPlayer.h"
-#include "game/services/audio/SoundPlayer.h"
 #include "game/session/settings/Settings.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/core/start/WaitingForObb.h"
+#include "game/start/WaitingForObb.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

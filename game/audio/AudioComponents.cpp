@@ -1,10 +1,10 @@
-#include "game/services/audio/AudioComponents.h"
+#include "game/audio/AudioComponents.h"
 
 #include "engine/animation/AnimatorRuntime.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldArchive.h"
-#include "game/services/audio/MusicPlayer.h"
-#include "game/services/audio/SoundPlayer.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/audio/SoundPlayer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/core/start/KeyRecognizer.h"
+#include "game/start/KeyRecognizer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
