@@ -65,8 +65,12 @@ void ContentBuilder::SetContent(Json content) {
     if (content.is_object() && content.contains("objects")) {
         Json objects = std::move(content["objects"]);
         content = std::move(objects);
-    } else if (content.is_object())
-        content = Json::array({content});
+    } else if (content.is_object()) {
+        // Moved, not copied: a list built from braces would copy the whole template.
+        Json one = Json::array();
+        one.push_back(std::move(content));
+        content = std::move(one);
+    }
     if (!content.is_array()) {
         Error("expected a list of objects");
         content = Json::array();

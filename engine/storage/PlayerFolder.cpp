@@ -358,7 +358,8 @@ std::optional<std::string> PlayerFolder::ReadAllText(const fs::path& file, size_
                                                      FileResult* result) {
     auto bytes = ReadAllBytes(file, maxBytes, result);
     if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    // One block copy: a copy through the byte iterators goes byte by byte.
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 FileResult PlayerFolder::WriteAtomic(const fs::path& file, std::span<const uint8_t> bytes) {

@@ -144,7 +144,8 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view resour
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath, size_t maxBytes) {
     auto bytes = LoadBytes(resourcePath, maxBytes);
     if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    // One block copy: a copy through the byte iterators goes byte by byte.
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 std::vector<ResourceEntry> Resources::List(std::string_view folder) {

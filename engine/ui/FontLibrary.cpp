@@ -43,7 +43,8 @@ std::shared_ptr<const std::string> FontLibrary::Bytes(const std::string& font) {
     if (it != m_files.end()) return it->second;
     std::shared_ptr<const std::string> bytes;
     if (auto data = Resources::LoadBytes(font, kMaxFontBytes))
-        bytes = std::make_shared<const std::string>(data->begin(), data->end());
+        bytes =
+            std::make_shared<const std::string>(reinterpret_cast<const char*>(data->data()), data->size());
     m_files.emplace(font, bytes);
     return bytes;
 }

@@ -64,7 +64,7 @@ void Facility::OnStarted() {
         if (Game* game = Game::instance()) game->SetState(GameState::paddock);
         Init();
     }
-    StableLinks::SwitchTestAreaOff();
+    StableLinks::SwitchTestAreaOff(world());
     m_purchase = Game::OnPurchase.Subscribe([this](const BaseContent& content, ContentType type) {
         if (type != ContentType::horse) return;
         const auto* horse = dynamic_cast<const HorseInfo*>(&content);

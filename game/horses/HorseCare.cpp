@@ -84,7 +84,7 @@ void HorseCare::OnButton(const std::string& id) {
             currentCareHelpAnimator = h.animator.get();
             break;
         }
-    StableLinks::SetHudReducedMode(true);
+    StableLinks::SetHudReducedMode(world(), true);
     CareStation* station = Facility::GetCareStation();
     currentCareObject = station ? station->StartCare(id) : nullptr;
     if (currentCareObject) {
@@ -109,7 +109,7 @@ void HorseCare::OnCurrentCareFinished() {
     currentCareHelpAnimator = nullptr;
     Reset();
     SetMode(Mode::buttons);
-    StableLinks::SetHudReducedMode(false);
+    StableLinks::SetHudReducedMode(world(), false);
     UIManager::SetState(UIStateID::horseCare, UIStateStyle::standard);
 }
 

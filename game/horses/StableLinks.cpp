@@ -4,10 +4,10 @@
 #include "game/core/services/GameServices.h"
 #include "game/core/services/IEventTracker.h"
 #include "game/core/services/IMusicPlayer.h"
+#include "game/core/services/IObstacleCourse.h"
+#include "game/core/services/IScreens.h"
 #include "game/core/services/ISoundPlayer.h"
-#include "game/courselist/CourseSelection.h"
-#include "game/riding/obstacles/ObstacleCourseManager.h"
-#include "game/riding/run/IngameUI.h"
+#include "game/session/scene/CourseSelectionFlags.h"
 
 namespace StableLinks {
 
@@ -29,17 +29,16 @@ bool IsSoundPlaying(engine::World& /*world*/, std::string_view /*soundId*/) {
     return false;
 }
 
-void SetHudReducedMode(bool reduced) {
-    if (IngameUI::instance) IngameUI::instance->SetReducedMode(reduced);
+void SetHudReducedMode(engine::World& world, bool reduced) {
+    GameServices::Get<IIngameBar>(world).SetReducedMode(reduced);
 }
 
-void SwitchTestAreaOff() {
-    if (ObstacleCourseManager::instance)
-        ObstacleCourseManager::instance->SetTestAreaType(TestAreaType::undef);
+void SwitchTestAreaOff(engine::World& world) {
+    GameServices::Get<IObstacleCourse>(world).SwitchTestAreaOff();
 }
 
 void SetCourseCustomMode(bool editor) {
-    CourseSelection::customMode = editor;
+    CourseSelectionFlags::customMode = editor;
 }
 
 void GroupEvent(std::string_view event, MainSceneButton /*button*/) {

@@ -1,8 +1,9 @@
 #pragma once
 // StableLinks: every way the stable reaches a part of the game built around it (sounds and
 // loops by id, the in-game bar's reduced mode, the course manager's test area, the course list's
-// custom mode, the test-group events, the analytics events). Kept in one place so the stable's
-// own classes never name those parts. Stateless; each call does nothing when the part is absent.
+// custom mode, the test-group events, the analytics events), all through the base: the world's
+// services and the course list's flags. Kept in one place so the stable's own classes never name
+// those parts. Stateless; each call does nothing when the part is absent.
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,8 @@ void StopLoop(engine::World& world, std::string_view loopId, bool fade);
 // A one-shot is playing while its length has not run out; without a player nothing plays.
 bool IsSoundPlaying(engine::World& world, std::string_view soundId);
 
-void SetHudReducedMode(bool reduced);
-void SwitchTestAreaOff();
+void SetHudReducedMode(engine::World& world, bool reduced);
+void SwitchTestAreaOff(engine::World& world);
 void SetCourseCustomMode(bool editor);
 void GroupEvent(std::string_view event, MainSceneButton button = MainSceneButton::nothing);
 void GroupEvent(std::string_view event, std::string_view param, std::string_view value);

@@ -10,7 +10,7 @@ void UIPaddock::Show(bool show, UISystem::UIStateID, UISystem::UIStateID, bool,
     if (!show || uiShow) return;
     StableLinks::PlayLoop(world(), "atmoPaddock", true);
     StableLinks::PlayLoop(world(), "mainTheme", true);
-    StableLinks::SetHudReducedMode(false);
+    StableLinks::SetHudReducedMode(world(), false);
 }
 
 void MainScreenButtons::Show(bool show, UISystem::UIStateID newState, UISystem::UIStateID lastState,

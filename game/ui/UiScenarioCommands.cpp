@@ -122,6 +122,26 @@ bool KeepsButtonMargin(const engine::Text& t, std::string& why) {
     return false;
 }
 
+std::string ShowRect(const engine::UiRect& b) {
+    return "(" + std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) + " " +
+           std::to_string(static_cast<int>(b.width)) + "x" + std::to_string(static_cast<int>(b.height)) + ")";
+}
+
+// The screen rectangles of the two shown widgets a command names; false (and the expectation
+// failed) when one is missing or hidden. With `drawnWords` a label first named is measured by
+// the words it draws rather than its box.
+bool ShownRects(engine::ScenarioRunner& r, engine::ScenarioHost& host, const Args& a,
+                engine::UiRect (&rects)[2], bool drawnWords) {
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* go = host.world().Find(a[i]);
+        const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || !go->activeInHierarchy()) return r.Expect(false, "a shown widget at " + a[i], "none");
+        const auto* label = drawnWords && i == 0 ? go->GetComponent<engine::Text>() : nullptr;
+        rects[i] = label && !label->text().empty() ? DrawnTextRect(*label, *rect) : rect->screenRect();
+    }
+    return true;
+}
+
 bool ParseFloats(engine::ScenarioRunner& r, const Args& a, size_t n, std::vector<float>& out) {
     for (size_t i = 0; i < n; ++i) {
         double v;
@@ -274,32 +294,15 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
     // place it must not hide) stand apart on the screen.
     r.Register("expect-apart", 2, "expect-apart PATH PATH", [&r, &host](const Args& a) {
         engine::UiRect rects[2];
-        for (int i = 0; i < 2; ++i) {
-            engine::GameObject* go = host.world().Find(a[i]);
-            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect || !go->activeInHierarchy())
-                return r.Expect(false, "a shown widget at " + a[i], "none");
-            rects[i] = rect->screenRect();
-        }
-        const auto show = [](const engine::UiRect& b) {
-            return "(" + std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) +
-                   " " + std::to_string(static_cast<int>(b.width)) + "x" +
-                   std::to_string(static_cast<int>(b.height)) + ")";
-        };
+        if (!ShownRects(r, host, a, rects, false)) return false;
         return r.Expect(!rects[0].Overlaps(rects[1]), a[0] + " and " + a[1] + " apart",
-                        show(rects[0]) + " overlaps " + show(rects[1]));
+                        ShowRect(rects[0]) + " overlaps " + ShowRect(rects[1]));
     });
     // A shown widget lies whole inside another (a button on its panel) and inside the screen, so
     // a child sees it where it belongs and can tap it.
     r.Register("expect-inside", 2, "expect-inside PATH OUTER_PATH", [&r, &host](const Args& a) {
         engine::UiRect rects[2];
-        for (int i = 0; i < 2; ++i) {
-            engine::GameObject* go = host.world().Find(a[i]);
-            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect || !go->activeInHierarchy())
-                return r.Expect(false, "a shown widget at " + a[i], "none");
-            rects[i] = rect->screenRect();
-        }
+        if (!ShownRects(r, host, a, rects, false)) return false;
         const engine::UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
                                     static_cast<float>(engine::Screen::height())};
         const auto within = [](const engine::UiRect& in, const engine::UiRect& out) {
@@ -308,29 +311,17 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
                    in.x + in.width <= out.x + out.width + kSlack &&
                    in.y + in.height <= out.y + out.height + kSlack;
         };
-        const auto show = [](const engine::UiRect& b) {
-            return "(" + std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) +
-                   " " + std::to_string(static_cast<int>(b.width)) + "x" +
-                   std::to_string(static_cast<int>(b.height)) + ")";
-        };
         if (!within(rects[1], screen))
-            return r.Expect(false, a[1] + " on the screen", show(rects[1]) + " reaches past " + show(screen));
+            return r.Expect(false, a[1] + " on the screen",
+                            ShowRect(rects[1]) + " reaches past " + ShowRect(screen));
         return r.Expect(within(rects[0], rects[1]), a[0] + " inside " + a[1],
-                        show(rects[0]) + " reaches past " + show(rects[1]));
+                        ShowRect(rects[0]) + " reaches past " + ShowRect(rects[1]));
     });
     // A shown widget stands in the middle of another from left to right (a hint's words in their
     // bubble): a label is measured by its drawn words, anything else by its rectangle.
     r.Register("expect-centred", 2, "expect-centred PATH OUTER_PATH", [&r, &host](const Args& a) {
         engine::UiRect rects[2];
-        for (int i = 0; i < 2; ++i) {
-            engine::GameObject* go = host.world().Find(a[i]);
-            const auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect || !go->activeInHierarchy())
-                return r.Expect(false, "a shown widget at " + a[i], "none");
-            const auto* label = go->GetComponent<engine::Text>();
-            rects[i] =
-                label && i == 0 && !label->text().empty() ? DrawnTextRect(*label, *rect) : rect->screenRect();
-        }
+        if (!ShownRects(r, host, a, rects, true)) return false;
         const float off = rects[0].center().x - rects[1].center().x;
         return r.Expect(std::fabs(off) <= 2.0f, a[0] + " centred in " + a[1],
                         std::to_string(static_cast<int>(std::lround(off))) + " px off the middle");

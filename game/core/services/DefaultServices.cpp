@@ -245,6 +245,11 @@ public:
     void RestoreOverlay() override {}
 };
 
+class DefaultIngameBar final : public IIngameBar, public DefaultServiceMark {
+public:
+    void SetReducedMode(bool) override {}
+};
+
 class DefaultParcoursScene final : public IParcoursScene, public DefaultServiceMark {
 public:
     engine::GameObject* CourseSelectionCameraAnimation() const override { return nullptr; }
@@ -264,6 +269,7 @@ public:
     void BuildCourse(bool) override {}
     void DeletePlayer() override {}
     void SetTestArea(bool) override {}
+    void SwitchTestAreaOff() override {}
 };
 
 template <class Interface, class Default, class... Args> void Offer(engine::World& world, Args&... args) {
@@ -327,6 +333,7 @@ void GameServices::InstallDefaults(engine::World& world) {
     Offer<ICourseEditor, DefaultCourseEditor>(world);
     Offer<ITutorial, DefaultTutorial>(world);
     Offer<IParcoursScene, DefaultParcoursScene>(world);
+    Offer<IIngameBar, DefaultIngameBar>(world);
     Offer<ICourseErrors, DefaultCourseErrors>(world);
     Offer<IObstacleCourse, DefaultObstacleCourse>(world);
 }

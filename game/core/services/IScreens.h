@@ -60,6 +60,14 @@ public:
     virtual void RestoreOverlay() = 0;
 };
 
+// The in-game bar above every in-game screen: its reduced look while the stable's care game runs.
+// The bar offers itself while it lives; the default, without a bar, does nothing.
+class IIngameBar {
+public:
+    virtual ~IIngameBar() = default;
+    virtual void SetReducedMode(bool reduced) = 0;
+};
+
 // The parcours scene: the view the player camera takes when the parcours starts (the course
 // selection's camera animation). The parcours scene logic offers itself from its creation (before
 // it puts the game state into `parcours`); the default has no view and the camera keeps its own.

@@ -35,6 +35,7 @@ public:
     void SetTestArea(bool editor) override {
         m_owner.SetTestAreaType(editor ? TestAreaType::editor : TestAreaType::riding);
     }
+    void SwitchTestAreaOff() override { m_owner.SetTestAreaType(TestAreaType::undef); }
 
 private:
     ObstacleCourseManager& m_owner;

@@ -109,6 +109,7 @@ void IngameUI::OnAnimEvent(UISystem::UIAnimEventType type, bool instant) {
 
 void IngameUI::OnCreated() {
     instance = this;
+    ProvideLink<IIngameBar>(world(), this);
     UIGroup::OnCreated();
     if (IngameUIDisplay* d = display.get()) d->gameObject().SetActive(false);
     PlaceDisplay();
@@ -116,6 +117,7 @@ void IngameUI::OnCreated() {
 
 void IngameUI::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    WithdrawLink<IIngameBar>(world(), this);
 }
 
 void IngameUI::Init() {

@@ -3,10 +3,12 @@
 // balance (where paid coins fly to), the store button and its badge. During a run (booster
 // selection, riding, result, time request) the coin button does not open the store and the
 // store indicator hides. IngameUI is a UI group on its panel below the UI manager, published as
-// instance from creation to destruction; the display is a widget inside it.
+// instance from creation to destruction (and the world's IIngameBar meanwhile); the display is a
+// widget inside it.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/FieldArchive.h"
+#include "game/core/services/IScreens.h"
 #include "game/ui/UIGroup.h"
 
 #include <string>
@@ -46,7 +48,7 @@ private:
     engine::SubscriptionSet m_subscriptions;
 };
 
-class IngameUI : public UISystem::UIGroup {
+class IngameUI : public UISystem::UIGroup, public IIngameBar {
 public:
     static inline IngameUI* instance = nullptr;
 
@@ -76,7 +78,7 @@ public:
 
     // Where flying coins land (screen pixels); the screen centre without a bar.
     static engine::Vec2 GetCoinTarget();
-    void SetReducedMode(bool reduced);
+    void SetReducedMode(bool reduced) override;
     void OnShowStore(const std::vector<std::string>& additional);
 
 protected:

@@ -9,8 +9,13 @@
 #include "game/horses/FacilityClickable.h"
 #include "game/horses/Horse.h"
 #include "game/horses/HorsesSetup.h"
+#include "game/horses/StableLinks.h"
+#include "game/riding/obstacles/ObstacleCourseManager.h"
+#include "game/riding/run/IngameUI.h"
 
 #include "game/core/BaseContent.h"
+#include "game/core/services/GameServices.h"
+#include "game/core/services/IScreens.h"
 #include "game/start/TestGroupLogic.h"
 
 #include "engine/core/GameObject.h"
@@ -157,6 +162,29 @@ TEST(StableBoxesTest, ABoughtHorseFreesItsBoxForAWaitingOneAtTheEndOfTheFrame) {
     ASSERT_EQ(stable.waitlist.size(), 1u);
     EXPECT_TRUE(stable.RemoveHorse("store_a"));
     EXPECT_TRUE(stable.waitlist.empty());
+}
+
+// The stable reaches the in-game bar and the course's test areas through the world's services,
+// which the bar and the course manager offer while they live.
+TEST(StableLinksTest, ReachTheBarAndTheTestAreasThroughTheWorld) {
+    engine::World world;
+    StableLinks::SwitchTestAreaOff(world); // no course: nothing happens
+    StableLinks::SetHudReducedMode(world, true);
+    auto& area = world.CreateObject("TestArea");
+    auto& editorArea = world.CreateObject("TestAreaEditor");
+    auto& manager = world.CreateObject("Course").AddComponent<ObstacleCourseManager>();
+    manager.testArea = &area;
+    manager.testAreaEditor = &editorArea;
+    StableLinks::SwitchTestAreaOff(world);
+    EXPECT_FALSE(area.activeSelf());
+    EXPECT_FALSE(editorArea.activeSelf());
+
+    auto& barObject = world.CreateObject("IngameUI");
+    IngameUI& bar = barObject.AddComponent<IngameUI>();
+    EXPECT_EQ(&GameServices::Get<IIngameBar>(world), static_cast<IIngameBar*>(&bar));
+    world.Destroy(barObject);
+    world.RunFrame(0.02f, 0.02f);
+    EXPECT_TRUE(GameServices::IsDefault<IIngameBar>(world)) << "the bar withdrew with its object";
 }
 
 // The stable reads the test group through the world's services: the start-up's test-group logic

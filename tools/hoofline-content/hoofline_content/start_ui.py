@@ -26,14 +26,17 @@ def text(name, pos, size, font=28, color=INK, loca=None, oid=None, value=None, a
     return o
 
 
-def button(name, oid, pos, size, icon=None, loca=None, color=BUTTON, anchor=(0.5, 0.5), extra=None, font=30):
+def button(name, oid, pos, size, icon=None, loca=None, color=BUTTON, anchor=(0.5, 0.5), extra=None, font=30,
+           icon_font=None):
     """A button a child can read without words: a big symbol, and the word beside it."""
     children = []
     if icon and loca:
-        children.append(text("Icon", (-size[0] / 2 + 40, 0), (70, size[1]), int(size[1] * 0.55), INK, value=icon))
+        # Clear of the button's rounded end: a symbol that touches the frame reads as cut off.
+        children.append(text("Icon", (-size[0] / 2 + 48, 0), (70, size[1]), min(int(size[1] * 0.55), 52), INK,
+                             value=icon))
         children.append(text("Label", (30, 0), (size[0] - 80, size[1]), font, INK, loca))
     elif icon:
-        children.append(text("Icon", (0, 0), size, int(size[1] * 0.6), INK, value=icon, full=True))
+        children.append(text("Icon", (0, 0), size, icon_font or int(size[1] * 0.6), INK, value=icon, full=True))
     elif loca:
         children.append(text("Label", (0, 0), size, font, INK, loca, full=True))
     comps = [rect(anchor, pos, size), {"type": "Image", "color": color}, {"type": "Button"}]
@@ -149,7 +152,7 @@ def parental_gate():
                                                 "contentType": "IntegerNumber", "characterLimit": 3,
                                                 "interactable": False}],
                                 "children": [text("Text", (0, 0), (220, 80), 48, INK, oid="pg_answer_text", full=True)]},
-                               button("Delete", "pg_delete", (270, -210), (88, 88), "⌫", None, "#e8dcc0"),
+                               button("Delete", "pg_delete", (270, -210), (88, 88), "⌫", None, "#e8dcc0", icon_font=40),
                                button("Confirm", "pg_ok", (-190, -170), (220, 80), "✔", "OK", GREEN),
                                button("Close", "pg_close", (-40, -40), (64, 64), "✖", None, "#e06050", anchor=(1, 1)),
                            ] + keys}]}
