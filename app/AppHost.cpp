@@ -187,10 +187,15 @@ bool AppHost::Start() {
     }
     if (m_events) m_events->SetWorld(m_world.get());
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
-    // The sound device opens beside the frames after the first: a sound server can take longer
-    // to answer than the whole start, and nothing the player sees waits for it.
-    AudioSystem::Of(*m_world).SetBackend(m_options.headless ? nullptr
-                                                            : sdl::SdlAudioBackend::CreateInBackground());
+    // A player's start opens the sound device beside the frames after the first: a sound server
+    // can take longer to answer than the whole start, and nothing the player sees waits for it.
+    // A script in a window opens it here, as before: its device's notes come before the script
+    // (which may expect no warnings) and every sound it asks for is heard from its first frame.
+    std::unique_ptr<AudioBackend> audio;
+    if (!m_options.headless)
+        audio = m_options.scenario.empty() ? sdl::SdlAudioBackend::CreateInBackground()
+                                           : sdl::SdlAudioBackend::Create();
+    AudioSystem::Of(*m_world).SetBackend(std::move(audio));
     m_world->services().Provide<KeyValueStore>(m_store);
     m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
     if (!m_os) {

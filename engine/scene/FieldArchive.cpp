@@ -30,13 +30,15 @@ void FieldArchive::Put(std::string_view name, Json value) {
 }
 
 const Json* FieldArchive::Take(std::string_view name) {
-    std::string key(name);
     if (!m_data.is_object()) {
-        m_visited.push_back(std::move(key));
+        m_visited.emplace_back(name);
         return nullptr;
     }
-    auto it = m_data.find(key);
-    m_visited.push_back(std::move(key));
+    // Room for about every field at once: growing the list string by string cost more than the
+    // lookups.
+    if (m_visited.empty()) m_visited.reserve(m_data.size() + 4);
+    m_visited.emplace_back(name);
+    auto it = m_data.find(name);
     return it == m_data.end() ? nullptr : &*it;
 }
 
