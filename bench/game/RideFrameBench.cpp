@@ -88,5 +88,6 @@ BENCHMARK(BM_RenderedRideFrame1280x720)
     ->Args({0, 0, 1})
     ->Args({1, 4, 0})
     ->Args({0, 4, 0})
+    ->Args({0, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -89,6 +89,7 @@ BENCHMARK(BM_WindowRideFrame1280x720)
     ->Args({0, 0, 1})
     ->Args({1, 0, 1})
     ->Args({0, 4, 0})
+    ->Args({0, 2, 0})
     ->Iterations(240)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

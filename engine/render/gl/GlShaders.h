@@ -206,4 +206,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// UI quads without an image (panels, bars, shades): their colour alone, no texture read per pixel.
+inline constexpr const char* kUiFlatFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 } // namespace engine::gl::shaders

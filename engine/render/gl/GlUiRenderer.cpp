@@ -36,6 +36,8 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::Init(GlTextureCache& textures) {
     m_textures = &textures;
     if (!m_program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    // Without it every quad reads the white texture, as before.
+    m_flatProgram.Build("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -98,6 +100,12 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return raw;
+}
+
+void GlUiRenderer::UseProgram(GlProgram& program) {
+    program.Use();
+    glUniform2f(program.Uniform("uScreen"), m_screen.x, m_screen.y);
+    glUniform1i(program.Uniform("uTexture"), 0);
 }
 
 void GlUiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -242,6 +250,13 @@ void GlUiRenderer::Flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    // Quads without an image read nothing per pixel (on software GL a texture read is most of a
+    // UI pixel's cost).
+    const bool flat = m_flatProgram.id() && m_boundTexture == m_textures->white();
+    if (flat != m_flatInUse) {
+        m_flatInUse = flat;
+        UseProgram(flat ? m_flatProgram : m_program);
+    }
     glBindTexture(GL_TEXTURE_2D, m_boundTexture);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     const size_t bytes = m_vertices.size() * sizeof(Vertex);
@@ -260,9 +275,9 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     m_boundTexture = 0;
     m_boundHasClip = false;
     m_vertices.clear();
-    m_program.Use();
-    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(m_program.Uniform("uTexture"), 0);
+    m_screen = {static_cast<float>(width), static_cast<float>(height)};
+    m_flatInUse = false;
+    UseProgram(m_program);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -45,9 +45,13 @@ private:
     void Text(const UiDrawItem& item);
     void Bind(unsigned texture, bool hasClip, const Vec4& clip);
     void Flush();
+    void UseProgram(GlProgram& program);
 
     GlTextureCache* m_textures = nullptr;
     GlProgram m_program;
+    GlProgram m_flatProgram; // for quads without an image
+    bool m_flatInUse = false;
+    Vec2 m_screen{1.0f, 1.0f};
     unsigned m_vao = 0, m_vbo = 0;
     size_t m_capacity = 0;
     std::vector<Vertex> m_vertices;
