@@ -95,7 +95,10 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
         Error(where + ": expected an object");
         return nullptr;
     }
-    const std::string name = entry.value("name", std::string("GameObject"));
+    // A name of another type is reported by the field archive below; the object keeps a default.
+    const auto nameAt = entry.find("name");
+    const bool named = nameAt != entry.end() && nameAt->is_string();
+    const std::string name = named ? nameAt->get<std::string>() : std::string("GameObject");
     const std::string label = where + " '" + name + "'";
     GameObject* go = nullptr;
 
@@ -109,7 +112,7 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
         }
         go = &Instantiate(*original, parent ? parent : nullptr, false);
         if (!parent) m_world.MoveToScene(*go, m_staging);
-        if (entry.contains("name")) go->SetName(name);
+        if (named) go->SetName(name);
     } else {
         go = &m_world.CreateObjectIn(m_staging, name);
         if (parent) go->transform().SetParent(parent, false);

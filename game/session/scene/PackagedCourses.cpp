@@ -88,10 +88,15 @@ std::string LocationFolder(std::string_view locationId) {
     if (const auto text = engine::Resources::LoadText("data/catalogue")) {
         const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_object() && doc.contains("dataParcours") && doc["dataParcours"].is_array())
-            for (const auto& entry : doc["dataParcours"])
-                if (entry.is_object() && entry.value("id", std::string()) == locationId &&
-                    entry.value("filename", std::string()).size() > 0)
-                    return entry.value("filename", std::string());
+            for (const auto& entry : doc["dataParcours"]) {
+                // Entries of another shape are passed over, never thrown at.
+                if (!entry.is_object()) continue;
+                const auto id = entry.find("id");
+                const auto filename = entry.find("filename");
+                if (id != entry.end() && id->is_string() && *id == locationId && filename != entry.end() &&
+                    filename->is_string() && !filename->get_ref<const std::string&>().empty())
+                    return filename->get<std::string>();
+            }
     }
     std::string folder(locationId);
     if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
