@@ -43,6 +43,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 void WorldMapLocation::VisitFields(engine::FieldArchive& a) {
     a("id", id);
     a("objLocked", objLocked);
+    a("objPadlock", objPadlock);
     a("objHere", objHere);
     a("objNew", objNew);
     a("firstStartTutorial", firstStartTutorial);
@@ -96,6 +97,7 @@ void WorldMapLocation::Refresh(bool firstStart) {
     }
     const ParcourInfo* here = game ? game->selectedParcours() : nullptr;
     SetActive(objHere, here && here->id == id);
+    SetActive(objPadlock, !(state == State::locked && here && here->id == id));
     const bool visited = game && game->store().HasKey(PersistentKeys::parcourStarted.For(id).name);
     SetActive(objNew, state == State::available && !visited);
 }

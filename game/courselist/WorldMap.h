@@ -27,6 +27,8 @@ public:
     // shown while it is the place being played (each may be absent).
     std::string id;
     engine::Ref<engine::GameObject> objLocked;
+    // The padlock picture inside the lock: hidden where the lock says to start here instead.
+    engine::Ref<engine::GameObject> objPadlock;
     engine::Ref<engine::GameObject> objNew;
     engine::Ref<engine::GameObject> objHere;
     // The first-start hint that points at the place to begin (may be absent).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace engine::gl {
 namespace {
@@ -135,9 +136,21 @@ void GlUiRenderer::Sliced(const UiDrawItem& item) {
     by *= shrink;
     const float ss[4] = {0.0f, bx / width, 1.0f - bx / width, 1.0f};
     const float ts[4] = {0.0f, by / height, 1.0f - by / height, 1.0f};
+    // A middle band squeezed into fewer pixels than it has texels would make the sampler pick a
+    // coarser mip level for the whole edge cell, smearing the border sideways into grey tabs
+    // beside the corners. The band is plain along its stretch, so a narrower strip from its
+    // centre (never more texels than pixels) draws the same without the smear.
+    const float texelPixels = scale * shrink;
+    auto middle = [&](float lo, float hi, float texels, float pixels) {
+        const float half = std::min(0.25f, pixels / texelPixels / std::max(texels, 1.0f) * 0.5f);
+        const float c = (lo + hi) * 0.5f;
+        return std::pair<float, float>{c - (hi - lo) * half, c + (hi - lo) * half};
+    };
     const Vec4& uv = item.uv;
-    const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * 0.25f, uv.x + (uv.z - uv.x) * 0.75f, uv.z};
-    const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * 0.25f, uv.y + (uv.w - uv.y) * 0.75f, uv.w};
+    const auto [u1, u2] = middle(uv.x, uv.z, texSize.x, width - 2.0f * bx);
+    const auto [v1, v2] = middle(uv.y, uv.w, texSize.y, height - 2.0f * by);
+    const float us[4] = {uv.x, u1, u2, uv.z};
+    const float vs[4] = {uv.y, v1, v2, uv.w};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const Vec2 cell[4] = {

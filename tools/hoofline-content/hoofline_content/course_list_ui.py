@@ -81,7 +81,8 @@ def card(user):
         text("Label", 0, 0, 250, 64, 34, loca="COURSE_RIDE", color="#ffffff", bold=True)])
     lock = {"name": "Locked", "id": "locked", "active": False,
             "components": [fill(), {"type": "Image", "color": [0.15, 0.12, 0.1, 0.55], "raycastTarget": False}],
-            "children": [text("Label", 0, -170, 250, 64, 34, loca="COURSE_LOCKED", color="#ffffff", bold=True)]}
+            "children": [image("Padlock", -100, -170, 52, 52, "#ffffff", extra={"sprite": "padlock"}),
+                         text("Label", 28, -170, 196, 64, 34, loca="COURSE_LOCKED", color="#ffffff", bold=True)]}
     children = [header]
     entry = {"type": "CourseSelectionEntry", "launchButton": "card", "stars": ["star0", "star1", "star2"],
              "starOnColor": "#ffc21a", "starOffColor": "#d9cfc0", "completionTimeTargetText": "target",

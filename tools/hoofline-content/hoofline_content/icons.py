@@ -244,6 +244,21 @@ def cross_mark():
             (segment(0.67, 0.33, 0.33, 0.67, 0.12), rgb("#ffffff"))]
 
 
+def padlock():
+    """Locked: a gold padlock with a steel shackle, beside the word for a child who cannot read it."""
+    def arch(r0, r1):
+        return both(ring(0.5, 0.4, r0, r1), rect(0, 0, 1, 0.4))
+    def shackle(r0, r1):
+        return [(arch(r0, r1), None), (rect(0.5 - r1, 0.4, 0.5 - r0, 0.56), None),
+                (rect(0.5 + r0, 0.4, 0.5 + r1, 0.56), None)]
+    outline = [(inside, OUTLINE) for inside, _ in shackle(0.11, 0.27)]
+    steel = [(inside, rgb("#c3ccd4")) for inside, _ in shackle(0.15, 0.23)]
+    keyhole = [(circle(0.5, 0.64, 0.065), OUTLINE),
+               (polygon([(0.46, 0.66), (0.54, 0.66), (0.565, 0.8), (0.435, 0.8)]), OUTLINE)]
+    return (outline + steel + [(rect(0.12, 0.46, 0.88, 0.93), OUTLINE), (rect(0.16, 0.5, 0.84, 0.89), rgb("#f2b632")),
+                               (rect(0.16, 0.5, 0.84, 0.56), rgb("#ffd86a"))] + keyhole)
+
+
 def disk():
     """The save symbol: a floppy disk."""
     body = polygon([(0.16, 0.14), (0.72, 0.14), (0.86, 0.28), (0.86, 0.86), (0.16, 0.86)])
@@ -356,6 +371,7 @@ ICONS = {
     "textures/star.png": lambda: star(True),
     "textures/check_mark.png": check_mark,
     "textures/cross_mark.png": cross_mark,
+    "textures/padlock.png": padlock,
     "textures/editor_save.png": disk,
     "textures/editor_delete_all.png": trash,
     "textures/tutorial_hand.png": pointing_hand,

@@ -116,7 +116,7 @@ def world_map_marker(loc):
     return {"name": "Location_" + loc["id"], "id": key, "components": [
         _rect(*loc["worldMap"]["position"], 180, 200), {"type": "Image", "color": loc["worldMap"]["colour"]},
         {"type": "Button"},
-        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objNew": key + "_new",
+        {"type": "WorldMapLocation", "id": loc["id"], "objLocked": key + "_lock", "objPadlock": key + "_padlock", "objNew": key + "_new",
          "objHere": key + "_here", "firstStartTutorial": key + "_tutorial"}],
         "children": [
             {"name": "Badge", "components": [
@@ -126,7 +126,10 @@ def world_map_marker(loc):
             {"name": "Lock", "id": key + "_lock", "active": False, "components": [
                 _rect(0, 0, 0, 0, (0, 0), (1, 1)),
                 {"type": "Image", "color": [0.15, 0.12, 0.1, 0.4], "raycastTarget": False}],
-             "children": [_label(0, 22, 164, 50, 30, "#ffffff", "COURSE_LOCKED")]},
+             "children": [{"name": "Padlock", "id": key + "_padlock", "components": [
+                              _rect(0, 74, 48, 48), {"type": "Image", "sprite": "padlock", "color": "#ffffff",
+                                                     "raycastTarget": False}]},
+                          _label(0, 22, 164, 50, 30, "#ffffff", "COURSE_LOCKED")]},
             {"name": "New", "id": key + "_new", "active": False, "components": [
                 _rect(60, 95, 110, 44), {"type": "Image", "color": "#e06060", "raycastTarget": False}],
              "children": [_label(0, 0, 110, 44, 24, "#ffffff", "WORLDMAP_NEW")]},
