@@ -9,6 +9,7 @@
 #include "engine/testing/ScenarioRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -256,6 +257,13 @@ void AddUiScenarioCommands(engine::ScenarioRunner& r, engine::ScenarioHost& host
         else
             return r.Expect(false, "text at " + a[0], "no text widget there");
         return r.Expect(shown == a[1], a[0] + " shows \"" + a[1] + "\"", "\"" + shown + "\"");
+    });
+    r.Register("expect-sprite", 2, "expect-sprite PATH SPRITE", [&r, &host](const Args& a) {
+        engine::GameObject* go = host.world().Find(a[0]);
+        const auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+        if (!image)
+            return r.Expect(false, "picture at " + a[0], go ? "no image there" : "nothing at that path");
+        return r.Expect(image->sprite == a[1], a[0] + " shows " + a[1], "\"" + image->sprite + "\"");
     });
     // A label fits when no word is cut in two and its wrapped lines stay inside its box.
     auto fits = [](const engine::Text& t, std::string& why) {

@@ -95,9 +95,11 @@ void Settings::ShowButton(engine::GameObject* image, bool on, const std::string&
                           const std::string& offSprite) {
     if (!image) return;
     const std::string& sprite = on ? onSprite : offSprite;
+    // An authored picture (a tick, a cross) shows the state in its own colours; without one, off
+    // looks greyed, so a child still sees the state.
     if (!sprite.empty()) UiWidgetAccess::SetSprite(image, sprite);
-    // Off looks greyed even where no picture is authored, so a child sees the state.
-    UiWidgetAccess::SetColor(image, on ? engine::Color{1, 1, 1, 1} : engine::Color{0.55f, 0.55f, 0.55f, 1});
+    UiWidgetAccess::SetColor(image, on || !sprite.empty() ? engine::Color{1, 1, 1, 1}
+                                                          : engine::Color{0.55f, 0.55f, 0.55f, 1});
 }
 
 void Settings::SetSounds(bool enabled) {

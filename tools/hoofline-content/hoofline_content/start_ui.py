@@ -83,7 +83,13 @@ def start_menu():
 
 
 def switch(name, oid, y, icon, loca):
+    """An on/off switch: its symbol, its word, and at its right end a tick while on and a cross
+    while off (the options set the picture), so the state does not hang on a shade of grey."""
     b = button(name, oid, (0, y), (460, 80), icon, loca, WHITE)
+    b["children"][1]["components"][0] = rect((0.5, 0.5), (-5, 0), (270, 80))
+    b["children"].append({"name": "State", "id": oid + "_state", "components": [
+        rect((0.5, 0.5), (230 - 50, 0), (56, 56)),
+        {"type": "Image", "sprite": "check_mark", "color": WHITE, "raycastTarget": False}]})
     return b
 
 
@@ -117,8 +123,11 @@ def options_popup():
               "components": [rect((0.5, 0.5), (0, 0), (760, 520)), {"type": "Image", "color": PANEL},
                              {"type": "Settings", "popupType": "options", "btnClose": "op_close",
                               "tutorialButton": "op_tutorial", "soundButton": "op_sound", "musicButton": "op_music",
-                              "tutorialButtonImage": "op_tutorial", "soundButtonImage": "op_sound",
-                              "musicButtonImage": "op_music", "elements": "op_elements",
+                              "tutorialButtonImage": "op_tutorial_state", "soundButtonImage": "op_sound_state",
+                              "musicButtonImage": "op_music_state",
+                              "tutorialOnSprite": "check_mark", "tutorialOffSprite": "cross_mark",
+                              "soundOnSprite": "check_mark", "soundOffSprite": "cross_mark",
+                              "musicOnSprite": "check_mark", "musicOffSprite": "cross_mark", "elements": "op_elements",
                               "elementsParental": "op_gate_place", "buttonsGroup": "op_buttons",
                               "AGBButton": "op_privacy", "MailButton": "op_mail", "creditsButton": "op_credits",
                               "closeCreditsButton": "op_credits_close", "textParent": "op_credits_text",
