@@ -88,6 +88,7 @@ struct GlRenderBackend::Impl {
     GlProgram meshPrograms[kVariants];
     bool variantTried[kVariants] = {};
     GlProgram depthProgram, colorProgram;
+    bool depthTried = false, colorTried = false, shadowTried = false;
     GlMeshCache meshes;
     GlTextureCache textures;
     GlUiRenderer ui;
@@ -108,12 +109,40 @@ struct GlRenderBackend::Impl {
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     }
 
+    // The mesh program is built at once: a GL that cannot build it cannot draw the game. The shadow
+    // map and the other programs wait for the first frame that needs them, so a start that shows
+    // only menus does not pay for them (the shadow map is the dearest part on software GL).
     bool Init() {
         if (!Program(0)) return false;
-        if (!depthProgram.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
-        if (!colorProgram.Build("color", shaders::kColorVertex, shaders::kColorFragment)) return false;
         if (!ui.Init(textures)) return false;
         stream.Init();
+        return !CheckGlError("renderer set-up");
+    }
+
+    GlProgram* Built(GlProgram& program, bool& tried, const char* name, const char* vertex,
+                     const char* fragment) {
+        if (!tried) {
+            tried = true;
+            program.Build(name, vertex, fragment);
+        }
+        return program.id() ? &program : nullptr;
+    }
+    GlProgram* DepthProgram() {
+        return Built(depthProgram, depthTried, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    }
+    GlProgram* ColorProgram() {
+        return Built(colorProgram, colorTried, "color", shaders::kColorVertex, shaders::kColorFragment);
+    }
+
+    // False (once with a warning, and shadows off from then on) when this GL has no shadow map.
+    bool ShadowMapReady() {
+        if (shadowTried) return shadowFbo != 0;
+        shadowTried = true;
+        if (!DepthProgram()) {
+            Log::Warning("Render: the shadow program does not build on this GL; drawing without shadows");
+            shadows = false;
+            return false;
+        }
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -133,12 +162,16 @@ struct GlRenderBackend::Impl {
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         if (!complete) {
             Log::Warning("Render: no shadow map on this GL; drawing without shadows");
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTexture);
+            shadowFbo = shadowTexture = 0;
             shadows = false;
         }
-        return !CheckGlError("renderer set-up");
+        CheckGlError("shadow map set-up");
+        return shadowFbo != 0;
     }
 
     Mat4 ShadowMatrix(const CameraPass& pass) const {
@@ -161,13 +194,14 @@ struct GlRenderBackend::Impl {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        depthProgram.Use();
-        SetMat4(depthProgram, "uViewProj", lightViewProj);
+        GlProgram& depth = *DepthProgram(); // ready: ShadowMapReady built it
+        depth.Use();
+        SetMat4(depth, "uViewProj", lightViewProj);
         for (const MeshDraw& d : pass.meshes) {
             if (!d.castShadows || d.material.transparent()) continue;
             const GlMesh& m = meshes.Get(d.mesh);
             if (m.indexCount == 0) continue;
-            SetMat4(depthProgram, "uModel", d.model);
+            SetMat4(depth, "uModel", d.model);
             glBindVertexArray(m.vao);
             glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
@@ -285,7 +319,9 @@ struct GlRenderBackend::Impl {
             const bool shadowed = withShadows && d.material.lit && InShadowSquare(d, shadowMat);
             const int variant =
                 (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
-            GlProgram& program = *Program(variant);
+            GlProgram* built = Program(variant);
+            if (!built) continue;
+            GlProgram& program = *built;
             if (variant != current) {
                 program.Use();
                 current = variant;
@@ -315,10 +351,12 @@ struct GlRenderBackend::Impl {
 
     void DrawStream(const Mat4& viewProj, bool round) {
         if (scratch.empty()) return;
+        GlProgram* color = ColorProgram();
+        if (!color) return;
         stream.Upload(scratch);
-        colorProgram.Use();
-        SetMat4(colorProgram, "uViewProj", viewProj);
-        glUniform1i(colorProgram.Uniform("uRound"), round ? 1 : 0);
+        color->Use();
+        SetMat4(*color, "uViewProj", viewProj);
+        glUniform1i(color->Uniform("uRound"), round ? 1 : 0);
         glBindVertexArray(stream.vao);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size()));
         ++stats.drawCalls;
@@ -403,7 +441,7 @@ struct GlRenderBackend::Impl {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const CameraPass& pass : frame.passes) {
-            const bool withShadows = shadows && !pass.meshes.empty();
+            const bool withShadows = shadows && !pass.meshes.empty() && ShadowMapReady();
             const Mat4 shadowMat = withShadows ? ShadowMatrix(pass) : Mat4(1.0f);
             if (withShadows) DrawShadowMap(pass, shadowMat);
             if (pass.clear) {
@@ -465,7 +503,9 @@ const GlRenderStats& GlRenderBackend::lastStats() const {
     return m_impl->stats;
 }
 void GlRenderBackend::SetShadows(bool enabled) {
-    m_impl->shadows = enabled && m_impl->shadowFbo != 0;
+    // A GL found without a shadow map keeps drawing without; before the first 3D frame it is not
+    // known yet.
+    m_impl->shadows = enabled && !(m_impl->shadowTried && m_impl->shadowFbo == 0);
 }
 bool GlRenderBackend::shadows() const {
     return m_impl->shadows;
