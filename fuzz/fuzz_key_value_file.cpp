@@ -4,6 +4,7 @@
 // a flush and read back what was flushed.
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteKeyValueStore.h"
+#include "fuzz/FuzzTempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -27,14 +27,11 @@ std::vector<uint8_t> Bytes(const fs::path& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("hoofline-fuzz-kv-" + std::to_string(::getpid()));
+    static const FuzzTempFolder folder("hoofline-fuzz-kv-");
     // Every damaged input is logged; thousands of those lines a second only slow the search.
     static const bool quiet = (engine::Log::SetEchoLevel(engine::LogLevel::Error, false), true);
     (void)quiet;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
+    const fs::path& dir = folder.Fresh();
     const fs::path file = dir / "keyvalues.db";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -3,6 +3,7 @@
 // receipts file that does not read is kept aside instead of being lost.
 #include "engine/core/World.h"
 #include "engine/services/simulator/StoreSimulator.h"
+#include "fuzz/FuzzTempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,11 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)engine::StoreSimulatorSettings::Parse(text, problems);
         return 0;
     }
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hoofline-fuzz-receipts-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
+    static const FuzzTempFolder folder("hoofline-fuzz-receipts-");
+    const std::filesystem::path& dir = folder.Fresh();
     const std::filesystem::path file = dir / engine::StoreSimulator::kReceiptsFileName;
     std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     engine::World world;
