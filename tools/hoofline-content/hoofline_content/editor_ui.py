@@ -33,13 +33,20 @@ def picture(sprite, size):
 def button(name, panel_id, anchor, pos, size, glyph=None, sprite=None, color=BUTTON, oid=None, loca=None,
            active=True, glyph_size=44):
     children = []
+    # The word sits inside the button under its picture, for whoever reads: hung below the button
+    # it crowded the next one in the column and was lost over the arena in small windows.
+    word = 30 if loca else 0
     if sprite:
-        children.append(picture(sprite, min(size) - 18))
+        children.append(picture(sprite, min(size[0], size[1] - word) - (8 if loca else 18)))
+        children[-1]["components"][0]["anchoredPosition"] = [0, word / 2]
     if glyph:
-        children.append(symbol(glyph, glyph_size))
+        children.append(symbol(glyph, min(int(glyph_size * 0.8), 38) if loca else glyph_size))
+        children[-1]["components"][0] = rect((0, 0), (0, word / 2), (0, -word), (1, 1))
     if loca:
-        # A small word under the picture, for whoever reads.
-        children.append(text("Label", (0.5, 0), (0, -14), (size[0] + 40, 24), 17, INK, loca))
+        # Clear of the button's rounded frame on every side, so the word never touches it.
+        children.append(text("Label", (0, 0), (0, 18), (-18, 24), 16, INK, loca))
+        children[-1]["components"][0] = rect((0, 0), (0, 18), (-18, 24), (1, 0))
+        children[-1]["components"][1]["font"] = BOLD
     o = {"name": name,
          "components": [rect(anchor, pos, size), {"type": "Image", "color": color}, {"type": "Button"},
                         {"type": "UIStateButton", "panelButton": panel_id}],
@@ -131,15 +138,15 @@ def course_editor():
         button("CamLeftButton", "camLeft", (0, 1), (170, -60), (84, 84), "\u21ba", color="#e8eef8"),
         button("CamRightButton", "camRight", (0, 1), (264, -60), (84, 84), "\u21bb", color="#e8eef8"),
         # The right-hand column: put in order, save, test ride, remove all.
-        button("OrderButton", "setObstacleMode", (1, 0.5), (right_x, 215), (110, 90), "\u2460\u2461\u2462",
+        button("OrderButton", "setObstacleMode", (1, 0.5), (right_x, 215), (124, 100), "\u2460\u2461\u2462",
                oid="orderButton", loca="EDITOR_ORDER", glyph_size=34),
-        button("OrderDoneButton", "exitObstacleMode", (1, 0.5), (right_x, 215), (110, 90), "\u2714", color=GREEN,
+        button("OrderDoneButton", "exitObstacleMode", (1, 0.5), (right_x, 215), (124, 100), "\u2714", color=GREEN,
                oid="orderDoneButton", active=False, glyph_size=54),
-        button("SaveButton", "save", (1, 0.5), (right_x, 95), (110, 90), sprite="editor_save", oid="saveButton",
+        button("SaveButton", "save", (1, 0.5), (right_x, 95), (124, 100), sprite="editor_save", oid="saveButton",
                loca="EDITOR_SAVE"),
-        button("PlayButton", "play", (1, 0.5), (right_x, -25), (110, 90), "\u25b6", color=GREEN, oid="playButton",
+        button("PlayButton", "play", (1, 0.5), (right_x, -25), (124, 100), "\u25b6", color=GREEN, oid="playButton",
                loca="EDITOR_TEST_RIDE", glyph_size=54),
-        button("DeleteAllButton", "delete_all", (1, 0), (right_x, 90), (110, 90), sprite="editor_delete_all",
+        button("DeleteAllButton", "delete_all", (1, 0), (right_x, 90), (150, 100), sprite="editor_delete_all",
                color=RED, loca="EDITOR_DELETE_ALL"),
         step("SpawnHint", "hintSpawn", "TUTORIAL_EDITOR_SPAWN", (0.5, 0.5), (0, 0), pointer=0, ack=True,
              next_step="hintTools"),
