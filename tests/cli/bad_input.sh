@@ -3,16 +3,8 @@
 # aimed at the wrong folder, an empty folder name, scripts that are not files, a missing content
 # folder. Usage: bad_input.sh HOOFLINE WORK_FOLDER
 set -u
-game="$1"
-work="$2"
-rm -rf "$work"
-mkdir -p "$work"
-failures=0
-
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/cli/cli_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
 
 # Runs the game with a time bound; sets $status and $output.
 run() {
@@ -100,8 +92,4 @@ case "$output" in
     ;;
 esac
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -4,16 +4,8 @@
 # starts, says what it could not read, keeps every damaged file (in place, or aside when it must
 # write there) and plays on. Usage: damaged_files.sh HOOFLINE WORK_FOLDER
 set -u
-game="$1"
-work="$2"
-rm -rf "$work"
-mkdir -p "$work"
-failures=0
-
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/cli/cli_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
 
 # Runs a script on a player folder with a time bound; sets $status and $output.
 play() { # play FOLDER SCRIPT
@@ -129,8 +121,4 @@ aside="$(ls "$work/save-folder" | grep '^keyvalues.db.corrupt-' | head -1)"
 [ -n "$aside" ] && [ "$(cat "$work/save-folder/$aside/note.txt")" = "mine" ] ||
     fail "the folder in place of the save was not kept aside with its files"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish
