@@ -56,15 +56,18 @@ FontFace& FontLibrary::Face(std::string_view font, int pixelSize) {
     auto key = std::make_pair(name, size);
     if (auto it = m_faces.find(key); it != m_faces.end()) return *it->second;
 
+    const std::string boldName(kDefaultBoldFont);
     std::unique_ptr<FontFace> face;
-    if (auto bytes = Bytes(name)) face = OpenTtfFace(bytes, size, name);
+    if (auto bytes = Bytes(name))
+        face = name == kDefaultFont ? OpenTtfFace(bytes, size, name, Bytes(boldName), boldName)
+                                    : OpenTtfFace(bytes, size, name);
     if (!face && name != kDefaultFont) {
         if (m_files.count(name) && !m_warnedFonts.count(name)) {
             m_warnedFonts.insert(name);
             Log::Warning("Fonts: cannot use font '" + name + "'; using " + std::string(kDefaultFont));
         }
         if (auto bytes = Bytes(std::string(kDefaultFont)))
-            face = OpenTtfFace(bytes, size, std::string(kDefaultFont));
+            face = OpenTtfFace(bytes, size, std::string(kDefaultFont), Bytes(boldName), boldName);
     }
     if (!face) {
         if (!m_warnedApproximate) {

@@ -30,6 +30,10 @@ public:
 class FontLibrary {
 public:
     static constexpr std::string_view kDefaultFont = "fonts/DejaVuSans.ttf";
+    // Bold runs in the default font are drawn and measured with this cut.
+    static constexpr std::string_view kDefaultBoldFont = "fonts/DejaVuSans-Bold.ttf";
+    // A file already bold is not made bolder by a bold run (the renderer's rule too).
+    static bool IsBoldFile(std::string_view font) { return font.find("Bold") != std::string_view::npos; }
 
     static FontLibrary& Instance();
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -12,9 +13,6 @@
 
 namespace engine::gl {
 namespace {
-
-constexpr const char* kPackagedDefaultFont = "fonts/DejaVuSans.ttf";
-constexpr const char* kPackagedBoldFont = "fonts/DejaVuSans-Bold.ttf";
 
 Vec2 Lerp2(const Vec2& a, const Vec2& b, float t) {
     return a + (b - a) * t;
@@ -65,7 +63,9 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     // Fonts are packaged resources; a missing one falls back to the packaged default (the bold
     // cut for bold text) and then to the system's, so a child still sees words.
     std::vector<std::string> files;
-    if (!font.empty()) {
+    // The default font's bold runs use its bold cut, as the layout measures them.
+    const bool defaultFont = font.empty() || font == FontLibrary::kDefaultFont;
+    if (!font.empty() && !(defaultFont && bold)) {
         if (auto found = Resources::Find(font))
             files.push_back(found->string());
         else if (!m_warnedFonts[font]) {
@@ -74,8 +74,8 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
         }
     }
     if (bold)
-        if (auto found = Resources::Find(kPackagedBoldFont)) files.push_back(found->string());
-    if (auto found = Resources::Find(kPackagedDefaultFont)) files.push_back(found->string());
+        if (auto found = Resources::Find(FontLibrary::kDefaultBoldFont)) files.push_back(found->string());
+    if (auto found = Resources::Find(FontLibrary::kDefaultFont)) files.push_back(found->string());
     files.push_back(kSystemFont);
     TTF_Font* ttf = nullptr;
     std::string used;
@@ -94,7 +94,7 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     }
     // A bold request drawn with a regular file gets the synthetic bold.
     int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
-    if (bold && used.find("Bold") == std::string::npos) ttfStyle |= TTF_STYLE_BOLD;
+    if (bold && !FontLibrary::IsBoldFile(used)) ttfStyle |= TTF_STYLE_BOLD;
     TTF_SetFontStyle(ttf, ttfStyle);
     auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages);
     GlyphAtlas* raw = atlas.get();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <limits>
 #include <mutex>
 
@@ -22,29 +23,78 @@ bool EnsureTtf() {
     return ok;
 }
 
+// One character from UTF-8 the way the renderer reads it (a broken sequence is U+FFFD).
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i++]);
+    if (c < 0x80) return c;
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        ++i;
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    return cp;
+}
+
+// Widths are the sum of the glyphs' own advances and kerning pairs, the way the UI renderer
+// places glyphs one by one: TTF_SizeUTF8 counts the synthetic bold's extra width once per string
+// (and the italic slant once) where each drawn glyph advances by it, so a centred bold title
+// measured with it was drawn off centre.
 class TtfFontFace final : public FontFace {
 public:
-    TtfFontFace(std::shared_ptr<const std::string> bytes, TTF_Font* font)
-        : m_bytes(std::move(bytes)), m_font(font) {
+    TtfFontFace(std::shared_ptr<const std::string> bytes, TTF_Font* font, bool fileIsBold,
+                std::shared_ptr<const std::string> boldBytes, TTF_Font* boldFont)
+        : m_bytes(std::move(bytes)), m_boldBytes(std::move(boldBytes)), m_font(font), m_boldFont(boldFont),
+          m_fileIsBold(fileIsBold) {
         m_ascent = static_cast<float>(TTF_FontAscent(font));
         m_descent = static_cast<float>(-TTF_FontDescent(font));
         m_lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     }
-    ~TtfFontFace() override { TTF_CloseFont(m_font); }
+    ~TtfFontFace() override {
+        TTF_CloseFont(m_font);
+        if (m_boldFont) TTF_CloseFont(m_boldFont);
+    }
     TtfFontFace(const TtfFontFace&) = delete;
     TtfFontFace& operator=(const TtfFontFace&) = delete;
 
     float Measure(std::string_view utf8, bool bold, bool italic) override {
         if (utf8.empty()) return 0.0f;
-        const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-        if (style != m_style) {
-            TTF_SetFontStyle(m_font, style);
-            m_style = style;
+        // The same choice as the renderer: the bold cut when there is one, else synthetic bold
+        // (never on a file that is bold already).
+        TTF_Font* font = bold && m_boldFont ? m_boldFont : m_font;
+        int& current = font == m_boldFont ? m_boldStyle : m_style;
+        const bool synthetic = bold && !m_boldFont && !m_fileIsBold;
+        const int style = (synthetic ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+        if (style != current) {
+            TTF_SetFontStyle(font, style);
+            current = style;
         }
-        m_scratch.assign(utf8.data(), utf8.size()); // SDL2_ttf wants a terminated string
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(m_font, m_scratch.c_str(), &w, &h) != 0) return 0.0f;
-        return static_cast<float>(w);
+        int pen = 0;
+        uint32_t previous = 0;
+        for (size_t i = 0; i < utf8.size();) {
+            uint32_t cp = NextCodepoint(utf8, i);
+            if (cp == '\n' || cp == '\r') continue;
+            if (!TTF_GlyphIsProvided32(font, cp)) cp = 0xFFFD;
+            if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) pen += advance;
+            previous = cp;
+        }
+        return static_cast<float>(pen);
     }
     float ascent() const override { return m_ascent; }
     float descent() const override { return m_descent; }
@@ -52,27 +102,37 @@ public:
 
 private:
     std::shared_ptr<const std::string> m_bytes; // SDL2_ttf reads glyphs from it lazily
+    std::shared_ptr<const std::string> m_boldBytes;
     TTF_Font* m_font;
+    TTF_Font* m_boldFont; // may be null
+    bool m_fileIsBold;
     int m_style = TTF_STYLE_NORMAL;
-    std::string m_scratch;
+    int m_boldStyle = TTF_STYLE_NORMAL;
     float m_ascent = 0.0f, m_descent = 0.0f, m_lineHeight = 0.0f;
 };
+
+TTF_Font* OpenFont(const std::shared_ptr<const std::string>& bytes, int pixelSize, const std::string& name) {
+    if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) return nullptr;
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
+    if (!font) Log::Error("Fonts: '" + name + "' is not a readable font: " + TTF_GetError());
+    return font;
+}
 
 } // namespace
 
 std::unique_ptr<FontFace> OpenTtfFace(std::shared_ptr<const std::string> bytes, int pixelSize,
-                                      const std::string& name) {
-    if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return nullptr;
+                                      const std::string& name, std::shared_ptr<const std::string> boldBytes,
+                                      const std::string& boldName) {
     if (!EnsureTtf()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (!rw) return nullptr;
-    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (!font) {
-        Log::Error("Fonts: '" + name + "' is not a readable font: " + TTF_GetError());
-        return nullptr;
-    }
-    return std::make_unique<TtfFontFace>(std::move(bytes), font);
+    TTF_Font* font = OpenFont(bytes, pixelSize, name);
+    if (!font) return nullptr;
+    TTF_Font* bold = boldBytes ? OpenFont(boldBytes, pixelSize, boldName) : nullptr;
+    if (!bold) boldBytes.reset();
+    return std::make_unique<TtfFontFace>(std::move(bytes), font, FontLibrary::IsBoldFile(name),
+                                         std::move(boldBytes), bold);
 }
 
 } // namespace engine

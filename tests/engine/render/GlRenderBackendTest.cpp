@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlyphAtlas.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -273,6 +274,56 @@ TEST_F(GlRenderBackendTest, TextOfManySizesSharesOneGlyphPage) {
         for (int x = 0; x < kW; ++x)
             if (const Rgb p = At(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 2000);
+}
+
+// A word centred by its measured width is drawn centred: the layout and the renderer agree on
+// each style's font and advances (a bold title measured with the synthetic bold of the regular
+// file but drawn from the bold cut sat many pixels right of its box's centre).
+TEST_F(GlRenderBackendTest, CentredTextInkIsCentredInEveryStyle) {
+    struct Case {
+        const char* markup;
+        bool bold, italic;
+        int tolerance; // the italic slant leans the last letter's ink right
+    };
+    const Case cases[] = {{"Hoofline", false, false, 3},
+                          {"<b>Hoofline</b>", true, false, 3},
+                          {"<i>Hoofline</i>", false, true, 6},
+                          {"<b><i>Hoofline</i></b>", true, true, 6}};
+    constexpr float kCentre = kW * 0.5f;
+    for (const Case& c : cases) {
+        TextLayoutSettings settings;
+        settings.fontSize = 40;
+        const TextLayoutResult lay = LayoutText(c.markup, settings);
+        ASSERT_EQ(lay.lines.size(), 1u);
+        const float width = lay.lines[0].width;
+        Subscription sub = stage->onBuildUi.Subscribe([&](UiDrawList& ui) {
+            UiDrawItem text;
+            text.kind = UiDrawKind::Text;
+            const float left = kCentre - width * 0.5f;
+            text.corners[0] = {left, 60};
+            text.corners[3] = {left + width, 60};
+            text.baseline = {left, 70};
+            text.text = "Hoofline";
+            text.bold = c.bold;
+            text.italic = c.italic;
+            text.fontPixelSize = 40;
+            text.color = {1, 1, 1, 1};
+            ui.items.push_back(text);
+        });
+        Draw();
+        int inkLeft = kW, inkRight = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (const Rgb p = At(x, y); p.r > 128 && p.g > 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, inkLeft) << c.markup;
+        const float leftMargin = static_cast<float>(inkLeft) - (kCentre - width * 0.5f);
+        const float rightMargin = (kCentre + width * 0.5f) - static_cast<float>(inkRight + 1);
+        EXPECT_NEAR(leftMargin, rightMargin, c.tolerance)
+            << c.markup << ": measured " << width << ", ink " << inkLeft << ".." << inkRight;
+    }
 }
 
 // The edge filter blends the slanted edge of the 3D picture, leaves flat colour exactly as drawn
