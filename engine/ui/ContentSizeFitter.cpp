@@ -13,7 +13,8 @@ void ContentSizeFitter::Apply() {
     // Width first: a wrapped text's height depends on it.
     if (horizontalFit != FitMode::Unconstrained) {
         const LayoutSizes s = LayoutGroup::SizesOf(*rt);
-        const float w = horizontalFit == FitMode::MinSize ? s.minWidth : s.preferredWidth;
+        float w = horizontalFit == FitMode::MinSize ? s.minWidth : s.preferredWidth;
+        if (maxWidth > 0.0f && w > maxWidth) w = maxWidth;
         if (rt->size().x != w) rt->SetSizeWithCurrentAnchors(0, w);
     }
     if (verticalFit != FitMode::Unconstrained) {
@@ -25,11 +26,13 @@ void ContentSizeFitter::Apply() {
 
 void ContentSizeFitter::AddLayoutInputs(LayoutInputsHash& hash) const {
     hash.Add(static_cast<uint64_t>(horizontalFit) | static_cast<uint64_t>(verticalFit) << 8);
+    hash.Add(maxWidth);
 }
 
 void ContentSizeFitter::VisitFields(FieldArchive& a) {
     a("horizontalFit", horizontalFit);
     a("verticalFit", verticalFit);
+    a("maxWidth", maxWidth);
 }
 
 } // namespace engine

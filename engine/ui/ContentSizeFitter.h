@@ -19,6 +19,9 @@ class ContentSizeFitter : public LayoutInputsComponent {
 public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+    // The widest the fitted box may grow (0: no limit), so a label that says a long word where a
+    // short number usually stands keeps inside its card; the text shrinks to the box instead.
+    float maxWidth = 0.0f;
     void Apply();
     void VisitFields(FieldArchive& a) override;
     void AddLayoutInputs(LayoutInputsHash& hash) const override;

@@ -1,5 +1,5 @@
-// Scenario commands that choose a course and ride it: select-course, save-course, ride,
-// expect-run.
+// Scenario commands that choose a course and ride it: select-course, save-course,
+// damage-course, ride, expect-run.
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -99,6 +100,31 @@ void RegisterRideCommands(engine::ScenarioRunner& runner, engine::ScenarioHost& 
         const SaveResult result = BasicSceneLogic::SaveCurrentCourseAs(a[0]);
         return r.Expect(result == SaveResult::SUCCESS, "course saved as " + a[0], SaveResultName(result));
     });
+
+    // A player's course cut off mid-write, as a crash or a full disk leaves it: the file keeps
+    // its first BYTES bytes.
+    r.Register(
+        "damage-course", 3, "damage-course LOCATION NAME BYTES",
+        [&r, &host](const engine::ScenarioRunner::Args& a) {
+            for (const char c : a[0])
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                    return r.Fail("damage-course: not a location id: " + a[0]);
+            if (a[0].empty() || CheckUserCourseName(a[1]) != CourseNameProblem::none)
+                return r.Fail("damage-course: not a course: " + a[0] + " " + a[1]);
+            long long bytes = 0;
+            if (!r.ParseInt(a[2], bytes) || bytes < 0) return r.Fail("damage-course: not a size: " + a[2]);
+            const std::string path = UserCoursePath(
+                GameServices::Get<IPlayerStorage>(host.world()).CoursesFolder(), LocationFolder(a[0]), a[1]);
+            std::error_code error;
+            const auto size = std::filesystem::file_size(path, error);
+            if (error) return r.Fail("damage-course: no course file " + path);
+            if (static_cast<unsigned long long>(bytes) >= size)
+                return r.Fail("damage-course: " + path + " has only " + std::to_string(size) + " bytes");
+            std::filesystem::resize_file(path, static_cast<std::uintmax_t>(bytes), error);
+            if (error) return r.Fail("damage-course: cannot cut " + path + ": " + error.message());
+            r.Print("course " + path + " cut to " + a[2] + " bytes");
+            return true;
+        });
 
     r.Register("ride", 1, "ride good|early|late|none|slow [SECONDS] [tap] [jump-only]",
                [&r, &host, state](const engine::ScenarioRunner::Args& a) {

@@ -150,6 +150,16 @@ TEST(LayoutGroups, FitterSizesAListToItsRowsAndALabelToItsText) {
     EXPECT_FLOAT_EQ(size.x, text.preferredWidth());
     EXPECT_EQ(text.layout().lines.size(), 1u);
     EXPECT_FLOAT_EQ(size.y, text.layout().lineHeight);
+
+    // Capped: a word wider than the cap keeps the box at the cap and is drawn smaller, whole.
+    lf.verticalFit = FitMode::Unconstrained;
+    lf.maxWidth = text.preferredWidth() * 0.7f;
+    text.SetText("Beschädigt");
+    ui.Frame();
+    EXPECT_FLOAT_EQ(label.GetComponent<RectTransform>()->size().x, lf.maxWidth);
+    EXPECT_LT(text.drawnFontSize(), 24);
+    EXPECT_FALSE(text.layout().splitWord);
+    EXPECT_LE(text.layout().width, lf.maxWidth);
 }
 
 // The pass walks the widget trees only when something it reads changed; every kind of change

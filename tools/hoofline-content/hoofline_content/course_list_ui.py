@@ -4,6 +4,7 @@ UserCourseSelectionEntry.json): the two cards share their layout."""
 BOLD = "fonts/DejaVuSans-Bold.ttf"
 INK = "#3b2a1a"
 W, H = 300, 420
+VALUE_MARGIN = 14  # between a row's value and the card's right edge
 
 
 def rect(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
@@ -50,7 +51,9 @@ def seconds_row(name, y, caption, oid, flag=False):
     """A row with a time: its caption, the number and its unit "s" right after it, as the riding
     screen writes it; the target time also carries the riding screen's finish flag just before its
     caption, so a child who cannot read yet knows it. The number's and the caption's boxes fit
-    their words, so the unit and the flag follow them."""
+    their words, so the unit and the flag follow them. The number's box stops short of the card's
+    edge: where a word stands instead of a time ("Damaged", "No target time"), it shrinks to the
+    room there rather than touch the edge."""
     label = text("Label", -5, 0, 140, 34, 20, loca=caption, align="MiddleRight")
     label["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [1, 0.5]})
     label["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
@@ -62,7 +65,8 @@ def seconds_row(name, y, caption, oid, flag=False):
     unit["components"][0].update({"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5]})
     row = text(name, 5, y, 130, 34, 26, "", bold=True, align="MiddleLeft", oid=oid, children=[label, unit])
     row["components"][0]["pivot"] = [0, 0.5]
-    row["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"})
+    row["components"].append({"type": "ContentSizeFitter", "horizontalFit": "PreferredSize",
+                              "maxWidth": W / 2 - 5 - VALUE_MARGIN})
     return row
 
 
