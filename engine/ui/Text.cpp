@@ -91,6 +91,14 @@ const TextLayoutResult& Text::Cached(float maxWidth, float maxHeight, bool wrap)
                 size = std::max(smallest, size - std::max(1, size / 16));
                 c.result = LayoutText(m_text, Settings(width, size));
             }
+            // Still taller than the box at the smallest size (a very long name): the lines that
+            // fit are kept, the last ending at a word with an ellipsis, rather than drawn over
+            // what lies around the box.
+            if (maxHeight > 0.0f && c.result.lines.size() > 1 && c.result.height > maxHeight + 0.5f) {
+                TextLayoutSettings s = Settings(width, size);
+                s.maxLines = std::max(1, static_cast<int>((maxHeight + 0.5f) / c.result.lineHeight));
+                c.result = LayoutText(m_text, s);
+            }
         }
         c.fontSize = size;
         c.maxWidth = maxWidth;

@@ -194,6 +194,7 @@ public:
             word.clear();
             return;
         }
+        MarkWordStart();
         FlushSpaces();
         for (Segment& s : word)
             Place(std::move(s));
@@ -210,9 +211,19 @@ public:
         m_spaces.clear();
         m_pendingSpace = 0.0f;
         Finish();
+        if (m_maxLines > 0 && static_cast<int>(m_out.lines.size()) >= m_maxLines) {
+            // Past the last line a box can show: nothing more is placed, the kept line says so.
+            if (!m_full) Ellipsize();
+            m_full = true;
+            return;
+        }
         m_out.lines.emplace_back();
+        m_wordStarts.clear();
         m_x = 0.0f;
     }
+
+    bool full() const { return m_full; }
+    void SetMaxLines(int lines) { m_maxLines = lines; }
 
     void Finish() {
         TextLine& line = m_out.lines.back();
@@ -223,6 +234,42 @@ public:
 private:
     bool LineHasText() const { return !m_out.lines.back().runs.empty(); }
 
+    // Where a word (with the spaces before it) begins on the current line, to take it back.
+    struct WordStart {
+        size_t runs;      // runs on the line before it
+        size_t textBytes; // bytes of the last of those runs
+        float x;
+    };
+    void MarkWordStart() {
+        const TextLine& line = m_out.lines.back();
+        m_wordStarts.push_back(
+            WordStart{line.runs.size(), line.runs.empty() ? 0 : line.runs.back().text.size(), m_x});
+    }
+
+    // Takes whole words off the end of the last line until an ellipsis fits after them (the
+    // first word stays: a line never shows only the ellipsis), then adds it.
+    void Ellipsize() {
+        m_out.ellipsized = true;
+        TextLine& line = m_out.lines.back();
+        const int run = m_lastRun;
+        const std::string ellipsis = "\u2026";
+        const float e = Measure(ellipsis, run);
+        while (m_limit > 0.0f && m_x + e > m_limit && m_wordStarts.size() > 1) {
+            const WordStart w = m_wordStarts.back();
+            m_wordStarts.pop_back();
+            line.runs.resize(w.runs);
+            if (!line.runs.empty()) {
+                PlacedRun& last = line.runs.back();
+                last.text.resize(w.textBytes);
+                last.width = w.x - last.x;
+            }
+            m_x = w.x;
+        }
+        Place(Segment{ellipsis, run, e});
+        line.width = m_x;
+        m_out.width = std::max(m_out.width, m_x);
+    }
+
     void FlushSpaces() {
         for (Segment& s : m_spaces)
             Place(std::move(s));
@@ -231,6 +278,8 @@ private:
     }
 
     void Place(Segment s) {
+        if (m_full) return;
+        m_lastRun = s.run;
         TextLine& line = m_out.lines.back();
         const TextRun& r = m_runs[static_cast<size_t>(s.run)];
         if (!line.runs.empty() && line.runs.back().bold == r.bold && line.runs.back().italic == r.italic &&
@@ -254,6 +303,7 @@ private:
                 std::string ch = s.text.substr(i, n);
                 const float w = Measure(ch, s.run);
                 if (m_x + w > m_limit && LineHasText()) NewLine();
+                MarkWordStart(); // an ellipsis may take characters of it back
                 Place(Segment{std::move(ch), s.run, w});
                 i += n;
             }
@@ -267,6 +317,10 @@ private:
     float m_pendingSpace = 0.0f;
     float m_limit = 0.0f;
     float m_x = 0.0f;
+    std::vector<WordStart> m_wordStarts;
+    int m_maxLines = 0;
+    int m_lastRun = 0;
+    bool m_full = false;
 };
 
 } // namespace
@@ -282,6 +336,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& set
 
     const std::vector<TextRun> runs = ParseRichText(text, settings.richText);
     LineBuilder builder(runs, face, settings, out);
+    builder.SetMaxLines(settings.maxLines);
     std::vector<Segment> word;
     for (size_t r = 0; r < runs.size(); ++r) {
         const std::string& t = runs[r].text;
@@ -312,7 +367,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& set
         }
     }
     builder.AddWord(word);
-    builder.Finish();
+    if (!builder.full()) builder.Finish();
     out.height = static_cast<float>(out.lines.size()) * out.lineHeight;
     return out;
 }

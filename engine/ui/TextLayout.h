@@ -50,6 +50,8 @@ struct TextLayoutSettings {
     bool wrap = true;      // break lines at maxWidth (words; a word longer than a line is split)
     float maxWidth = 0.0f; // <= 0: no limit
     float lineSpacing = 1.0f;
+    // More lines than this (0: no limit) end the last kept line at a word with an ellipsis.
+    int maxLines = 0;
 };
 
 struct TextLayoutResult {
@@ -59,7 +61,8 @@ struct TextLayoutResult {
     float lineHeight = 0.0f; // one line, spacing applied
     float ascent = 0.0f;
     float descent = 0.0f;
-    bool splitWord = false; // a word wider than maxWidth was broken between characters
+    bool splitWord = false;  // a word wider than maxWidth was broken between characters
+    bool ellipsized = false; // lines past maxLines were dropped and the last one ends in "…"
 };
 
 TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& settings);

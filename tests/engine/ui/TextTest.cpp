@@ -113,6 +113,49 @@ TEST(TextLayout, WrapsAtWordsAndSplitsLongWords) {
     EXPECT_EQ(LayoutText("jump jump jump jump", s).lines.size(), 1u);
 }
 
+// Past maxLines the last kept line ends at a whole word with an ellipsis; only a word wider
+// than a whole line is ever broken inside.
+TEST(TextLayout, TooManyLinesEndAtAWordWithAnEllipsis) {
+    TextLayoutSettings s;
+    s.font = std::string(FontLibrary::kDefaultFont);
+    s.fontSize = 20;
+    const std::string words = "Sunny meadow ride with ponies and flowers and a very long name";
+    s.maxWidth = LayoutText("Sunny meadow ride", s).width + 1.0f;
+    const TextLayoutResult all = LayoutText(words, s);
+    ASSERT_GT(all.lines.size(), 2u);
+    EXPECT_FALSE(all.splitWord);
+    EXPECT_FALSE(all.ellipsized);
+
+    s.maxLines = 2;
+    const TextLayoutResult cut = LayoutText(words, s);
+    ASSERT_EQ(cut.lines.size(), 2u);
+    EXPECT_TRUE(cut.ellipsized);
+    EXPECT_FLOAT_EQ(cut.height, 2 * cut.lineHeight);
+    std::string shown;
+    for (const TextLine& l : cut.lines) {
+        EXPECT_LE(l.width, s.maxWidth + 0.01f);
+        for (const PlacedRun& r : l.runs)
+            shown += r.text;
+        shown += '|';
+    }
+    // Every word shown is a whole word of the name, the last followed by the ellipsis.
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\u2026|") << shown;
+    const std::string lastLine = shown.substr(shown.find('|') + 1);
+    const std::string beforeEllipsis = lastLine.substr(0, lastLine.size() - 4);
+    EXPECT_NE(words.find(beforeEllipsis + " "), std::string::npos) << shown;
+    EXPECT_NE(beforeEllipsis.back(), ' ') << shown;
+
+    // One word wider than the line is broken between characters, and cut the same way.
+    s.maxWidth = LayoutText("Sunny", s).width;
+    const TextLayoutResult word = LayoutText("Sunnymeadowridewithponies", s);
+    EXPECT_TRUE(word.splitWord);
+    ASSERT_EQ(word.lines.size(), 2u);
+    for (const TextLine& l : word.lines)
+        EXPECT_LE(l.width, s.maxWidth + 0.01f);
+    EXPECT_TRUE(word.ellipsized);
+}
+
 TEST(TextLayout, AMissingFontFallsBackToTheDefaultWithAWarning) {
     LogCapture log;
     TextLayoutSettings s;

@@ -71,8 +71,10 @@ def seconds_row(name, y, caption, oid, flag=False):
 
 
 def card(user):
+    # A player's course name stands between the pencil and the cross over the header's corners,
+    # so a long name that wraps is never hidden under them.
     header = image("Header", 0, 165, W, 90, "#f6c453", children=[
-        text("Name", 0, 0, W - 30, 80, 30 if user else 64, "1", bold=True, oid="name")])
+        text("Name", 0, 0, W - 140 if user else W - 30, 80, 30 if user else 64, "1", bold=True, oid="name")])
     stars = [text("Star%d" % i, x, 40, 80, 70, 60, "\u2605", color="#ffffff40", oid="star%d" % i)
              for i, x in enumerate((-80, 0, 80))]
     rows = [
