@@ -126,5 +126,8 @@ bool IsValidUtf8(std::string_view text);
 size_t CountCodePoints(std::string_view text);
 // Invalid bytes replaced by U+FFFD, so the text is safe to show and store.
 std::string SanitizeUtf8(std::string_view text);
+// Decodes one code point at `i` and moves past it; a broken sequence gives U+FFFD (the text is
+// measured and drawn character by character with the same reading).
+uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/storage/Resources.h"

@@ -88,7 +88,4 @@ private:
     std::unordered_map<uint32_t, GlyphInfo> m_glyphs;
 };
 
-// Decodes one UTF-8 code point at `i` and moves past it; broken bytes give U+FFFD.
-uint32_t NextCodepoint(const std::string& text, size_t& i);
-
 } // namespace engine::gl

@@ -1,5 +1,6 @@
 #include "engine/ui/ttf/TtfFontFace.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -21,33 +22,6 @@ bool EnsureTtf() {
         if (!ok) Log::Error(std::string("Fonts: the TrueType library did not start: ") + TTF_GetError());
     });
     return ok;
-}
-
-// One character from UTF-8 the way the renderer reads it (a broken sequence is U+FFFD).
-uint32_t NextCodepoint(std::string_view text, size_t& i) {
-    const auto c = static_cast<unsigned char>(text[i++]);
-    if (c < 0x80) return c;
-    int extra = 0;
-    uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        ++i;
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
 }
 
 // Widths are the sum of the glyphs' own advances and kerning pairs, the way the UI renderer
