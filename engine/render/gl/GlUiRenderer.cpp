@@ -35,8 +35,6 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::Init(GlTextureCache& textures) {
     m_textures = &textures;
     if (!m_program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
-    // Without it every quad reads the white texture, as before.
-    m_flatProgram.Build("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -232,6 +230,19 @@ void GlUiRenderer::Text(const UiDrawItem& item) {
     }
 }
 
+// Software GL compiles a program's code on its first draw, and that is most of the first frame's
+// cost: the first frame draws everything with the textured program (a flat quad reads the white
+// texture, the same colour), and the flat one takes over from the second.
+bool GlUiRenderer::FlatProgramReady() {
+    if (m_framesDrawn == 0) return false;
+    if (!m_flatTried) {
+        m_flatTried = true;
+        // Without it every quad reads the white texture.
+        m_flatProgram.Build("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
+    }
+    return m_flatProgram.id() != 0;
+}
+
 void GlUiRenderer::Bind(unsigned texture, bool hasClip, const Vec4& clip) {
     if (texture == m_boundTexture && hasClip == m_boundHasClip && (!hasClip || clip == m_boundClip)) return;
     Flush();
@@ -253,7 +264,7 @@ void GlUiRenderer::Flush() {
     }
     // Quads without an image read nothing per pixel (on software GL a texture read is most of a
     // UI pixel's cost).
-    const bool flat = m_flatProgram.id() && m_boundTexture == m_textures->white();
+    const bool flat = m_boundTexture == m_textures->white() && FlatProgramReady();
     if (flat != m_flatInUse) {
         m_flatInUse = flat;
         UseProgram(flat ? m_flatProgram : m_program);
@@ -304,6 +315,7 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    ++m_framesDrawn;
     return m_drawCalls;
 }
 
