@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/scene/Prefab.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void ContentBuilder::Error(const std::string& message) {
 }
 
 bool ContentBuilder::Parse(const std::string& text) {
-    Json doc = Json::parse(text, nullptr, false);
+    Json doc = ReadJson(text);
     if (doc.is_discarded()) {
         Error("not valid JSON");
         return false;
