@@ -22,6 +22,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
 
@@ -152,6 +153,17 @@ bool AppHost::Start() {
     (void)registered;
 
     if (!m_options.assets.empty()) Resources::SetRoot(m_options.assets);
+    // Most of a window start before the first frame is the GL driver's loading, which needs
+    // nothing of the game: the fonts the first frame measures and draws are read beside it, and
+    // are ready when Start returns. Scripted runs keep to one thread (their log is read line by
+    // line while they start).
+    std::jthread fonts;
+    if (!m_options.headless && !m_window && m_options.scenario.empty()) {
+        // Resolved here: the other thread only reads them.
+        Resources::Root();
+        Resources::ExtraRoots();
+        fonts = std::jthread([] { FontLibrary::Instance().PrepareGlyphs(FontLibrary::kDefaultFont, {}); });
+    }
     std::optional<PlayerFolder> folder = PlayerFolder::Open(m_options.dataDir);
     if (!folder) {
         // A folder that cannot be made (no permission, a full disk) is no reason not to play:

@@ -5,11 +5,13 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/ttf/TtfFontFace.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <limits>
 #include <utility>
 
 namespace engine::gl {
@@ -47,7 +49,7 @@ bool GlUiRenderer::Init(GlTextureCache& textures) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    m_ttfReady = TTF_WasInit() || TTF_Init() == 0;
+    m_ttfReady = StartTrueType();
     if (!m_ttfReady)
         Log::Warning(std::string("Render: text is not drawn, SDL_ttf failed: ") + TTF_GetError());
     return true;
@@ -60,30 +62,39 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     auto key = std::make_tuple(font, px, style);
     if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
     // Fonts are packaged resources; a missing one falls back to the packaged default (the bold
-    // cut for bold text) and then to the system's, so a child still sees words.
-    std::vector<std::string> files;
+    // cut for bold text) and then to the system's, so a child still sees words. Packaged files are
+    // opened from the bytes the layout has read already.
+    std::vector<std::string> resources;
     // The default font's bold runs use its bold cut, as the layout measures them.
     const bool defaultFont = font.empty() || font == FontLibrary::kDefaultFont;
     if (!font.empty() && !(defaultFont && bold)) {
-        if (auto found = Resources::Find(font))
-            files.push_back(found->string());
+        if (Resources::Find(font))
+            resources.push_back(font);
         else if (!m_warnedFonts[font]) {
             Log::Warning("Render: font '" + font + "' is not packaged; using the default font");
             m_warnedFonts[font] = true;
         }
     }
-    if (bold)
-        if (auto found = Resources::Find(FontLibrary::kDefaultBoldFont)) files.push_back(found->string());
-    if (auto found = Resources::Find(FontLibrary::kDefaultFont)) files.push_back(found->string());
-    files.push_back(kSystemFont);
+    if (bold) resources.emplace_back(FontLibrary::kDefaultBoldFont);
+    resources.emplace_back(FontLibrary::kDefaultFont);
     TTF_Font* ttf = nullptr;
     std::string used;
-    for (const std::string& f : files) {
-        ttf = TTF_OpenFont(f.c_str(), px);
+    std::shared_ptr<const std::string> bytes;
+    for (const std::string& r : resources) {
+        bytes = FontLibrary::Instance().FileBytes(r);
+        if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+            continue;
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+            ttf = TTF_OpenFontRW(rw, 1, px);
         if (ttf) {
-            used = f;
+            used = r;
             break;
         }
+    }
+    if (!ttf) {
+        bytes.reset();
+        ttf = TTF_OpenFont(kSystemFont, px);
+        used = kSystemFont;
     }
     if (!ttf) {
         if (!m_warnedFonts[""]) Log::Warning(std::string("Render: no font can be opened: ") + TTF_GetError());
@@ -95,7 +106,7 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
     if (bold && !FontLibrary::IsBoldFile(used)) ttfStyle |= TTF_STYLE_BOLD;
     TTF_SetFontStyle(ttf, ttfStyle);
-    auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages);
+    auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages, std::move(bytes));
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return raw;

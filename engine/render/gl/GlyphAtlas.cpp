@@ -116,8 +116,9 @@ void GlyphInfo::Uv(float& u0, float& v0, float& u1, float& v1) const {
     v1 = static_cast<float>(y + height) / size;
 }
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages)
-    : m_font(font), m_pages(pages), m_pixelSize(pixelSize) {
+GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages,
+                       std::shared_ptr<const std::string> bytes)
+    : m_font(font), m_bytes(std::move(bytes)), m_pages(pages), m_pixelSize(pixelSize) {
     m_lineSkip = TTF_FontLineSkip(font);
     m_ascent = TTF_FontAscent(font);
 }

@@ -12,9 +12,7 @@
 
 namespace engine {
 
-namespace {
-
-bool EnsureTtf() {
+bool StartTrueType() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
@@ -23,6 +21,8 @@ bool EnsureTtf() {
     });
     return ok;
 }
+
+namespace {
 
 // Widths are the sum of the glyphs' own advances and kerning pairs, the way the UI renderer
 // places glyphs one by one: TTF_SizeUTF8 counts the synthetic bold's extra width once per string
@@ -100,7 +100,7 @@ TTF_Font* OpenFont(const std::shared_ptr<const std::string>& bytes, int pixelSiz
 std::unique_ptr<FontFace> OpenTtfFace(std::shared_ptr<const std::string> bytes, int pixelSize,
                                       const std::string& name, std::shared_ptr<const std::string> boldBytes,
                                       const std::string& boldName) {
-    if (!EnsureTtf()) return nullptr;
+    if (!StartTrueType()) return nullptr;
     TTF_Font* font = OpenFont(bytes, pixelSize, name);
     if (!font) return nullptr;
     TTF_Font* bold = boldBytes ? OpenFont(boldBytes, pixelSize, boldName) : nullptr;
