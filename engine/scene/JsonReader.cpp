@@ -40,18 +40,44 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 // Reads the plain subset; false means "not here": the caller hands the text to nlohmann.
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+    PlainReader(std::string_view text, bool comments)
+        : m_p(text.data()), m_end(text.data() + text.size()), m_comments(comments) {}
 
     bool Document(Json& out) {
         if (!Value(out, 0)) return false;
         SkipSpace();
-        return m_p == m_end;
+        return m_p == m_end && !m_gaveUp;
     }
 
 private:
+    // Between tokens: white space and, where allowed, "// ..." to the end of the line and
+    // "/* ... */". A comment that does not close (or holds a NUL byte) ends the reading here.
     void SkipSpace() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
+        for (;;) {
+            while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+                ++m_p;
+            if (!m_comments || m_end - m_p < 2 || *m_p != '/') return;
+            const char* c = m_p + 2;
+            if (m_p[1] == '/') {
+                while (c < m_end && *c != '\n' && *c != '\r' && *c != '\0')
+                    ++c;
+                if (c == m_end || *c == '\0') return GiveUp();
+                m_p = c + 1;
+            } else if (m_p[1] == '*') {
+                while (c + 1 < m_end && !(c[0] == '*' && c[1] == '/') && *c != '\0')
+                    ++c;
+                if (c + 1 >= m_end || *c == '\0') return GiveUp();
+                m_p = c + 2;
+            } else {
+                return GiveUp();
+            }
+        }
+    }
+
+    // Leaves the rest to nlohmann's parser: nothing more reads as a token.
+    void GiveUp() {
+        m_p = m_end;
+        m_gaveUp = true;
     }
 
     bool Value(Json& out, int depth) {
@@ -265,13 +291,15 @@ private:
 
     const char* m_p;
     const char* m_end;
+    bool m_comments;
+    bool m_gaveUp = false;
 };
 
 } // namespace
 
 nlohmann::json ReadJson(std::string_view text, bool ignoreComments) {
     Json out;
-    if (PlainReader(text).Document(out)) return out;
+    if (PlainReader(text, ignoreComments).Document(out)) return out;
     return Json::parse(text.begin(), text.end(), nullptr, false, ignoreComments);
 }
 

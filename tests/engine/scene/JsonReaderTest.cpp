@@ -126,6 +126,14 @@ TEST(JsonReader, ReadsEveryTextAsNlohmannDoes) {
         "/* c */ [1]",
         "[1] // c",
         "[1, /* c */ 2]",
+        "[1] /* open",
+        "// only",
+        "[1, // x\n 2]",
+        "[1]\n// to the end",
+        "[1, /* a */ /* b */ 2] // c\r",
+        "/ [1]",
+        "[1 /**/ , 2]",
+        "[1] /* * / */",
     };
     for (const char* c : cases) {
         ExpectAsNlohmann(c);
