@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorControllerLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/storage/PlayerFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -499,8 +500,7 @@ AnimatorControllerLoadResult AnimatorControllerLoader::LoadFromString(std::strin
                                                                       std::string_view fileName) {
     AnimatorControllerLoadResult result;
     Reader r(fileName, result);
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
-                                  /*ignore_comments=*/true);
+    const Json root = ReadJson(text, /*ignoreComments=*/true);
     if (root.is_discarded()) {
         r.Error("", "not valid JSON");
         return result;

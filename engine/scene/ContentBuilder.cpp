@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/scene/Prefab.h"
 
 #include <algorithm>
@@ -41,6 +42,25 @@ private:
     const std::unordered_map<std::string, Handle>& m_ids;
 };
 
+void CountTemplateUses(const Json& entries, std::unordered_map<std::string, int>& uses) {
+    if (!entries.is_array()) return;
+    for (const Json& entry : entries) {
+        if (!entry.is_object()) continue;
+        const auto t = entry.find("template");
+        if (t != entry.end() && t->is_string()) ++uses[t->get_ref<const std::string&>()];
+        const auto children = entry.find("children");
+        if (children != entry.end()) CountTemplateUses(*children, uses);
+    }
+}
+
+// Where Instantiate puts a copy of a template: under the parent, or among the active scene's roots.
+void PlaceLikeACopy(World& world, GameObject& root, Transform* parent) {
+    if (parent)
+        root.transform().SetParent(parent, false);
+    else
+        world.MoveToScene(root, world.activeScene());
+}
+
 } // namespace
 
 ContentBuilder::ContentBuilder(World& world, Scene& staging, std::string file, TemplateLibrary* templates)
@@ -52,7 +72,7 @@ void ContentBuilder::Error(const std::string& message) {
 }
 
 bool ContentBuilder::Parse(const std::string& text) {
-    Json doc = Json::parse(text, nullptr, false);
+    Json doc = ReadJson(text);
     if (doc.is_discarded()) {
         Error("not valid JSON");
         return false;
@@ -79,6 +99,8 @@ void ContentBuilder::SetContent(Json content) {
     if (!m_pending.empty()) m_retired.push_back(std::move(m_objects));
     m_objects = std::move(content);
     m_next = 0;
+    m_templateUses.clear();
+    CountTemplateUses(m_objects, m_templateUses);
 }
 
 bool ContentBuilder::BuildSome(size_t maxRoots) {
@@ -104,13 +126,15 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
 
     if (entry.contains("template")) {
         const Json& t = entry["template"];
-        GameObject* original =
-            t.is_string() && m_templates ? m_templates->Get(t.get<std::string>()) : nullptr;
-        if (!original) {
+        if (t.is_string() && m_templates) {
+            const std::string& path = t.get_ref<const std::string&>();
+            const auto uses = m_templateUses.find(path);
+            go = m_templates->Place(path, uses != m_templateUses.end() && uses->second == 1, parent);
+        }
+        if (!go) {
             Error(label + ": template " + t.dump() + " not found");
             return nullptr;
         }
-        go = &Instantiate(*original, parent ? parent : nullptr, false);
         if (!parent) m_world.MoveToScene(*go, m_staging);
         if (named) go->SetName(name);
     } else {
@@ -224,6 +248,31 @@ GameObject* TemplateLibrary::Get(std::string_view path) {
         if (GameObject* go = it->second.get()) return go;
         m_cache.erase(it);
     }
+    m_asked.insert(key);
+    bool clean = true;
+    GameObject* result = Build(key, clean);
+    if (result) m_cache[key] = Ref<GameObject>(result);
+    return result;
+}
+
+GameObject* TemplateLibrary::Place(std::string_view path, bool onlyUse, Transform* parent) {
+    const std::string key(path);
+    if (onlyUse && !m_cache.count(key) && m_asked.insert(key).second) {
+        bool clean = true;
+        GameObject* own = Build(key, clean);
+        if (!own) return nullptr;
+        if (clean) {
+            PlaceLikeACopy(m_world, *own, parent);
+            return own;
+        }
+        // A template with mistakes is kept, so they are reported once, as for every kept one.
+        m_cache[key] = Ref<GameObject>(own);
+    }
+    GameObject* original = Get(key);
+    return original ? &Instantiate(*original, parent, false) : nullptr;
+}
+
+GameObject* TemplateLibrary::Build(const std::string& key, bool& clean) {
     if (std::find(m_loading.begin(), m_loading.end(), key) != m_loading.end()) {
         Log::Error("Content: template '" + key + "' contains itself");
         return nullptr;
@@ -242,7 +291,7 @@ GameObject* TemplateLibrary::Get(std::string_view path) {
             Log::Error("Content: templates/" + key + ": a template holds exactly one root object");
     }
     m_loading.pop_back();
-    if (result) m_cache[key] = Ref<GameObject>(result);
+    clean = builder.errorCount() == 0;
     return result;
 }
 

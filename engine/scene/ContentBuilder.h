@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -67,24 +68,38 @@ private:
     };
     std::vector<PendingFields> m_pending;
     std::vector<Json> m_retired; // earlier content that pending fields still point into
+    // How often each template is named in the content: one named once may be built in place.
+    std::unordered_map<std::string, int> m_templateUses;
     int m_errors = 0;
 };
 
 // Templates by resource path ("templates/" + path + ".json"), loaded once and kept in the world's
 // template scene.
+//
+// Most templates are placed once in all (a screen, the stable yard): building one and copying it
+// would build it twice over. So the first time a content file places a template that it names
+// only once, the template is built for that place; from its second use on (or once code asks
+// for it) it is kept and copied, as every template used to be.
 class TemplateLibrary {
 public:
     TemplateLibrary(World& world, ContentSource source) : m_world(world), m_source(std::move(source)) {}
     // Null (with an error log) when the template is missing or broken.
     GameObject* Get(std::string_view path);
+    // The template's tree placed as Instantiate places a copy: under `parent`, or as a root of
+    // the active scene without one. `onlyUse`: the content names it once. Null as Get.
+    GameObject* Place(std::string_view path, bool onlyUse, Transform* parent);
     // A template made in code (tests, generated content).
     void Add(std::string path, GameObject& object);
     ContentSource& source() { return m_source; }
 
 private:
+    // Builds the template into the template scene; `clean` when nothing in it was reported.
+    GameObject* Build(const std::string& key, bool& clean);
+
     World& m_world;
     ContentSource m_source;
     std::unordered_map<std::string, Ref<GameObject>> m_cache;
+    std::unordered_set<std::string> m_asked; // every template asked for so far
     std::vector<std::string> m_loading;
 };
 

@@ -69,8 +69,8 @@ Json FieldArchive::WriteNested(void* object, Visit visit) {
 
 void FieldArchive::ReadNested(const Json& j, const std::string& field, void* object, Visit visit) {
     if (!j.is_object()) return Error(field, "expected an object");
-    Json copy = j;
-    FieldArchive sub(Mode::Read, copy, m_refs, m_where + "." + field);
+    // A reading archive never changes its data, so it reads the nested object where it stands.
+    FieldArchive sub(Mode::Read, const_cast<Json&>(j), m_refs, m_where + "." + field);
     visit(object, sub);
     sub.ReportUnknownFields();
     m_errors += sub.m_errors;

@@ -82,6 +82,11 @@ FontFace& FontLibrary::Face(std::string_view font, int pixelSize) {
     return ref;
 }
 
+std::shared_ptr<const std::string> FontLibrary::FileBytes(std::string_view font) {
+    std::lock_guard lock(m_mutex);
+    return Bytes(std::string(font));
+}
+
 void FontLibrary::PrepareGlyphs(std::string_view font, std::string_view characters) {
     // Measuring needs nothing prepared; opening the face now keeps the first frame that shows the
     // characters from paying for it.

@@ -39,6 +39,9 @@ public:
 
     // Never null. Sizes are clamped to 1..512 pixels.
     FontFace& Face(std::string_view font, int pixelSize);
+    // The bytes of a packaged font file, read once and shared (the renderer opens its glyph
+    // atlases from them); null when the file is missing or unreadable.
+    std::shared_ptr<const std::string> FileBytes(std::string_view font);
     // Asks the backend to have the characters ready (a no-op for measuring; kept for renderers).
     void PrepareGlyphs(std::string_view font, std::string_view characters);
     // Width of a string, cached per face and string (layout measures the same words often).

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldArchive.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
@@ -16,8 +18,20 @@ Text::Text() = default;
 
 void Text::TextChanged() {
     m_wrapped.valid = m_unbounded.valid = false;
-    // A label's size feeds fitters and layout groups: the next layout pass must see it.
-    if (isCreated()) transform().NoteLayoutChange();
+    // A label's size feeds fitters and layout groups: the next layout pass must see it. Where
+    // none reads it (a stopwatch ticking in a fixed box) a new text moves nothing, and its
+    // canvas is not laid out again for it.
+    if (isCreated() && SizeFeedsLayout()) transform().NoteLayoutChange();
+}
+
+bool Text::SizeFeedsLayout() const {
+    // LayoutGroup::SizesOf is the only reader of a graphic's size, called by a fitter on the
+    // label's own object and by a group on its parent: any such component counts, enabled or not
+    // (enabling one is a change of its own), and so does a group on the label's object.
+    const GameObject& go = gameObject();
+    if (go.GetComponent<ContentSizeFitter>() || go.GetComponent<LayoutGroup>()) return true;
+    const Transform* parent = transform().parent();
+    return parent && parent->gameObject().GetComponent<LayoutGroup>();
 }
 
 void Text::OnEnabled() {

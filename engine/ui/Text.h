@@ -82,6 +82,7 @@ protected:
 
 private:
     void TextChanged();
+    bool SizeFeedsLayout() const;
     TextLayoutSettings Settings(float maxWidth, int fontSize) const;
     const TextLayoutResult& Cached(float maxWidth, float maxHeight, bool wrap) const;
 

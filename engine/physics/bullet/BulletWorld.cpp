@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -45,6 +46,32 @@ public:
 private:
     const PhysicsWorld::Impl& m_impl;
 };
+
+// The world's dispatcher, with the way back to the world for the near callback.
+class StepDispatcher : public btCollisionDispatcher {
+public:
+    StepDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& world)
+        : btCollisionDispatcher(config), impl(world) {}
+    PhysicsWorld::Impl& impl;
+};
+
+bool SameBits(btScalar a, btScalar b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+// Bit for bit: the narrow phase would find other points for -0 than for 0.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!SameBits(a.getBasis()[r][c], b.getBasis()[r][c])) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!SameBits(a.getOrigin()[i], b.getOrigin()[i])) return false;
+    return true;
+}
+
+uint64_t ProxyPairKey(const btBroadphasePair& pair) {
+    return (uint64_t{static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)} << 32) |
+           static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
+}
 
 // Per-shape materials: the solver keeps one friction per collision object, so contacts on a
 // compound look up the child that was touched.
@@ -87,7 +114,8 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<StepDispatcher>(config.get(), *this);
+    dispatcher->setNearCallback(NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -181,6 +209,7 @@ bool PhysicsWorld::Impl::BuildShape(ShapeRec& rec) {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyRec& body) {
+    pairMemos.clear();
     for (auto& s : body.shapes) {
         if (s->inWorld) world->removeCollisionObject(s->satellite.get());
         s->inWorld = false;
@@ -309,6 +338,7 @@ void PhysicsWorld::Impl::SyncSatellites(BodyRec& body) {
 // proxy is rebuilt so old pairs are judged again. Sleeping bodies are woken so their resting
 // contacts are found again before events are derived.
 void PhysicsWorld::Impl::RefreshAllPairs() {
+    pairMemos.clear();
     for (auto& [id, body] : bodies) {
         if (body->inWorld) {
             world->refreshBroadphaseProxy(body->rigid.get());
@@ -363,6 +393,77 @@ PhysicsEventSide SideOf(const ShapeRec& s) {
 }
 
 } // namespace
+
+bool PhysicsWorld::Impl::PairMemo::Unmoved() const {
+    for (int i = 0; i < 2; ++i)
+        if (objects[i]->getCollisionShape() != shapes[i] ||
+            !SamePose(objects[i]->getWorldTransform(), poses[i]))
+            return false;
+    return true;
+}
+
+// Before a step: the pairs passed in the step before whose two sides are where they were keep
+// their points; every other memo is forgotten.
+void PhysicsWorld::Impl::KeepUnmovedPairs() {
+    keptManifolds.clear();
+    for (auto it = pairMemos.begin(); it != pairMemos.end();) {
+        PairMemo& m = it->second;
+        if (m.step != stepCount || !m.Unmoved()) {
+            it = pairMemos.erase(it);
+            continue;
+        }
+        m.kept = true;
+        manifoldScratch.resize(0);
+        m.algorithm->getAllContactManifolds(manifoldScratch);
+        for (int i = 0; i < manifoldScratch.size(); ++i)
+            keptManifolds.push_back(manifoldScratch[i]);
+        ++it;
+    }
+    std::sort(keptManifolds.begin(), keptManifolds.end());
+}
+
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (dispatcher.needsResponse(o0, o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    Impl& w = static_cast<StepDispatcher&>(dispatcher).impl;
+    const uint64_t key = ProxyPairKey(pair);
+    const bool passes = dispatcher.needsCollision(o0, o1);
+    auto it = w.pairMemos.find(key);
+    if (it != w.pairMemos.end()) {
+        PairMemo& m = it->second;
+        // A pair made anew since (no algorithm yet) has fresh, empty manifolds of its own.
+        const bool same = pair.m_algorithm == m.algorithm && m.objects[0] == o0 && m.objects[1] == o1;
+        if (m.kept && same && passes && m.Unmoved()) {
+            m.step = w.stepCount + 1;
+            return; // its points are what this pass would find
+        }
+        if (m.kept && same) {
+            // As the clearing before the step would have left them.
+            w.manifoldScratch.resize(0);
+            m.algorithm->getAllContactManifolds(w.manifoldScratch);
+            for (int i = 0; i < w.manifoldScratch.size(); ++i)
+                w.manifoldScratch[i]->clearManifold();
+        }
+        w.pairMemos.erase(it);
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!passes || !pair.m_algorithm) return;
+    PairMemo& m = w.pairMemos[key];
+    m.objects[0] = o0;
+    m.objects[1] = o1;
+    m.shapes[0] = o0->getCollisionShape();
+    m.shapes[1] = o1->getCollisionShape();
+    m.poses[0] = o0->getWorldTransform();
+    m.poses[1] = o1->getWorldTransform();
+    m.algorithm = pair.m_algorithm;
+    m.step = w.stepCount + 1;
+    m.kept = false;
+}
 
 void PhysicsWorld::Impl::DeriveEvents() {
     seenPoints.clear();
@@ -801,10 +902,13 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
         rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + body->angularDrag * dt));
     }
     // Pairs the solver never separates (triggers, kinematic or static against kinematic) would
-    // keep deep points from earlier steps forever; start them empty so the step's points are fresh.
+    // keep deep points from earlier steps forever; start them empty so the step's points are fresh
+    // (those that did not move keep theirs, the same points, see PairMemo).
+    w.KeepUnmovedPairs();
     for (int m = 0; m < w.dispatcher->getNumManifolds(); ++m) {
         btPersistentManifold* manifold = w.dispatcher->getManifoldByIndexInternal(m);
-        if (!w.dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1()))
+        if (!w.dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1()) &&
+            !std::binary_search(w.keptManifolds.begin(), w.keptManifolds.end(), manifold))
             manifold->clearManifold();
     }
     w.world->stepSimulation(dt, 0);

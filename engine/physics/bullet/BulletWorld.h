@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -104,6 +105,27 @@ struct PhysicsWorld::Impl {
     TouchList nextTouching;
     std::vector<PhysicsEvent> events;
     uint64_t stepCount = 0;
+
+    // Pairs the solver never separates start every step without points and are found afresh
+    // (Step). Where neither side moved, changed shape or was rebuilt since the step before, the
+    // fresh points would be the very points the pair holds (the narrow phase depends on nothing
+    // else), so the pair is left as it is: a kinematic horse standing on the ground, a jump
+    // volume on it, cost no collision pass while they stay put. Any rebuild forgets them all.
+    struct PairMemo {
+        const btCollisionObject* objects[2] = {nullptr, nullptr};
+        const btCollisionShape* shapes[2] = {nullptr, nullptr};
+        btTransform poses[2];
+        btCollisionAlgorithm* algorithm = nullptr;
+        uint64_t step = 0; // the step whose pass left the points as they are
+        bool kept = false; // its points were not cleared before the current step
+        bool Unmoved() const;
+    };
+    std::unordered_map<uint64_t, PairMemo> pairMemos; // by the proxies' unique ids
+    std::vector<btPersistentManifold*> keptManifolds; // sorted, this step's
+    btManifoldArray manifoldScratch;
+    void KeepUnmovedPairs();
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
 
     BodyRec* Find(BodyId id) const;
     ShapeRec* FindShape(ShapeId id) const;

@@ -109,11 +109,11 @@ struct GlRenderBackend::Impl {
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     }
 
-    // The mesh program is built at once: a GL that cannot build it cannot draw the game. The shadow
-    // map and the other programs wait for the first frame that needs them, so a start that shows
-    // only menus does not pay for them (the shadow map is the dearest part on software GL).
+    // Only the UI program is built at once: a GL that cannot build it cannot show the game. The
+    // mesh programs, the shadow map and the other programs wait for the first frame that needs
+    // them, so a start that shows only menus does not pay for them (on software GL each program
+    // costs a compile, and its first draw a translation to machine code, of milliseconds).
     bool Init() {
-        if (!Program(0)) return false;
         if (!ui.Init(textures)) return false;
         stream.Init();
         return !CheckGlError("renderer set-up");

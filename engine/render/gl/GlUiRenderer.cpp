@@ -5,15 +5,21 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/ttf/TrueType.h"
 
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <limits>
 #include <utility>
 
 namespace engine::gl {
 namespace {
+
+// Only called once the library is open: every font comes from it.
+const TrueType& Ttf() {
+    return *StartTrueType();
+}
 
 Vec2 Lerp2(const Vec2& a, const Vec2& b, float t) {
     return a + (b - a) * t;
@@ -35,8 +41,6 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::Init(GlTextureCache& textures) {
     m_textures = &textures;
     if (!m_program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
-    // Without it every quad reads the white texture, as before.
-    m_flatProgram.Build("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -49,9 +53,9 @@ bool GlUiRenderer::Init(GlTextureCache& textures) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    m_ttfReady = TTF_WasInit() || TTF_Init() == 0;
-    if (!m_ttfReady)
-        Log::Warning(std::string("Render: text is not drawn, SDL_ttf failed: ") + TTF_GetError());
+    std::string why;
+    m_ttfReady = StartTrueType(&why) != nullptr;
+    if (!m_ttfReady) Log::Warning("Render: text is not drawn, SDL_ttf failed: " + why);
     return true;
 }
 
@@ -62,33 +66,43 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     auto key = std::make_tuple(font, px, style);
     if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
     // Fonts are packaged resources; a missing one falls back to the packaged default (the bold
-    // cut for bold text) and then to the system's, so a child still sees words.
-    std::vector<std::string> files;
+    // cut for bold text) and then to the system's, so a child still sees words. Packaged files are
+    // opened from the bytes the layout has read already.
+    std::vector<std::string> resources;
     // The default font's bold runs use its bold cut, as the layout measures them.
     const bool defaultFont = font.empty() || font == FontLibrary::kDefaultFont;
     if (!font.empty() && !(defaultFont && bold)) {
-        if (auto found = Resources::Find(font))
-            files.push_back(found->string());
+        if (Resources::Find(font))
+            resources.push_back(font);
         else if (!m_warnedFonts[font]) {
             Log::Warning("Render: font '" + font + "' is not packaged; using the default font");
             m_warnedFonts[font] = true;
         }
     }
-    if (bold)
-        if (auto found = Resources::Find(FontLibrary::kDefaultBoldFont)) files.push_back(found->string());
-    if (auto found = Resources::Find(FontLibrary::kDefaultFont)) files.push_back(found->string());
-    files.push_back(kSystemFont);
+    if (bold) resources.emplace_back(FontLibrary::kDefaultBoldFont);
+    resources.emplace_back(FontLibrary::kDefaultFont);
     TTF_Font* ttf = nullptr;
     std::string used;
-    for (const std::string& f : files) {
-        ttf = TTF_OpenFont(f.c_str(), px);
+    std::shared_ptr<const std::string> bytes;
+    for (const std::string& r : resources) {
+        bytes = FontLibrary::Instance().FileBytes(r);
+        if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+            continue;
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+            ttf = Ttf().OpenFontRW(rw, 1, px);
         if (ttf) {
-            used = f;
+            used = r;
             break;
         }
     }
     if (!ttf) {
-        if (!m_warnedFonts[""]) Log::Warning(std::string("Render: no font can be opened: ") + TTF_GetError());
+        bytes.reset();
+        ttf = Ttf().OpenFont(kSystemFont, px);
+        used = kSystemFont;
+    }
+    if (!ttf) {
+        if (!m_warnedFonts[""])
+            Log::Warning(std::string("Render: no font can be opened: ") + Ttf().GetError());
         m_warnedFonts[""] = true;
         m_atlases.emplace(key, nullptr);
         return nullptr;
@@ -96,8 +110,8 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     // A bold request drawn with a regular file gets the synthetic bold.
     int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
     if (bold && !FontLibrary::IsBoldFile(used)) ttfStyle |= TTF_STYLE_BOLD;
-    TTF_SetFontStyle(ttf, ttfStyle);
-    auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages);
+    Ttf().SetFontStyle(ttf, ttfStyle);
+    auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages, std::move(bytes));
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return raw;
@@ -232,6 +246,19 @@ void GlUiRenderer::Text(const UiDrawItem& item) {
     }
 }
 
+// Software GL compiles a program's code on its first draw, and that is most of the first frame's
+// cost: the first frame draws everything with the textured program (a flat quad reads the white
+// texture, the same colour), and the flat one takes over from the second.
+bool GlUiRenderer::FlatProgramReady() {
+    if (m_framesDrawn == 0) return false;
+    if (!m_flatTried) {
+        m_flatTried = true;
+        // Without it every quad reads the white texture.
+        m_flatProgram.Build("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
+    }
+    return m_flatProgram.id() != 0;
+}
+
 void GlUiRenderer::Bind(unsigned texture, bool hasClip, const Vec4& clip) {
     if (texture == m_boundTexture && hasClip == m_boundHasClip && (!hasClip || clip == m_boundClip)) return;
     Flush();
@@ -253,7 +280,7 @@ void GlUiRenderer::Flush() {
     }
     // Quads without an image read nothing per pixel (on software GL a texture read is most of a
     // UI pixel's cost).
-    const bool flat = m_flatProgram.id() && m_boundTexture == m_textures->white();
+    const bool flat = m_boundTexture == m_textures->white() && FlatProgramReady();
     if (flat != m_flatInUse) {
         m_flatInUse = flat;
         UseProgram(flat ? m_flatProgram : m_program);
@@ -304,6 +331,7 @@ size_t GlUiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    ++m_framesDrawn;
     return m_drawCalls;
 }
 

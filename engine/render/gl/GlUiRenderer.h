@@ -46,11 +46,14 @@ private:
     void Bind(unsigned texture, bool hasClip, const Vec4& clip);
     void Flush();
     void UseProgram(GlProgram& program);
+    bool FlatProgramReady();
 
     GlTextureCache* m_textures = nullptr;
     GlProgram m_program;
-    GlProgram m_flatProgram; // for quads without an image
+    GlProgram m_flatProgram; // for quads without an image, from the second frame on
+    bool m_flatTried = false;
     bool m_flatInUse = false;
+    size_t m_framesDrawn = 0;
     Vec2 m_screen{1.0f, 1.0f};
     unsigned m_vao = 0, m_vbo = 0;
     size_t m_capacity = 0;

@@ -68,7 +68,9 @@ struct GlyphInfo {
 
 class GlyphAtlas {
 public:
-    GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages);
+    // `bytes` holds the font file when the font was opened from memory: SDL2_ttf reads it lazily.
+    GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages,
+               std::shared_ptr<const std::string> bytes = {});
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -81,6 +83,7 @@ public:
 
 private:
     TTF_Font* m_font; // owned
+    std::shared_ptr<const std::string> m_bytes;
     GlyphPages& m_pages;
     int m_pixelSize;
     int m_lineSkip = 0;

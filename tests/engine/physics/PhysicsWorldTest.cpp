@@ -290,6 +290,49 @@ TEST(PhysicsContact, SameSceneTwiceIsBitIdentical) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
 }
 
+// Pairs the solver never separates are passed afresh only when a side moved: standing still
+// they stay quiet, and any move (away, back to the very same pose, the other side moving) is seen
+// at the next step as a fresh pass sees it.
+TEST(PhysicsContact, StandingPairsStayQuietAndSeeEveryMove) {
+    PhysicsWorld w;
+    Ground(w);
+    // A mover's capsule above its body's origin, a little into the ground, in a jump volume.
+    ShapeDesc capsule = Capsule(0.4f, 1.4f);
+    capsule.center = Vec3(0, 0.65f, 0);
+    const BodyId mover = Make(w, BodyType::Kinematic, Vec3(0.0f), {capsule}, 15);
+    const BodyId volume = Make(w, BodyType::Static, Vec3(0, 1, 0), {AsTrigger(Box(Vec3(2, 2, 2)))}, 20);
+    auto startPoints = [&](const std::vector<PhysicsEvent>& events) {
+        for (const PhysicsEvent& e : events)
+            if (e.type == PhysicsEventType::ContactStarted && (e.a.body == mover || e.b.body == mover))
+                return e.points;
+        return std::vector<ContactPoint>{};
+    };
+    const std::vector<PhysicsEvent> first = w.Step(kStep);
+    EXPECT_EQ(CountEvents(first, PhysicsEventType::TriggerEntered, mover), 1);
+    const std::vector<ContactPoint> points = startPoints(first);
+    ASSERT_FALSE(points.empty());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(w.Step(kStep).empty());
+
+    w.SetPose(mover, Vec3(0, 5, 10), QuatIdentity());
+    const std::vector<PhysicsEvent> away = w.Step(kStep);
+    EXPECT_EQ(CountEvents(away, PhysicsEventType::ContactEnded, mover), 1);
+    EXPECT_EQ(CountEvents(away, PhysicsEventType::TriggerExited, mover), 1);
+    w.SetPose(mover, Vec3(0.0f), QuatIdentity());
+    const std::vector<PhysicsEvent> back = w.Step(kStep);
+    EXPECT_EQ(CountEvents(back, PhysicsEventType::TriggerEntered, mover), 1);
+    const std::vector<ContactPoint> again = startPoints(back);
+    ASSERT_EQ(again.size(), points.size());
+    EXPECT_EQ(std::memcmp(again.data(), points.data(), points.size() * sizeof(ContactPoint)), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(w.Step(kStep).empty());
+
+    // The volume taken away from under the standing mover.
+    w.SetPose(volume, Vec3(0, 1, 10), QuatIdentity());
+    EXPECT_EQ(CountEvents(w.Step(kStep), PhysicsEventType::TriggerExited, mover), 1);
+    EXPECT_TRUE(w.Step(kStep).empty());
+}
+
 TEST(PhysicsQuery, RayHonoursQueryMaskAndTriggerChoiceOnly) {
     PhysicsWorld w;
     const BodyId ground = Ground(w);

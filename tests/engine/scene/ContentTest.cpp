@@ -247,3 +247,35 @@ TEST(Content, TemplatesAreCopiedWithOverridesAndPersistentObjectsSurviveLoads) {
     EXPECT_NE(world.Find("Keeper"), nullptr);
     EXPECT_NE(world.Find("Other"), nullptr);
 }
+
+// A template placed once is built where it is placed; it must still serve later uses (a second
+// scene load, code asking for it) the same way, and report its mistakes only once.
+TEST(Content, TemplatesPlacedOnceServeLaterUsesAndReportMistakesOnce) {
+    World world;
+    SceneManager scenes(
+        world, FromMap({
+                   {"templates/Jump", R"({"name": "Jump", "children": [{"name": "Bar", "components": [
+                       {"type": "Follower", "speed": 9, "buddy": "self", "points": [[1, 2, 3]]}], "id": "self"}]})"},
+                   {"templates/Odd", R"({"name": "Odd", "components": [{"type": "Follower", "sped": 2}]})"},
+                   {"scenes/One", R"({"objects": [{"template": "Jump", "name": "J1", "position": [5, 0, 0]},
+                                                   {"template": "Odd"}]})"},
+               }));
+    LogCapture log;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(scenes.LoadSceneNow("One"));
+        GameObject* bar = world.Find("J1/Bar");
+        ASSERT_NE(bar, nullptr) << "load " << load;
+        auto* f = bar->GetComponent<Follower>();
+        EXPECT_FLOAT_EQ(f->speed, 9.0f);
+        EXPECT_EQ(f->buddy.get(), f) << "a reference inside the template points into its own tree";
+        ASSERT_EQ(f->points.size(), 1u);
+        EXPECT_FLOAT_EQ(bar->transform().position().x, 5.0f);
+        EXPECT_EQ(bar->scene(), &world.activeScene());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the mistake in Odd is reported once";
+    GameObject* kept = scenes.templates().Get("Jump");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(scenes.templates().Get("Jump"), kept);
+    EXPECT_NE(kept, world.Find("J1"));
+    EXPECT_FALSE(kept->scene()->isLive());
+}

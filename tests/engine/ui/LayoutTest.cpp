@@ -252,6 +252,10 @@ TEST(LayoutPass, LaysOutOnlyTheCanvasesWhoseInputsChanged) {
     label.SetText("A clear round over every fence of the meadow");
     labelObject.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
     const RectTransform& labelRect = *labelObject.GetComponent<RectTransform>();
+    // A stopwatch in a fixed box: no fitter or group reads its size.
+    auto& clock = ui.Widget("Clock", {0, -100}, {200, 50}).AddComponent<Text>();
+    // A label on a row of a group: the group reads its size.
+    auto& rowLabel = b.rows[2]->gameObject().AddComponent<Text>();
     auto height = [](const Screen& s) { return s.list->GetComponent<RectTransform>()->size().y; };
     auto settled = [&] { return Settles(ui); };
     ASSERT_TRUE(settled());
@@ -270,6 +274,10 @@ TEST(LayoutPass, LaysOutOnlyTheCanvasesWhoseInputsChanged) {
          [] { return true; }},
         {"a label's text in the first", [&] { label.SetText("Clear round!\nWell done"); }, true, false,
          [&] { return labelRect.size().y == 2 * label.layout().lineHeight; }},
+        {"a label no layout reads", [&] { clock.SetText("0:07.26"); }, false, false,
+         [&] { return clock.text() == "0:07.26"; }},
+        {"a label on a row of the second", [&] { rowLabel.SetText("Meadow"); }, false, true,
+         [] { return true; }},
         {"a group's public field in the second", [&] { b.group->spacing = 10; }, false, true,
          [&] { return height(b) == 200; }},
         {"a row moved from the first into the second",
