@@ -19,7 +19,7 @@ void FieldArchive::ReportUnknownFields(const std::vector<std::string>& reserved)
     if (!reading() || !m_data.is_object()) return;
     for (auto it = m_data.begin(); it != m_data.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(m_visited.begin(), m_visited.end(), key) != m_visited.end()) continue;
+        if (std::find(m_visited.begin(), m_visited.end(), &key) != m_visited.end()) continue;
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         Error(key, "unknown field");
     }
@@ -30,16 +30,13 @@ void FieldArchive::Put(std::string_view name, Json value) {
 }
 
 const Json* FieldArchive::Take(std::string_view name) {
-    if (!m_data.is_object()) {
-        m_visited.emplace_back(name);
-        return nullptr;
-    }
-    // Room for about every field at once: growing the list string by string cost more than the
-    // lookups.
-    if (m_visited.empty()) m_visited.reserve(m_data.size() + 4);
-    m_visited.emplace_back(name);
+    if (!m_data.is_object()) return nullptr;
     auto it = m_data.find(name);
-    return it == m_data.end() ? nullptr : &*it;
+    if (it == m_data.end()) return nullptr;
+    // Room for every key at once: growing the list key by key cost more than the lookups.
+    if (m_visited.empty()) m_visited.reserve(m_data.size());
+    m_visited.push_back(&it.key());
+    return &*it;
 }
 
 const FieldTape::Entry* FieldArchive::NextOnTape(std::string_view name, FieldTape::Kind kind) {

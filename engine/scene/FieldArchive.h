@@ -342,7 +342,8 @@ private:
     RefResolver* m_refs;
     std::string m_where;
     FieldTape* m_tape = nullptr; // Record and Replay only
-    std::vector<std::string> m_visited;
+    // The data's keys that a field took (the map's own strings); the others are unknown fields.
+    std::vector<const std::string*> m_visited;
     int m_errors = 0;
 };
 
