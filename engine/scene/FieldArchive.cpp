@@ -12,7 +12,15 @@ namespace engine {
 
 void FieldArchive::Error(const std::string& field, const std::string& message) {
     ++m_errors;
-    Log::Error("Content: " + m_where + ": field '" + field + "': " + message);
+    Log::Error("Content: " + where() + ": field '" + field + "': " + message);
+}
+
+const std::string& FieldArchive::where() const {
+    if (m_place.describe) {
+        m_where = m_place.describe(m_place.context);
+        m_place.describe = nullptr;
+    }
+    return m_where;
 }
 
 void FieldArchive::ReportUnknownFields(const std::vector<std::string>& reserved) {
@@ -59,7 +67,9 @@ Json FieldArchive::EncodeRef(const Object* target) const {
 
 Json FieldArchive::WriteNested(void* object, Visit visit) {
     Json obj = Json::object();
-    FieldArchive sub(Mode::Write, obj, m_refs, m_where);
+    FieldArchive sub(
+        Mode::Write, obj, m_refs,
+        Place{[](const void* self) { return static_cast<const FieldArchive*>(self)->where(); }, this});
     visit(object, sub);
     return obj;
 }
@@ -67,7 +77,16 @@ Json FieldArchive::WriteNested(void* object, Visit visit) {
 void FieldArchive::ReadNested(const Json& j, const std::string& field, void* object, Visit visit) {
     if (!j.is_object()) return Error(field, "expected an object");
     // A reading archive never changes its data, so it reads the nested object where it stands.
-    FieldArchive sub(Mode::Read, const_cast<Json&>(j), m_refs, m_where + "." + field);
+    struct Nested {
+        const FieldArchive* outer;
+        const std::string* field;
+    } const nested{this, &field};
+    FieldArchive sub(Mode::Read, const_cast<Json&>(j), m_refs,
+                     Place{[](const void* c) {
+                               const auto* n = static_cast<const Nested*>(c);
+                               return n->outer->where() + "." + *n->field;
+                           },
+                           &nested});
     visit(object, sub);
     sub.ReportUnknownFields();
     m_errors += sub.m_errors;
