@@ -153,36 +153,27 @@ bool AppHost::Start() {
     (void)registered;
 
     if (!m_options.assets.empty()) Resources::SetRoot(m_options.assets);
-    // Most of a window start before the first frame is the GL driver's loading, which needs
-    // nothing of the game: the fonts the first frame measures and draws are read beside it, and
-    // are ready when Start returns. Scripted runs keep to one thread (their log is read line by
-    // line while they start).
-    std::jthread fonts;
-    if (!m_options.headless && !m_window && m_options.scenario.empty()) {
-        // Resolved here: the other thread only reads them.
-        Resources::Root();
-        Resources::ExtraRoots();
-        fonts = std::jthread([] { FontLibrary::Instance().PrepareGlyphs(FontLibrary::kDefaultFont, {}); });
-    }
-    std::optional<PlayerFolder> folder = PlayerFolder::Open(m_options.dataDir);
-    if (!folder) {
-        // A folder that cannot be made (no permission, a full disk) is no reason not to play:
-        // the store then runs in memory, and the player is told that progress is not saved.
-        const auto root = PlayerFolder::ResolveRoot(m_options.dataDir);
-        if (!root) {
-            Log::Error("App: no player folder; the game cannot keep progress");
-            return false;
+    std::optional<PlayerFolder> folder;
+    bool folderOpen = false;
+    {
+        // Most of a window start before the first frame is the GL driver's loading, which needs
+        // nothing of the game: the player's folder and store are opened and the fonts the first
+        // frame measures and draws are read beside it, all ready before the world is made.
+        // Scripted runs keep to one thread (their log is read line by line while they start).
+        std::jthread fonts, store;
+        if (!m_options.headless && !m_window && m_options.scenario.empty()) {
+            // Resolved here: the other threads only read them.
+            Resources::Root();
+            Resources::ExtraRoots();
+            fonts =
+                std::jthread([] { FontLibrary::Instance().PrepareGlyphs(FontLibrary::kDefaultFont, {}); });
+            store = std::jthread([&] { folderOpen = OpenPlayerFolder(folder); });
+        } else {
+            folderOpen = OpenPlayerFolder(folder);
         }
-        Log::Error("App: player folder " + root->string() + " cannot be used; progress will not be saved");
-        folder.emplace(*root);
+        if (!m_options.headless && !m_window && !OpenWindow()) return false;
     }
-    m_folder = folder->root();
-    if (const int stale = PlayerFolder::RemoveStaleTemporaries(m_folder); stale > 0)
-        Log::Info("Player folder: removed " + std::to_string(stale) +
-                  " temporary file(s) of interrupted saves");
-    m_store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenSqlite(folder->PathOf(kStoreFile)));
-
-    if (!m_options.headless && !m_window && !OpenWindow()) return false;
+    if (!folderOpen) return false;
     if (m_options.headless && !m_render) {
         m_nullRender = std::make_unique<NullRenderBackend>();
         m_nullRender->SetKeepFrames(false); // no script reads the picture of a headless run
@@ -237,6 +228,27 @@ bool AppHost::Start() {
     } else {
         Log::Warning("App: first scene '" + first + "' is not packaged; starting empty");
     }
+    return true;
+}
+
+bool AppHost::OpenPlayerFolder(std::optional<PlayerFolder>& folder) {
+    folder = PlayerFolder::Open(m_options.dataDir);
+    if (!folder) {
+        // A folder that cannot be made (no permission, a full disk) is no reason not to play:
+        // the store then runs in memory, and the player is told that progress is not saved.
+        const auto root = PlayerFolder::ResolveRoot(m_options.dataDir);
+        if (!root) {
+            Log::Error("App: no player folder; the game cannot keep progress");
+            return false;
+        }
+        Log::Error("App: player folder " + root->string() + " cannot be used; progress will not be saved");
+        folder.emplace(*root);
+    }
+    m_folder = folder->root();
+    if (const int stale = PlayerFolder::RemoveStaleTemporaries(m_folder); stale > 0)
+        Log::Info("Player folder: removed " + std::to_string(stale) +
+                  " temporary file(s) of interrupted saves");
+    m_store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenSqlite(folder->PathOf(kStoreFile)));
     return true;
 }
 

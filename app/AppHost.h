@@ -15,6 +15,7 @@ class PlayerNotices;
 class NullRenderBackend;
 class OperatingSystem;
 class PlatformEventSink;
+class PlayerFolder;
 class RenderBackend;
 class RenderStage;
 class SceneManager;
@@ -88,6 +89,9 @@ public:
 private:
     class WindowEvents;
     bool OpenWindow();
+    // The player's folder (or, when it cannot be used, its path for a store in memory) and its
+    // store; false when there is no folder at all.
+    bool OpenPlayerFolder(std::optional<engine::PlayerFolder>& folder);
     void PumpWindow();
     // Once per run, as soon as the store finds it cannot write (at start or at a failed flush).
     void TellWhenProgressCannotBeSaved();

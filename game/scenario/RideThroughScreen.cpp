@@ -103,7 +103,9 @@ bool RideThroughScreen(engine::ScenarioRunner& r, engine::ScenarioHost& host, Ri
     }
     if (!onTrack)
         RunUntil(host, 5.0, [] {
-            return UIManager::nextState() == UIStateID::undef &&
+            // Settled once the manager's next state is its current one (it never returns to
+            // undef, so waiting for that sat out the whole 5 s before every ride).
+            return !UIManager::IsTransitionActive() &&
                    (UIManager::currentState() == UIStateID::boosterSelection ||
                     UIManager::currentState() == UIStateID::riding);
         });

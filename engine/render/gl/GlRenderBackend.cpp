@@ -174,9 +174,14 @@ struct GlRenderBackend::Impl {
         return shadowFbo != 0;
     }
 
+    // The way the camera looks, in the world (the view matrix mirrors z, so its third row points
+    // backwards).
+    static Vec3 ViewForward(const CameraPass& pass) {
+        return -glm::normalize(Vec3(pass.view[0][2], pass.view[1][2], pass.view[2][2]));
+    }
+
     Mat4 ShadowMatrix(const CameraPass& pass) const {
-        const Mat4 camToWorld = glm::inverse(pass.view);
-        const Vec3 forward = -Vec3(camToWorld[2]);
+        const Vec3 forward = ViewForward(pass);
         const Vec3 focus = pass.cameraPosition + forward * kShadowFocusDistance;
         const Vec3 dir = glm::length(pass.lightDirection) > 1e-6f ? glm::normalize(pass.lightDirection)
                                                                   : Vec3(0.0f, -1.0f, 0.0f);
@@ -212,15 +217,28 @@ struct GlRenderBackend::Impl {
         glViewport(0, 0, width, height);
     }
 
-    // Whether a draw's bounding sphere reaches into the square the shadow map covers.
-    static bool InShadowSquare(const MeshDraw& d, const Mat4& lightViewProj) {
+    // A draw's bounding sphere in the world.
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+    };
+    static Sphere WorldSphere(const MeshDraw& d) {
         const Bounds b = d.mesh->bounds();
-        const Vec3 centre = Vec3(d.model * Vec4(b.center(), 1.0f));
         const float scale = std::max(
             {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
-        const float radius = glm::length(b.size()) * 0.5f * scale / kShadowHalfExtent;
-        const Vec4 p = lightViewProj * Vec4(centre, 1.0f);
+        return {Vec3(d.model * Vec4(b.center(), 1.0f)), glm::length(b.size()) * 0.5f * scale};
+    }
+
+    // Whether a bounding sphere reaches into the square the shadow map covers.
+    static bool InShadowSquare(const Sphere& s, const Mat4& lightViewProj) {
+        const float radius = s.radius / kShadowHalfExtent;
+        const Vec4 p = lightViewProj * Vec4(s.centre, 1.0f);
         return std::fabs(p.x) <= 1.0f + radius && std::fabs(p.y) <= 1.0f + radius;
+    }
+
+    // Whether any of a bounding sphere lies deeper along the view than where the fog begins.
+    static bool ReachesFog(const Sphere& s, const CameraPass& pass, const Vec3& forward) {
+        return glm::dot(s.centre - pass.cameraPosition, forward) + s.radius > pass.fogStart;
     }
 
     // The mesh program of a variant, or the plain one when that variant does not build.
@@ -247,9 +265,11 @@ struct GlRenderBackend::Impl {
                                                                   : Vec3(0.0f, -1.0f, 0.0f);
         SetVec3(p, "uLightDir", dir);
         SetRgb(p, "uFogColor", pass.fogColor);
+        // The fog's share at a point: its depth along the view, from fogStart (none) to fogEnd (all).
         const float fogSpan = std::max(pass.fogEnd - pass.fogStart, 0.001f);
-        glUniform2f(p.Uniform("uFogRange"), 1.0f / fogSpan, -pass.fogStart / fogSpan);
-        SetVec3(p, "uCameraPos", pass.cameraPosition);
+        const Vec3 perMetre = ViewForward(pass) / fogSpan;
+        glUniform4f(p.Uniform("uFogPlane"), perMetre.x, perMetre.y, perMetre.z,
+                    -glm::dot(pass.cameraPosition, perMetre) - pass.fogStart / fogSpan);
         glUniform1i(p.Uniform("uTexture"), 0);
         glUniform1i(p.Uniform("uShadowMap"), 1);
     }
@@ -291,6 +311,7 @@ struct GlRenderBackend::Impl {
         std::stable_sort(order.begin(), firstTransparent, [&](size_t a, size_t b) {
             return pass.meshes[a].viewDepth < pass.meshes[b].viewDepth;
         });
+        const Vec3 forward = ViewForward(pass);
         for (size_t index : order) {
             const MeshDraw& d = pass.meshes[index];
             const GlMesh& m = meshes.Get(d.mesh);
@@ -314,11 +335,13 @@ struct GlRenderBackend::Impl {
                 mirrored = mirror;
                 glFrontFace(mirrored ? GL_CCW : GL_CW);
             }
-            // Only what reaches into the shadow map's square pays for the shadow lookup; beyond
-            // it everything reads as lit anyway.
-            const bool shadowed = withShadows && d.material.lit && InShadowSquare(d, shadowMat);
-            const int variant =
-                (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (pass.fog ? 4 : 0);
+            // Only what reaches into the shadow map's square pays for the shadow lookup (beyond
+            // it everything reads as lit anyway), and only what reaches where the fog begins pays
+            // for the fog (nearer, its share is nought).
+            const Sphere sphere = WorldSphere(d);
+            const bool shadowed = withShadows && d.material.lit && InShadowSquare(sphere, shadowMat);
+            const bool fogged = pass.fog && ReachesFog(sphere, pass, forward);
+            const int variant = (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (fogged ? 4 : 0);
             GlProgram* built = Program(variant);
             if (!built) continue;
             GlProgram& program = *built;

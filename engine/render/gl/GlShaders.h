@@ -25,8 +25,10 @@ out vec4 vLight;
 out vec2 vUv;
 #endif
 #ifdef FOG
-uniform vec3 uCameraPos;
-out vec3 vFromCamera;
+// The fog's share grows with the distance along the view: a linear function of the position, so
+// it is worked out per vertex and interpolates exactly across triangles of any size.
+uniform vec4 uFogPlane;
+out float vFog;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMat; // light clip space to shadow-map texture space, 0..1 on every axis
@@ -46,7 +48,7 @@ void main() {
     vUv = aUv * uUvScale;
 #endif
 #ifdef FOG
-    vFromCamera = world.xyz - uCameraPos;
+    vFog = dot(world, uFogPlane);
 #endif
 #ifdef SHADOWS
     vec4 s = uShadowMat * world;
@@ -64,9 +66,8 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #ifdef FOG
-in vec3 vFromCamera;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange; // the fog's share at a distance d is d * x + y, clamped
 #endif
 #ifdef SHADOWS
 in vec3 vShadow;
@@ -80,16 +81,10 @@ float ShadowFactor() {
 #ifndef SHADOWS
     return 1.0;
 #else
-    // Four comparison taps in a rotated square, each blended over its 2x2 neighbours by the
-    // linear filter: a soft edge some four texels wide instead of a staircase. Beyond the map's
-    // far side nothing is shadowed.
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float z = vShadow.z > 1.0 ? 0.0 : vShadow.z;
-    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-1.5, -0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(0.5, -1.5) * texel, z));
-    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(1.5, 0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(-0.5, 1.5) * texel, z));
-    return lit * 0.25;
+    // One comparison tap, blended over its 2x2 neighbours by the linear filter: the outline of the
+    // horse's legs stays readable and the edge is soft over a texel, at a quarter of the cost of a
+    // wider pattern of taps. Beyond the map's far side nothing is shadowed.
+    return texture(uShadowMap, vec3(vShadow.xy, vShadow.z > 1.0 ? 0.0 : vShadow.z));
 #endif
 }
 void main() {
@@ -101,7 +96,7 @@ void main() {
     vec2 weights = gl_FrontFacing ? vLight.xy : vLight.zw;
     vec3 rgb = base.rgb * (uAmbient * weights.x + uLightColor * (weights.y * ShadowFactor()));
 #ifdef FOG
-    rgb = mix(rgb, uFogColor, clamp(length(vFromCamera) * uFogRange.x + uFogRange.y, 0.0, 1.0));
+    rgb = mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = vec4(rgb, base.a);
 }

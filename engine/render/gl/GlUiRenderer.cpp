@@ -5,9 +5,8 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/ttf/TtfFontFace.h"
+#include "engine/ui/ttf/TrueType.h"
 
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
@@ -16,6 +15,11 @@
 
 namespace engine::gl {
 namespace {
+
+// Only called once the library is open: every font comes from it.
+const TrueType& Ttf() {
+    return *StartTrueType();
+}
 
 Vec2 Lerp2(const Vec2& a, const Vec2& b, float t) {
     return a + (b - a) * t;
@@ -49,9 +53,9 @@ bool GlUiRenderer::Init(GlTextureCache& textures) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    m_ttfReady = StartTrueType();
-    if (!m_ttfReady)
-        Log::Warning(std::string("Render: text is not drawn, SDL_ttf failed: ") + TTF_GetError());
+    std::string why;
+    m_ttfReady = StartTrueType(&why) != nullptr;
+    if (!m_ttfReady) Log::Warning("Render: text is not drawn, SDL_ttf failed: " + why);
     return true;
 }
 
@@ -85,7 +89,7 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
         if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
             continue;
         if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
-            ttf = TTF_OpenFontRW(rw, 1, px);
+            ttf = Ttf().OpenFontRW(rw, 1, px);
         if (ttf) {
             used = r;
             break;
@@ -93,11 +97,12 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     }
     if (!ttf) {
         bytes.reset();
-        ttf = TTF_OpenFont(kSystemFont, px);
+        ttf = Ttf().OpenFont(kSystemFont, px);
         used = kSystemFont;
     }
     if (!ttf) {
-        if (!m_warnedFonts[""]) Log::Warning(std::string("Render: no font can be opened: ") + TTF_GetError());
+        if (!m_warnedFonts[""])
+            Log::Warning(std::string("Render: no font can be opened: ") + Ttf().GetError());
         m_warnedFonts[""] = true;
         m_atlases.emplace(key, nullptr);
         return nullptr;
@@ -105,7 +110,7 @@ GlyphAtlas* GlUiRenderer::AtlasFor(const std::string& font, float size, bool bol
     // A bold request drawn with a regular file gets the synthetic bold.
     int ttfStyle = italic ? TTF_STYLE_ITALIC : 0;
     if (bold && !FontLibrary::IsBoldFile(used)) ttfStyle |= TTF_STYLE_BOLD;
-    TTF_SetFontStyle(ttf, ttfStyle);
+    Ttf().SetFontStyle(ttf, ttfStyle);
     auto atlas = std::make_unique<GlyphAtlas>(ttf, px, m_glyphPages, std::move(bytes));
     GlyphAtlas* raw = atlas.get();
     m_atlases.emplace(key, std::move(atlas));

@@ -1,8 +1,8 @@
 #include "engine/render/gl/GlyphAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/ttf/TrueType.h"
 
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <epoxy/gl.h>
 #include <vector>
@@ -10,6 +10,11 @@
 namespace engine::gl {
 
 namespace {
+
+// Only called once the library is open: every font comes from it.
+const TrueType& Ttf() {
+    return *StartTrueType();
+}
 
 unsigned MakeTexture(int size, const unsigned char* pixels) {
     unsigned texture = 0;
@@ -119,31 +124,32 @@ void GlyphInfo::Uv(float& u0, float& v0, float& u1, float& v1) const {
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize, GlyphPages& pages,
                        std::shared_ptr<const std::string> bytes)
     : m_font(font), m_bytes(std::move(bytes)), m_pages(pages), m_pixelSize(pixelSize) {
-    m_lineSkip = TTF_FontLineSkip(font);
-    m_ascent = TTF_FontAscent(font);
+    m_lineSkip = Ttf().FontLineSkip(font);
+    m_ascent = Ttf().FontAscent(font);
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    if (m_font) TTF_CloseFont(m_font);
+    if (m_font) Ttf().CloseFont(m_font);
 }
 
 int GlyphAtlas::Kerning(uint32_t previous, uint32_t codepoint) const {
     if (!previous) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(m_font, previous, codepoint);
+    return Ttf().GetFontKerningSizeGlyphs32(m_font, previous, codepoint);
 }
 
 const GlyphInfo& GlyphAtlas::Get(uint32_t codepoint) {
     if (auto it = m_glyphs.find(codepoint); it != m_glyphs.end()) return it->second;
     GlyphInfo info;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(m_font, codepoint) && codepoint != 0xFFFD) {
+    if (!Ttf().GlyphIsProvided32(m_font, codepoint) && codepoint != 0xFFFD) {
         m_glyphs.emplace(codepoint, Get(0xFFFD));
         return m_glyphs[codepoint];
     }
-    TTF_GlyphMetrics32(m_font, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    Ttf().GlyphMetrics32(m_font, codepoint, &minx, &maxx, &miny, &maxy, &advance);
     info.advance = advance;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = codepoint == ' ' ? nullptr : TTF_RenderGlyph32_Blended(m_font, codepoint, white);
+    SDL_Surface* rendered =
+        codepoint == ' ' ? nullptr : Ttf().RenderGlyph32_Blended(m_font, codepoint, white);
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0) {

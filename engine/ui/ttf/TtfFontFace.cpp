@@ -2,9 +2,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ttf/TrueType.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <limits>
@@ -12,17 +12,12 @@
 
 namespace engine {
 
-bool StartTrueType() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
-        ok = TTF_WasInit() > 0 || TTF_Init() == 0;
-        if (!ok) Log::Error(std::string("Fonts: the TrueType library did not start: ") + TTF_GetError());
-    });
-    return ok;
-}
-
 namespace {
+
+// Only called once the library is open: every font comes from it.
+const TrueType& Ttf() {
+    return *StartTrueType();
+}
 
 // Widths are the sum of the glyphs' own advances and kerning pairs, the way the UI renderer
 // places glyphs one by one: TTF_SizeUTF8 counts the synthetic bold's extra width once per string
@@ -34,13 +29,13 @@ public:
                 std::shared_ptr<const std::string> boldBytes, TTF_Font* boldFont)
         : m_bytes(std::move(bytes)), m_boldBytes(std::move(boldBytes)), m_font(font), m_boldFont(boldFont),
           m_fileIsBold(fileIsBold) {
-        m_ascent = static_cast<float>(TTF_FontAscent(font));
-        m_descent = static_cast<float>(-TTF_FontDescent(font));
-        m_lineHeight = static_cast<float>(TTF_FontLineSkip(font));
+        m_ascent = static_cast<float>(Ttf().FontAscent(font));
+        m_descent = static_cast<float>(-Ttf().FontDescent(font));
+        m_lineHeight = static_cast<float>(Ttf().FontLineSkip(font));
     }
     ~TtfFontFace() override {
-        TTF_CloseFont(m_font);
-        if (m_boldFont) TTF_CloseFont(m_boldFont);
+        Ttf().CloseFont(m_font);
+        if (m_boldFont) Ttf().CloseFont(m_boldFont);
     }
     TtfFontFace(const TtfFontFace&) = delete;
     TtfFontFace& operator=(const TtfFontFace&) = delete;
@@ -54,7 +49,7 @@ public:
         const bool synthetic = bold && !m_boldFont && !m_fileIsBold;
         const int style = (synthetic ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
         if (style != current) {
-            TTF_SetFontStyle(font, style);
+            Ttf().SetFontStyle(font, style);
             current = style;
         }
         int pen = 0;
@@ -62,10 +57,10 @@ public:
         for (size_t i = 0; i < utf8.size();) {
             uint32_t cp = NextCodepoint(utf8, i);
             if (cp == '\n' || cp == '\r') continue;
-            if (!TTF_GlyphIsProvided32(font, cp)) cp = 0xFFFD;
-            if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+            if (!Ttf().GlyphIsProvided32(font, cp)) cp = 0xFFFD;
+            if (previous) pen += Ttf().GetFontKerningSizeGlyphs32(font, previous, cp);
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) pen += advance;
+            if (Ttf().GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) pen += advance;
             previous = cp;
         }
         return static_cast<float>(pen);
@@ -90,8 +85,8 @@ TTF_Font* OpenFont(const std::shared_ptr<const std::string>& bytes, int pixelSiz
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return nullptr;
-    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (!font) Log::Error("Fonts: '" + name + "' is not a readable font: " + TTF_GetError());
+    TTF_Font* font = Ttf().OpenFontRW(rw, 1, pixelSize);
+    if (!font) Log::Error("Fonts: '" + name + "' is not a readable font: " + Ttf().GetError());
     return font;
 }
 

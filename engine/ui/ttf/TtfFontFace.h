@@ -8,11 +8,6 @@
 
 namespace engine {
 
-// Starts SDL2_ttf once for the process, whichever thread asks first (the renderer and the
-// measuring side both need it, and a start reads fonts beside the window's opening); false, with
-// an error logged once, when it cannot start.
-bool StartTrueType();
-
 // Null when the bytes are not a font SDL2_ttf can read (the reason is logged). boldBytes, when
 // given and readable, is the face's bold cut: bold runs are measured with it instead of the
 // synthetic bold.
