@@ -23,16 +23,24 @@ AnimationApplier::~AnimationApplier() = default;
 
 AnimationApplier::Target& AnimationApplier::Find(const AnimationBinding& binding) {
     // Bindings live in immutable clip and controller data, so their address is their identity.
-    for (auto& t : m_targets)
-        if (t->binding == &binding) return *t;
+    // A pose comes curve after curve in the same order every update: the target after the last
+    // one found is nearly always the one asked for.
+    if (m_next < m_targets.size() && m_targets[m_next]->binding == &binding) return *m_targets[m_next++];
+    for (size_t i = 0; i < m_targets.size(); ++i)
+        if (m_targets[i]->binding == &binding) {
+            m_next = i + 1;
+            return *m_targets[i];
+        }
     auto made = std::make_unique<Target>();
     made->binding = &binding;
     m_targets.push_back(std::move(made));
+    m_next = m_targets.size();
     return *m_targets.back();
 }
 
 void AnimationApplier::Reset() {
     m_targets.clear();
+    m_next = 0;
 }
 
 void AnimationApplier::Apply(const AnimationBinding& binding, float value) {
@@ -110,11 +118,16 @@ void AnimationApplier::Apply(const AnimationBinding& binding, float value) {
 }
 
 void AnimationApplier::Flush() {
-    // Several curves may drive one transform's angles; gather them per object.
+    // Several curves may drive one transform's angles; gather them per object. Each target's
+    // object is looked up once: comparing them pairwise by reference made this the bulk of a
+    // horse's animation update.
+    m_flushObjects.clear();
+    for (const auto& t : m_targets)
+        m_flushObjects.push_back(t->eulerMask ? t->object.get() : nullptr);
     for (size_t i = 0; i < m_targets.size(); ++i) {
         Target& t = *m_targets[i];
         if (!t.eulerMask) continue;
-        GameObject* go = t.object.get();
+        GameObject* go = m_flushObjects[i];
         if (!go) {
             t.eulerMask = 0;
             continue;
@@ -122,7 +135,7 @@ void AnimationApplier::Flush() {
         Vec3 e = go->transform().localEulerAngles();
         for (size_t j = i; j < m_targets.size(); ++j) {
             Target& o = *m_targets[j];
-            if (!o.eulerMask || o.object.get() != go) continue;
+            if (!o.eulerMask || m_flushObjects[j] != go) continue;
             for (int axis = 0; axis < 3; ++axis)
                 if (o.eulerMask & (1u << axis)) e[axis] = o.euler[axis];
             o.eulerMask = 0;

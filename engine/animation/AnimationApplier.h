@@ -36,6 +36,8 @@ private:
 
     GameObject& m_owner;
     std::vector<std::unique_ptr<Target>> m_targets;
+    size_t m_next = 0;                       // the target after the one found last
+    std::vector<GameObject*> m_flushObjects; // Flush's per-target objects, kept to spare allocations
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,24 @@ public:
             if (!c->m_destroyed)
                 if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
+    }
+    // fn(T*) for each component GetComponents<T> would list, in its order, without making the
+    // list (the layout and canvas group walks run per widget per frame); fn returns false to stop.
+    // fn must add and remove no components.
+    template <class T, class Fn> void ForEachComponent(Fn&& fn) const {
+        if (const ComponentLookup* e = Lookup<T>()) {
+            const ComponentLookup found = *e; // fn's own lookups may move the cache
+            for (uint64_t mask = found.mask; mask != 0; mask &= mask - 1) {
+                const auto i = static_cast<size_t>(std::countr_zero(mask));
+                if (!fn(i == found.firstIndex ? static_cast<T*>(found.first)
+                                              : dynamic_cast<T*>(m_components[i].get())))
+                    return;
+            }
+            return;
+        }
+        for (const auto& c : m_components)
+            if (!c->m_destroyed)
+                if (T* t = dynamic_cast<T*>(c.get()); t && !fn(t)) return;
     }
     // Depth-first, self first, children in order.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -21,10 +21,14 @@ namespace {
 // walk to the root for every widget).
 void LayoutSubtree(GameObject& go, bool parentActive = false) {
     if (parentActive ? (!go.activeSelf() || go.isDestroyed()) : !go.activeInHierarchy()) return;
-    for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
+    go.ForEachComponent<ContentSizeFitter>([](ContentSizeFitter* f) {
         if (f->enabled()) f->Apply();
-    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+        return true;
+    });
+    go.ForEachComponent<LayoutGroup>([](LayoutGroup* g) {
         if (g->enabled()) g->SetLayout();
+        return true;
+    });
     for (Transform* child : go.transform().children())
         LayoutSubtree(child->gameObject(), true);
 }

@@ -11,13 +11,17 @@ namespace {
 // Calls fn on each live group from the object upwards until one ignores its parents.
 template <class Fn> void ForGroups(const GameObject& go, Fn&& fn) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!fn(*g)) return;
+        bool stop = false, done = false;
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return true;
+            if (!fn(*g)) {
+                done = true;
+                return false;
+            }
             stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) return;
+            return true;
+        });
+        if (stop || done) return;
     }
 }
 } // namespace

@@ -59,18 +59,19 @@ LayoutSizes LayoutGroup::SizesOf(const RectTransform& rt) {
     LayoutSizes s;
     const GameObject& go = rt.gameObject();
     bool grouped = false;
-    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-        if (g->enabled()) {
-            s = g->CalculateSizes();
-            grouped = true;
-            break;
-        }
+    go.ForEachComponent<LayoutGroup>([&](LayoutGroup* g) {
+        if (!g->enabled()) return true;
+        s = g->CalculateSizes();
+        grouped = true;
+        return false;
+    });
     if (!grouped)
-        for (Graphic* g : go.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        go.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->enabled()) return true;
             s.preferredWidth = std::max(s.preferredWidth, g->preferredWidth());
             s.preferredHeight = std::max(s.preferredHeight, g->preferredHeight());
-        }
+            return true;
+        });
     if (auto* le = go.GetComponent<LayoutElement>(); le && le->enabled()) {
         if (le->minWidth >= 0.0f) s.minWidth = le->minWidth;
         if (le->minHeight >= 0.0f) s.minHeight = le->minHeight;

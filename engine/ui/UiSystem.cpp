@@ -121,15 +121,15 @@ struct GroupStack {
 
 // Pushes the object's live groups; returns whether it pushed a level (and the old base).
 bool PushGroups(const GameObject& go, GroupStack& stack, size_t& oldBase) {
-    const std::vector<CanvasGroup*> groups = go.GetComponents<CanvasGroup>();
     GroupLevel level{stack.alphas.size(), 0};
     bool ignores = false;
-    for (CanvasGroup* g : groups) {
-        if (!g->enabled()) continue;
+    go.ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        if (!g->enabled()) return true;
         stack.alphas.push_back(std::clamp(g->alpha, 0.0f, 1.0f));
         ++level.count;
         ignores = ignores || g->ignoreParentGroups;
-    }
+        return true;
+    });
     if (level.count == 0) return false;
     oldBase = stack.base;
     stack.levels.push_back(level);
