@@ -40,6 +40,19 @@ constexpr const char* kPlaceholderScene = "Showroom";
 constexpr double kMaxWindowFrame = 0.25;
 constexpr int kMaxFrameRate = 120;
 
+// Once per process, on whichever thread makes the first world.
+void RegisterAllComponents() {
+    static const bool registered = [] {
+        RegisterEngineComponents();
+        RegisterRenderComponents();
+        RegisterAudioComponents();
+        RegisterUiComponents();
+        game::RegisterComponents();
+        return true;
+    }();
+    (void)registered;
+}
+
 // Headless runs start at a fixed date so the same script gives the same game.
 DateTime HeadlessStartDate() {
     return *DateTime::FromParts(2026, 6, 1, 9, 0, 0);
@@ -143,16 +156,6 @@ void AppHost::RunWindowLoop() {
 }
 
 bool AppHost::Start() {
-    static const bool registered = [] {
-        RegisterEngineComponents();
-        RegisterRenderComponents();
-        RegisterAudioComponents();
-        RegisterUiComponents();
-        game::RegisterComponents();
-        return true;
-    }();
-    (void)registered;
-
     if (!m_options.assets.empty()) Resources::SetRoot(m_options.assets);
     // Most of a window start before the first frame is the GL driver's loading, which needs
     // nothing of the game: the fonts the first frame measures and draws are read, and the player's
@@ -206,10 +209,16 @@ void AppHost::AttachPlatform() {
 }
 
 void AppHost::MakeWorld(const PlayerFolder& folder, bool attachPlatform) {
+    RegisterAllComponents();
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     InstallEngineStages(*m_world);
-    if (attachPlatform) AttachPlatform();
+    if (attachPlatform) {
+        AttachPlatform();
+    } else {
+        // The first scene is laid out for the screen the window's input reports once attached.
+        Input::Of(*m_world).SetScreenSize(Screen::width(), Screen::height());
+    }
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     // A player's start opens the sound device beside the frames after the first: a sound server
     // can take longer to answer than the whole start, and nothing the player sees waits for it.
