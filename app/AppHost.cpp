@@ -40,6 +40,19 @@ constexpr const char* kPlaceholderScene = "Showroom";
 constexpr double kMaxWindowFrame = 0.25;
 constexpr int kMaxFrameRate = 120;
 
+// Once per process, on whichever thread makes the first world.
+void RegisterAllComponents() {
+    static const bool registered = [] {
+        RegisterEngineComponents();
+        RegisterRenderComponents();
+        RegisterAudioComponents();
+        RegisterUiComponents();
+        game::RegisterComponents();
+        return true;
+    }();
+    (void)registered;
+}
+
 // Headless runs start at a fixed date so the same script gives the same game.
 DateTime HeadlessStartDate() {
     return *DateTime::FromParts(2026, 6, 1, 9, 0, 0);
@@ -66,7 +79,7 @@ AppHost::~AppHost() {
     m_window.reset();
 }
 
-bool AppHost::OpenWindow() {
+bool AppHost::OpenWindow(bool sizeTheScreen) {
     sdl::WindowOptions wo;
     wo.width = m_options.width;
     wo.height = m_options.height;
@@ -90,7 +103,8 @@ bool AppHost::OpenWindow() {
                       ? "Render: software GL, edges smoothed by the edge filter instead of multisampling "
                         "(--msaa 4 multisamples)"
                       : "Render: software GL, no multisampling (--msaa 4 turns it on)");
-    Screen::SetSize(m_window->width(), m_window->height());
+    // A start that makes the game beside the window sizes the screen once the game is made.
+    if (sizeTheScreen) Screen::SetSize(m_window->width(), m_window->height());
     m_events = std::make_unique<WindowEvents>(*this);
     m_render = std::make_unique<RenderStage>(*m_gl);
     m_render->SetPresenter([this] { m_window->Present(); });
@@ -142,53 +156,64 @@ void AppHost::RunWindowLoop() {
 }
 
 bool AppHost::Start() {
-    static const bool registered = [] {
-        RegisterEngineComponents();
-        RegisterRenderComponents();
-        RegisterAudioComponents();
-        RegisterUiComponents();
-        game::RegisterComponents();
-        return true;
-    }();
-    (void)registered;
-
     if (!m_options.assets.empty()) Resources::SetRoot(m_options.assets);
+    // Most of a window start before the first frame is the GL driver's loading, which needs
+    // nothing of the game: the fonts the first frame measures and draws are read, and the player's
+    // folder, its store and the world with its first scene are made, beside it. Scripted runs keep
+    // to one thread in the order they always had (their log is read line by line while they start).
+    const bool beside = !m_options.headless && !m_window && m_options.scenario.empty();
     std::optional<PlayerFolder> folder;
-    bool folderOpen = false;
+    bool gameReady = false;
     {
-        // Most of a window start before the first frame is the GL driver's loading, which needs
-        // nothing of the game: the player's folder and store are opened and the fonts the first
-        // frame measures and draws are read beside it, all ready before the world is made.
-        // Scripted runs keep to one thread (their log is read line by line while they start).
-        std::jthread fonts, store;
-        if (!m_options.headless && !m_window && m_options.scenario.empty()) {
+        std::jthread fonts, game;
+        if (beside) {
             // Resolved here: the other threads only read them.
             Resources::Root();
             Resources::ExtraRoots();
+            // The first scene is laid out for the size asked for; the window's own comes in after
+            // it opened (the same size unless the desktop says otherwise, as on any resize).
+            Screen::SetSize(m_options.width, m_options.height);
             fonts =
                 std::jthread([] { FontLibrary::Instance().PrepareGlyphs(FontLibrary::kDefaultFont, {}); });
-            store = std::jthread([&] { folderOpen = OpenPlayerFolder(folder); });
-        } else {
-            folderOpen = OpenPlayerFolder(folder);
+            game = std::jthread([&] {
+                gameReady = OpenPlayerFolder(folder);
+                if (gameReady) MakeWorld(*folder, false);
+            });
+        } else if (!OpenPlayerFolder(folder)) {
+            return false;
         }
-        if (!m_options.headless && !m_window && !OpenWindow()) return false;
+        if (!m_options.headless && !m_window && !OpenWindow(!beside)) return false;
+        if (!beside) {
+            if (m_options.headless && !m_render) {
+                m_nullRender = std::make_unique<NullRenderBackend>();
+                m_nullRender->SetKeepFrames(false); // no script reads the picture of a headless run
+                m_render = std::make_unique<RenderStage>(*m_nullRender);
+            }
+            MakeWorld(*folder, true);
+            return true;
+        }
     }
-    if (!folderOpen) return false;
-    if (m_options.headless && !m_render) {
-        m_nullRender = std::make_unique<NullRenderBackend>();
-        m_nullRender->SetKeepFrames(false); // no script reads the picture of a headless run
-        m_render = std::make_unique<RenderStage>(*m_nullRender);
-    }
+    if (!gameReady) return false;
+    Screen::SetSize(m_window->width(), m_window->height());
+    AttachPlatform();
+    return true;
+}
 
-    m_world = std::make_unique<World>();
-    if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
-    InstallEngineStages(*m_world);
+void AppHost::AttachPlatform() {
     m_world->AddStage(*m_render);
     if (m_options.stats) {
         if (!m_stats) m_stats = std::make_unique<FrameStats>(m_gl.get());
         m_world->SetStepTiming(true);
     }
     if (m_events) m_events->SetWorld(m_world.get());
+}
+
+void AppHost::MakeWorld(const PlayerFolder& folder, bool attachPlatform) {
+    RegisterAllComponents();
+    m_world = std::make_unique<World>();
+    if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
+    InstallEngineStages(*m_world);
+    if (attachPlatform) AttachPlatform();
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     // A player's start opens the sound device beside the frames after the first: a sound server
     // can take longer to answer than the whole start, and nothing the player sees waits for it.
@@ -200,7 +225,7 @@ bool AppHost::Start() {
                                            : sdl::SdlAudioBackend::Create();
     AudioSystem::Of(*m_world).SetBackend(std::move(audio));
     m_world->services().Provide<KeyValueStore>(m_store);
-    m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(*folder));
+    m_world->services().Provide<PlayerFolder>(std::make_shared<PlayerFolder>(folder));
     if (!m_os) {
         if (m_options.headless)
             m_os = std::make_shared<SimulatedOperatingSystem>(*m_world);
@@ -228,7 +253,6 @@ bool AppHost::Start() {
     } else {
         Log::Warning("App: first scene '" + first + "' is not packaged; starting empty");
     }
-    return true;
 }
 
 bool AppHost::OpenPlayerFolder(std::optional<PlayerFolder>& folder) {

@@ -88,7 +88,12 @@ public:
 
 private:
     class WindowEvents;
-    bool OpenWindow();
+    bool OpenWindow(bool sizeTheScreen);
+    // The world, its services and its first scene; with the platform's parts attached at once, or
+    // left to AttachPlatform when the world is made beside the window's opening.
+    void MakeWorld(const engine::PlayerFolder& folder, bool attachPlatform);
+    // The render stage, the frame statistics and the window's input, on the world.
+    void AttachPlatform();
     // The player's folder (or, when it cannot be used, its path for a store in memory) and its
     // store; false when there is no folder at all.
     bool OpenPlayerFolder(std::optional<engine::PlayerFolder>& folder);

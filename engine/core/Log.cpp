@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -9,7 +10,11 @@ struct SinkSlot {
     int id;
     Log::Sink sink;
 };
+// Start-up reads fonts, opens the player's store and the sound device on worker threads, and any
+// of them may log while the main thread does: one writer at a time, so a sink never sees two
+// entries at once. Recursive because a sink may log, or add and remove sinks, while it runs.
 struct LogState {
+    std::recursive_mutex mutex;
     std::vector<SinkSlot> sinks;
     int nextId = 1;
     LogLevel echoLevel = LogLevel::Warning;
@@ -35,6 +40,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     LogEntry entry{level, std::string(text)};
     if (state.echo && level >= state.echoLevel) {
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), entry.text.c_str());
@@ -47,17 +53,20 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     const int id = state.nextId++;
     state.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
-    std::erase_if(sinks, [id](const SinkSlot& s) { return s.id == id; });
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    std::erase_if(state.sinks, [id](const SinkSlot& s) { return s.id == id; });
 }
 
 void Log::SetEchoLevel(LogLevel level, bool enabled) {
+    const std::lock_guard lock(State().mutex);
     State().echoLevel = level;
     State().echo = enabled;
 }

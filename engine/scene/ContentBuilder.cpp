@@ -106,22 +106,35 @@ void ContentBuilder::SetContent(Json content) {
 bool ContentBuilder::BuildSome(size_t maxRoots) {
     for (size_t n = 0; n < maxRoots && m_next < m_objects.size(); ++n, ++m_next) {
         const Json& entry = m_objects[m_next];
-        if (GameObject* go = BuildObject(entry, nullptr, "objects[" + std::to_string(m_next) + "]"))
-            m_roots.push_back(go);
+        if (GameObject* go = BuildObject(entry, nullptr, kTopLevel, m_next)) m_roots.push_back(go);
     }
     return m_next >= m_objects.size();
 }
 
-GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, const std::string& where) {
+std::string ContentBuilder::WhereOf(uint32_t parentSpot, size_t index) const {
+    if (parentSpot == kTopLevel) return "objects[" + std::to_string(index) + "]";
+    return LabelOf(parentSpot) + ".children[" + std::to_string(index) + "]";
+}
+
+std::string ContentBuilder::LabelOf(uint32_t spot) const {
+    const Spot& s = m_spots[spot];
+    return WhereOf(s.parent, s.index) + " '" + std::string(s.name) + "'";
+}
+
+GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, uint32_t parentSpot,
+                                        size_t index) {
     if (!entry.is_object()) {
-        Error(where + ": expected an object");
+        Error(WhereOf(parentSpot, index) + ": expected an object");
         return nullptr;
     }
     // A name of another type is reported by the field archive below; the object keeps a default.
     const auto nameAt = entry.find("name");
     const bool named = nameAt != entry.end() && nameAt->is_string();
-    const std::string name = named ? nameAt->get<std::string>() : std::string("GameObject");
-    const std::string label = where + " '" + name + "'";
+    const std::string_view name =
+        named ? std::string_view(nameAt->get_ref<const std::string&>()) : std::string_view("GameObject");
+    const auto spot = static_cast<uint32_t>(m_spots.size());
+    m_spots.push_back({parentSpot, static_cast<uint32_t>(index), name});
+    auto label = [this, spot] { return LabelOf(spot); };
     GameObject* go = nullptr;
 
     if (entry.contains("template")) {
@@ -132,13 +145,13 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
             go = m_templates->Place(path, uses != m_templateUses.end() && uses->second == 1, parent);
         }
         if (!go) {
-            Error(label + ": template " + t.dump() + " not found");
+            Error(label() + ": template " + t.dump() + " not found");
             return nullptr;
         }
         if (!parent) m_world.MoveToScene(*go, m_staging);
-        if (named) go->SetName(name);
+        if (named) go->SetName(std::string(name));
     } else {
-        go = &m_world.CreateObjectIn(m_staging, name);
+        go = &m_world.CreateObjectIn(m_staging, std::string(name));
         if (parent) go->transform().SetParent(parent, false);
     }
 
@@ -175,8 +188,18 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
     const auto childrenAt = entry.find("children");
     const Json& components = componentsAt != entry.end() ? *componentsAt : kNone;
     const Json& children = childrenAt != entry.end() ? *childrenAt : kNone;
+    struct Place {
+        const ContentBuilder* builder;
+        uint32_t spot;
+    } const place{this, spot};
     // A reading archive never changes its data.
-    FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(entry), nullptr, m_file + ": " + label);
+    FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(entry), nullptr,
+                         FieldArchive::Place{[](const void* c) {
+                                                 const auto* at = static_cast<const Place*>(c);
+                                                 return at->builder->m_file + ": " +
+                                                        at->builder->LabelOf(at->spot);
+                                             },
+                                             &place});
     fields.VisitFields(archive);
     archive.ReportUnknownFields(kReadBelow);
     m_errors += archive.errorCount();
@@ -188,7 +211,7 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
     go->transform().SetLocalRotation(fields.rotation);
     go->transform().SetLocalScale(fields.scale);
     if (!fields.id.empty()) {
-        if (m_ids.count(fields.id)) Error(label + ": id '" + fields.id + "' is used twice");
+        if (m_ids.count(fields.id)) Error(label() + ": id '" + fields.id + "' is used twice");
         m_ids[fields.id] = go->handle();
     }
 
@@ -196,46 +219,62 @@ GameObject* ContentBuilder::BuildObject(const Json& entry, Transform* parent, co
         const ComponentRegistry& registry = ComponentRegistry::Instance();
         for (size_t i = 0; i < components.size(); ++i) {
             const Json& c = components[i];
-            const std::string cwhere = label + ".components[" + std::to_string(i) + "]";
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                Error(cwhere + ": a component needs a \"type\"");
+            auto cwhere = [&label, i] { return label() + ".components[" + std::to_string(i) + "]"; };
+            const auto typeAt = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || typeAt == c.end() || !typeAt->is_string()) {
+                Error(cwhere() + ": a component needs a \"type\"");
                 continue;
             }
-            const std::string type = c["type"].get<std::string>();
+            const std::string_view type = typeAt->get_ref<const std::string&>();
             std::unique_ptr<Component> made = registry.Create(type);
             if (!made) {
-                Error(cwhere + ": unknown component '" + type + "'");
+                Error(cwhere() + ": unknown component '" + std::string(type) + "'");
                 continue;
             }
             if (c.contains("enabled") && c["enabled"].is_boolean())
                 made->SetEnabled(c["enabled"].get<bool>());
             Component& added = go->AddComponent(std::move(made));
-            m_pending.push_back({added.handle(), &c, m_file + ": " + cwhere + " " + type});
+            m_pending.push_back({added.handle(), &c, spot, static_cast<uint32_t>(i), type});
         }
     } else if (!components.is_null()) {
-        Error(label + ": \"components\" must be a list");
+        Error(label() + ": \"components\" must be a list");
     }
 
     if (children.is_array()) {
         for (size_t i = 0; i < children.size(); ++i)
-            BuildObject(children[i], &go->transform(), label + ".children[" + std::to_string(i) + "]");
+            BuildObject(children[i], &go->transform(), spot, i);
     } else if (!children.is_null()) {
-        Error(label + ": \"children\" must be a list");
+        Error(label() + ": \"children\" must be a list");
     }
     return go;
 }
 
 void ContentBuilder::ReadFields() {
     IdResolver resolver(m_world, m_ids);
+    struct Place {
+        const ContentBuilder* builder;
+        const PendingFields* pending;
+    };
     for (PendingFields& p : m_pending) {
         auto* c = static_cast<Component*>(Object::Resolve(p.component));
         if (!c) continue;
-        FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(*p.data), &resolver, p.where);
+        const Place place{this, &p};
+        FieldArchive archive(FieldArchive::Mode::Read, const_cast<Json&>(*p.data), &resolver,
+                             FieldArchive::Place{[](const void* at) {
+                                                     const auto* pl = static_cast<const Place*>(at);
+                                                     const PendingFields& f = *pl->pending;
+                                                     return pl->builder->m_file + ": " +
+                                                            pl->builder->LabelOf(f.spot) + ".components[" +
+                                                            std::to_string(f.index) + "] " +
+                                                            std::string(f.type);
+                                                 },
+                                                 &place});
         c->VisitFields(archive);
         archive.ReportUnknownFields(kComponentKeys);
         m_errors += archive.errorCount();
     }
     m_pending.clear();
+    m_spots.clear();
     m_retired.clear();
 }
 

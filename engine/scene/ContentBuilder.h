@@ -49,8 +49,14 @@ public:
     int errorCount() const { return m_errors; }
 
 private:
-    GameObject* BuildObject(const Json& entry, Transform* parent, const std::string& where);
+    static constexpr uint32_t kTopLevel = UINT32_MAX;
+    // `index`: the entry's place in its list (the file's objects, or its parent's children).
+    GameObject* BuildObject(const Json& entry, Transform* parent, uint32_t parentSpot, size_t index);
     void Error(const std::string& message);
+    // An entry's path in the file ("objects[0] 'Yard'.children[2] 'Gate'"), spelled out only
+    // for a message.
+    std::string WhereOf(uint32_t parentSpot, size_t index) const;
+    std::string LabelOf(uint32_t spot) const;
 
     World& m_world;
     Scene& m_staging;
@@ -60,11 +66,21 @@ private:
     size_t m_next = 0;
     std::vector<GameObject*> m_roots;
     std::unordered_map<std::string, Handle> m_ids;
+    // Every object entry built since the last ReadFields: its parent's spot, its place and name
+    // (the name is the content's own text, which stays until ReadFields).
+    struct Spot {
+        uint32_t parent;
+        uint32_t index;
+        std::string_view name;
+    };
+    std::vector<Spot> m_spots;
     // The component's entry stays in m_objects until ReadFields, so it is read where it stands.
     struct PendingFields {
         Handle component;
         const Json* data;
-        std::string where;
+        uint32_t spot;
+        uint32_t index; // in the object's components
+        std::string_view type;
     };
     std::vector<PendingFields> m_pending;
     std::vector<Json> m_retired; // earlier content that pending fields still point into

@@ -12,14 +12,22 @@ namespace engine {
 
 void FieldArchive::Error(const std::string& field, const std::string& message) {
     ++m_errors;
-    Log::Error("Content: " + m_where + ": field '" + field + "': " + message);
+    Log::Error("Content: " + where() + ": field '" + field + "': " + message);
+}
+
+const std::string& FieldArchive::where() const {
+    if (m_place.describe) {
+        m_where = m_place.describe(m_place.context);
+        m_place.describe = nullptr;
+    }
+    return m_where;
 }
 
 void FieldArchive::ReportUnknownFields(const std::vector<std::string>& reserved) {
     if (!reading() || !m_data.is_object()) return;
     for (auto it = m_data.begin(); it != m_data.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(m_visited.begin(), m_visited.end(), key) != m_visited.end()) continue;
+        if (std::find(m_visited.begin(), m_visited.end(), &key) != m_visited.end()) continue;
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         Error(key, "unknown field");
     }
@@ -30,16 +38,13 @@ void FieldArchive::Put(std::string_view name, Json value) {
 }
 
 const Json* FieldArchive::Take(std::string_view name) {
-    if (!m_data.is_object()) {
-        m_visited.emplace_back(name);
-        return nullptr;
-    }
-    // Room for about every field at once: growing the list string by string cost more than the
-    // lookups.
-    if (m_visited.empty()) m_visited.reserve(m_data.size() + 4);
-    m_visited.emplace_back(name);
+    if (!m_data.is_object()) return nullptr;
     auto it = m_data.find(name);
-    return it == m_data.end() ? nullptr : &*it;
+    if (it == m_data.end()) return nullptr;
+    // Room for every key at once: growing the list key by key cost more than the lookups.
+    if (m_visited.empty()) m_visited.reserve(m_data.size());
+    m_visited.push_back(&it.key());
+    return &*it;
 }
 
 const FieldTape::Entry* FieldArchive::NextOnTape(std::string_view name, FieldTape::Kind kind) {
@@ -62,7 +67,9 @@ Json FieldArchive::EncodeRef(const Object* target) const {
 
 Json FieldArchive::WriteNested(void* object, Visit visit) {
     Json obj = Json::object();
-    FieldArchive sub(Mode::Write, obj, m_refs, m_where);
+    FieldArchive sub(
+        Mode::Write, obj, m_refs,
+        Place{[](const void* self) { return static_cast<const FieldArchive*>(self)->where(); }, this});
     visit(object, sub);
     return obj;
 }
@@ -70,7 +77,16 @@ Json FieldArchive::WriteNested(void* object, Visit visit) {
 void FieldArchive::ReadNested(const Json& j, const std::string& field, void* object, Visit visit) {
     if (!j.is_object()) return Error(field, "expected an object");
     // A reading archive never changes its data, so it reads the nested object where it stands.
-    FieldArchive sub(Mode::Read, const_cast<Json&>(j), m_refs, m_where + "." + field);
+    struct Nested {
+        const FieldArchive* outer;
+        const std::string* field;
+    } const nested{this, &field};
+    FieldArchive sub(Mode::Read, const_cast<Json&>(j), m_refs,
+                     Place{[](const void* c) {
+                               const auto* n = static_cast<const Nested*>(c);
+                               return n->outer->where() + "." + *n->field;
+                           },
+                           &nested});
     visit(object, sub);
     sub.ReportUnknownFields();
     m_errors += sub.m_errors;

@@ -96,10 +96,18 @@ public:
 
     FieldArchive(Mode mode, Json& data, RefResolver* refs, std::string where, FieldTape* tape = nullptr)
         : m_mode(mode), m_data(data), m_refs(refs), m_where(std::move(where)), m_tape(tape) {}
+    // Where the data comes from, told only when a message needs it: content names every object
+    // and component by its path in the file, and most are never named in a message.
+    struct Place {
+        std::string (*describe)(const void* context) = nullptr;
+        const void* context = nullptr;
+    };
+    FieldArchive(Mode mode, Json& data, RefResolver* refs, Place place, FieldTape* tape = nullptr)
+        : m_mode(mode), m_data(data), m_refs(refs), m_place(place), m_tape(tape) {}
 
     bool reading() const { return m_mode == Mode::Read || m_mode == Mode::Replay; }
     bool writing() const { return m_mode == Mode::Write || m_mode == Mode::Record; }
-    const std::string& where() const { return m_where; }
+    const std::string& where() const;
 
     template <class T> void operator()(std::string_view name, T& value) {
         switch (m_mode) {
@@ -340,9 +348,11 @@ private:
     Mode m_mode;
     Json& m_data;
     RefResolver* m_refs;
-    std::string m_where;
+    mutable std::string m_where;
+    mutable Place m_place;       // until where() first asks
     FieldTape* m_tape = nullptr; // Record and Replay only
-    std::vector<std::string> m_visited;
+    // The data's keys that a field took (the map's own strings); the others are unknown fields.
+    std::vector<const std::string*> m_visited;
     int m_errors = 0;
 };
 

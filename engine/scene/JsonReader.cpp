@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -157,9 +158,12 @@ private:
             ++m_p;
             return true;
         }
+        // Items gather in this depth's scratch list, so the array is allocated once, at its size.
+        std::vector<Json>& scratch = m_scratch[static_cast<size_t>(depth)];
+        scratch.clear();
         for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth + 1)) return false;
+            scratch.emplace_back();
+            if (!Value(scratch.back(), depth + 1)) return false;
             SkipSpace();
             if (m_p == m_end) return false;
             if (*m_p == ',') {
@@ -168,6 +172,10 @@ private:
             }
             if (*m_p != ']') return false;
             ++m_p;
+            items.reserve(scratch.size());
+            for (Json& item : scratch)
+                items.push_back(std::move(item));
+            scratch.clear();
             return true;
         }
     }
@@ -293,6 +301,7 @@ private:
     const char* m_end;
     bool m_comments;
     bool m_gaveUp = false;
+    std::vector<std::vector<Json>> m_scratch = std::vector<std::vector<Json>>(kMaxDepth + 1);
 };
 
 } // namespace

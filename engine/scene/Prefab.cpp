@@ -32,6 +32,11 @@ public:
     Json Encode(const Object* target) override { return EncodeHandle(target); }
 };
 
+// A copy's messages name the object; its name is copied only when one is logged.
+FieldArchive::Place NameOf(const Component& c) {
+    return {[](const void* at) { return static_cast<const Component*>(at)->gameObject().name(); }, &c};
+}
+
 struct Pair {
     const GameObject* source;
     GameObject* copy;
@@ -88,18 +93,16 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, bool worl
     Json none;
     for (const ComponentPair& cp : components) {
         tape.Clear();
-        FieldArchive recorder(FieldArchive::Mode::Record, none, &resolver, cp.source->gameObject().name(),
-                              &tape);
+        FieldArchive recorder(FieldArchive::Mode::Record, none, &resolver, NameOf(*cp.source), &tape);
         cp.source->VisitFields(recorder);
-        FieldArchive replayer(FieldArchive::Mode::Replay, none, &resolver, cp.copy->gameObject().name(),
-                              &tape);
+        FieldArchive replayer(FieldArchive::Mode::Replay, none, &resolver, NameOf(*cp.copy), &tape);
         cp.copy->VisitFields(replayer);
         if (tape.complete()) continue;
         // Fields that depend on their own values (or come in another order): the JSON way.
         Json data = Json::object();
-        FieldArchive writer(FieldArchive::Mode::Write, data, &resolver, cp.source->gameObject().name());
+        FieldArchive writer(FieldArchive::Mode::Write, data, &resolver, NameOf(*cp.source));
         cp.source->VisitFields(writer);
-        FieldArchive reader(FieldArchive::Mode::Read, data, &resolver, cp.copy->gameObject().name());
+        FieldArchive reader(FieldArchive::Mode::Read, data, &resolver, NameOf(*cp.copy));
         cp.copy->VisitFields(reader);
     }
 

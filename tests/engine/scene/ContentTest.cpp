@@ -202,6 +202,12 @@ TEST(Content, ErrorsAreLoggedWithFileAndFieldAndNeverCrash) {
         {R"({"objects": [{"template": "Missing"}]})", "template \"Missing\" not found"},
         {R"({"objects": [ {"name": )", "not valid JSON"},
         {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "expected [x, y, z]"},
+        // The path of a mistake deep in the file is spelled out in full.
+        {R"({"objects": [{"name": "X"}, {"name": "Y", "children": [7, {"name": "Z", "components": [
+            {"type": "Follower"}, {"type": "Follower", "sped": 2}]}]}]})",
+         "scenes/Bad: objects[1] 'Y'.children[1] 'Z'.components[1] Follower: field 'sped': unknown field"},
+        {R"({"objects": [{"name": "X", "children": [7]}]})",
+         "objects[0] 'X'.children[0]: expected an object"},
     };
     for (const Case& c : cases) {
         World world;
