@@ -213,7 +213,12 @@ void AppHost::MakeWorld(const PlayerFolder& folder, bool attachPlatform) {
     m_world = std::make_unique<World>();
     if (m_options.headless) m_world->wallClock().SetVirtual(HeadlessStartDate());
     InstallEngineStages(*m_world);
-    if (attachPlatform) AttachPlatform();
+    if (attachPlatform) {
+        AttachPlatform();
+    } else {
+        // The first scene is laid out for the screen the window's input reports once attached.
+        Input::Of(*m_world).SetScreenSize(Screen::width(), Screen::height());
+    }
     if (!m_options.launchUrl.empty()) Input::Of(*m_world).SetLaunchUrl(m_options.launchUrl);
     // A player's start opens the sound device beside the frames after the first: a sound server
     // can take longer to answer than the whole start, and nothing the player sees waits for it.

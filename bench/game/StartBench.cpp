@@ -4,6 +4,10 @@
 //   scene and the menu's fade beginning, drawn by the GL backend in an offscreen SDL window
 //   (llvmpipe on machines without a GPU). Every iteration is a whole launch.
 // - One frame of the loop player while two music loops cross-fade.
+// - The scenes a headless ride loads, in one process: the main scene (the UI root and the stable
+//   yard, from their templates) and then a location's scene, each parsed, built and brought
+//   alive; nothing is drawn. This is most of a scripted ride's fixed cost.
+//     scene:0  the main scene      scene:1  the main scene, then the meadow's
 #include "bench/game/OffscreenGl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/OperatingSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerFolder.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiSetup.h"
 #include "game/GameSetup.h"
@@ -25,7 +30,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +84,39 @@ void BM_LaunchToStartMenu(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 
+void BM_LoadRideScenes(benchmark::State& state) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error, false);
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning, false);
+    engine::RegisterEngineComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    game::RegisterComponents();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("hoofline_load_scenes_" + std::to_string(getpid()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        state.ResumeTiming();
+        auto kv = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::CreateInMemory());
+        engine::World world;
+        engine::InstallEngineStages(world);
+        world.services().Provide<engine::KeyValueStore>(kv);
+        world.services().Provide<engine::PlayerFolder>(std::make_shared<engine::PlayerFolder>(folder));
+        world.services().Provide<engine::OperatingSystem>(
+            std::make_shared<engine::SimulatedOperatingSystem>(world));
+        engine::SceneManager scenes(world,
+                                    [](std::string_view path) { return engine::Resources::LoadText(path); });
+        game::InstallServices(world);
+        if (!scenes.LoadSceneNow("MainScene") ||
+            (state.range(0) == 1 && !scenes.LoadSceneNow("Course_meadow"))) {
+            state.SkipWithError("a scene did not load");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 void BM_MusicPlayerCrossFadeFrame(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning, false);
     engine::World world;
@@ -112,4 +153,5 @@ void BM_MusicPlayerCrossFadeFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LaunchToStartMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadRideScenes)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MusicPlayerCrossFadeFrame)->Unit(benchmark::kNanosecond);

@@ -13,7 +13,7 @@ void ComponentRegistry::Add(std::string name, std::type_index type, Factory fact
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
-    auto it = m_factories.find(std::string(name));
+    auto it = m_factories.find(name);
     return it == m_factories.end() ? nullptr : it->second();
 }
 
@@ -23,7 +23,7 @@ std::string_view ComponentRegistry::NameOf(const Component& c) const {
 }
 
 bool ComponentRegistry::Has(std::string_view name) const {
-    return m_factories.count(std::string(name)) != 0;
+    return m_factories.find(name) != m_factories.end();
 }
 
 } // namespace engine

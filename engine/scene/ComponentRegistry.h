@@ -29,7 +29,12 @@ public:
     bool Has(std::string_view name) const;
 
 private:
-    std::unordered_map<std::string, Factory> m_factories;
+    // Looked up by the content's own text, without making a string of it first.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Factory, NameHash, std::equal_to<>> m_factories;
     std::unordered_map<std::type_index, std::string> m_names;
 };
 
