@@ -117,16 +117,18 @@ void BuildCylinder(Mesh& m, int segments) {
 // Each face is a grid whose points are pulled onto rounded edges: a point is clamped into the
 // box shrunk by the radius and pushed back out by the radius along the offset, so neighbouring
 // faces meet on the same arc.
-void BuildRoundedBox(Mesh& m, float radius) {
+// The coarse make (fewer than 16 segments) bends each edge in one step instead of two.
+void BuildRoundedBox(Mesh& m, float radius, int segments) {
     Builder b{m};
     const float h = 0.5f;
     const float r = std::clamp(radius, 0.01f, h);
-    const float steps[] = {0.0f, 0.45f, 1.0f};
+    const std::vector<float> steps =
+        segments >= 16 ? std::vector<float>{0.0f, 0.45f, 1.0f} : std::vector<float>{0.0f, 1.0f};
     std::vector<float> coords;
     for (float s : steps)
         coords.push_back(-h + r * s);
-    for (int i = static_cast<int>(std::size(steps)) - 1; i >= 0; --i)
-        coords.push_back(h - r * steps[i]);
+    for (int i = static_cast<int>(steps.size()) - 1; i >= 0; --i)
+        coords.push_back(h - r * steps[static_cast<size_t>(i)]);
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const size_t n = coords.size();
     for (const Vec3& fn : normals) {
@@ -249,7 +251,7 @@ std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments) {
         break;
     case PrimitiveType::RoundedBox:
         m = std::make_shared<Mesh>("RoundedBox");
-        BuildRoundedBox(*m, kRoundedBoxRadius);
+        BuildRoundedBox(*m, kRoundedBoxRadius, segments);
         break;
     case PrimitiveType::Quad: {
         m = std::make_shared<Mesh>("Quad");
@@ -278,13 +280,15 @@ constexpr std::pair<std::string_view, PrimitiveType> kPrimitiveNames[] = {
     {"Quad", PrimitiveType::Quad},
     {"RoundedBox", PrimitiveType::RoundedBox},
 };
-// Coarse round shapes for scenery seen from afar (trees, bushes, hills): a quarter of the
-// triangles, which a software rasteriser pays for in every frame.
+// Coarse round shapes for scenery seen from afar (trees, bushes, hills) and for whatever the
+// renderer finds small on screen: a quarter of the triangles (a rounded box a third), which a
+// software rasteriser pays for in every frame.
 constexpr int kLowSegments = 8;
 constexpr std::pair<std::string_view, PrimitiveType> kLowPrimitiveNames[] = {
     {"SphereLow", PrimitiveType::Sphere},
     {"CylinderLow", PrimitiveType::Cylinder},
     {"CapsuleLow", PrimitiveType::Capsule},
+    {"RoundedBoxLow", PrimitiveType::RoundedBox},
 };
 } // namespace
 

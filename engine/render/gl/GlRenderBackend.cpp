@@ -25,6 +25,10 @@ constexpr int kShadowMapSize = 1024;
 // camera's view of the course, cheap enough for a software rasteriser.
 constexpr float kShadowHalfExtent = 28.0f;
 constexpr float kShadowFocusDistance = 18.0f;
+// Round shapes whose roundness (the smallest half extent) is under this many pixels on screen are
+// drawn from their coarse versions: eight segments then stay within a pixel of sixteen, and a
+// software rasteriser pays for every small triangle (the horse's legs, hooves, ears and tail).
+constexpr float kCoarseBelowPixels = 13.0f;
 
 struct ColorVertex {
     Vec3 position;
@@ -95,6 +99,11 @@ struct GlRenderBackend::Impl {
     StreamBuffer stream;
     std::vector<ColorVertex> scratch;
     std::vector<size_t> order;
+    struct CoarseShape {
+        const Mesh* fine;
+        std::shared_ptr<const Mesh> coarse;
+    };
+    std::vector<CoarseShape> coarseShapes;
     unsigned shadowFbo = 0, shadowTexture = 0;
     bool shadows = true;
     GlSceneTarget target;  // where the 3D passes draw: multisampled, filtered or the window
@@ -145,7 +154,7 @@ struct GlRenderBackend::Impl {
         }
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0,
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -202,9 +211,11 @@ struct GlRenderBackend::Impl {
         GlProgram& depth = *DepthProgram(); // ready: ShadowMapReady built it
         depth.Use();
         SetMat4(depth, "uViewProj", lightViewProj);
+        const Vec3 forward = ViewForward(pass);
+        const float pixelsPerUnit = PixelsPerUnit(pass);
         for (const MeshDraw& d : pass.meshes) {
             if (!d.castShadows || d.material.transparent()) continue;
-            const GlMesh& m = meshes.Get(d.mesh);
+            const GlMesh& m = meshes.Get(MeshFor(d, WorldSphere(d), pass, forward, pixelsPerUnit));
             if (m.indexCount == 0) continue;
             SetMat4(depth, "uModel", d.model);
             glBindVertexArray(m.vao);
@@ -239,6 +250,36 @@ struct GlRenderBackend::Impl {
     // Whether any of a bounding sphere lies deeper along the view than where the fog begins.
     static bool ReachesFog(const Sphere& s, const CameraPass& pass, const Vec3& forward) {
         return glm::dot(s.centre - pass.cameraPosition, forward) + s.radius > pass.fogStart;
+    }
+
+    // Pixels on screen per world unit at a depth of one (perspective) or at any depth (orthographic).
+    float PixelsPerUnit(const CameraPass& pass) const {
+        return pass.projection[1][1] * static_cast<float>(height) * 0.5f;
+    }
+
+    // The library's round shapes and their coarse versions, looked up on the first 3D frame.
+    void FindCoarseShapes() {
+        if (!coarseShapes.empty()) return;
+        for (const char* name : {"Sphere", "Capsule", "Cylinder", "RoundedBox"})
+            coarseShapes.push_back(
+                {MeshLibrary::Get(name).get(), MeshLibrary::Get(std::string(name) + "Low")});
+    }
+
+    // The mesh to draw: a round library shape small on screen is drawn from its coarse version.
+    const std::shared_ptr<const Mesh>& MeshFor(const MeshDraw& d, const Sphere& s, const CameraPass& pass,
+                                               const Vec3& forward, float pixelsPerUnit) const {
+        const CoarseShape* shape = nullptr;
+        for (const CoarseShape& c : coarseShapes)
+            if (c.fine == d.mesh.get() && c.coarse) shape = &c;
+        if (!shape) return d.mesh;
+        const bool perspective = pass.projection[2][3] != 0.0f;
+        const float depth = perspective ? glm::dot(s.centre - pass.cameraPosition, forward) - s.radius : 1.0f;
+        if (depth <= 0.0f) return d.mesh;
+        const Vec3 size = d.mesh->bounds().size();
+        const float roundness =
+            0.5f * std::min({glm::length(Vec3(d.model[0])) * size.x, glm::length(Vec3(d.model[1])) * size.y,
+                             glm::length(Vec3(d.model[2])) * size.z});
+        return roundness * pixelsPerUnit < kCoarseBelowPixels * depth ? shape->coarse : d.mesh;
     }
 
     // The mesh program of a variant, or the plain one when that variant does not build.
@@ -312,9 +353,11 @@ struct GlRenderBackend::Impl {
             return pass.meshes[a].viewDepth < pass.meshes[b].viewDepth;
         });
         const Vec3 forward = ViewForward(pass);
+        const float pixelsPerUnit = PixelsPerUnit(pass);
         for (size_t index : order) {
             const MeshDraw& d = pass.meshes[index];
-            const GlMesh& m = meshes.Get(d.mesh);
+            const Sphere sphere = WorldSphere(d);
+            const GlMesh& m = meshes.Get(MeshFor(d, sphere, pass, forward, pixelsPerUnit));
             if (m.indexCount == 0) continue;
             if (d.material.transparent() != blending) {
                 blending = d.material.transparent();
@@ -338,7 +381,6 @@ struct GlRenderBackend::Impl {
             // Only what reaches into the shadow map's square pays for the shadow lookup (beyond
             // it everything reads as lit anyway), and only what reaches where the fog begins pays
             // for the fog (nearer, its share is nought).
-            const Sphere sphere = WorldSphere(d);
             const bool shadowed = withShadows && d.material.lit && InShadowSquare(sphere, shadowMat);
             const bool fogged = pass.fog && ReachesFog(sphere, pass, forward);
             const int variant = (shadowed ? 1 : 0) | (d.material.texture.empty() ? 0 : 2) | (fogged ? 4 : 0);
@@ -463,6 +505,7 @@ struct GlRenderBackend::Impl {
             glClearColor(kDefaultSkyColor.r, kDefaultSkyColor.g, kDefaultSkyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
+        if (anyMeshes) FindCoarseShapes();
         for (const CameraPass& pass : frame.passes) {
             const bool withShadows = shadows && !pass.meshes.empty() && ShadowMapReady();
             const Mat4 shadowMat = withShadows ? ShadowMatrix(pass) : Mat4(1.0f);

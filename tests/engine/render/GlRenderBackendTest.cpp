@@ -106,6 +106,29 @@ TEST_F(GlRenderBackendTest, DrawsTheSceneWhereScreenMathPutsIt) {
     EXPECT_EQ(backend->lastDrawCalls(), backend->lastStats().shadowDrawCalls + 1);
 }
 
+// A round library shape only a few pixels across is drawn from its coarse version; near, or a
+// shape without one, it keeps its own triangles.
+TEST_F(GlRenderBackendTest, RoundShapesSmallOnScreenAreDrawnCoarse) {
+    struct Case {
+        const char* mesh;
+        float scale;
+        const char* drawn;
+    };
+    backend->SetShadows(false);
+    for (const Case& c : {Case{"Sphere", 1.0f, "Sphere"}, Case{"Sphere", 0.05f, "SphereLow"},
+                          Case{"Capsule", 0.05f, "CapsuleLow"}, Case{"Cylinder", 1.0f, "Cylinder"},
+                          Case{"RoundedBox", 0.05f, "RoundedBoxLow"}, Case{"Box", 0.05f, "Box"}}) {
+        GameObject& go = Add(c.mesh, {0, 1, -3}, Vec3(c.scale), {1, 1, 1, 1});
+        Draw();
+        EXPECT_EQ(backend->lastStats().triangles, MeshLibrary::Get(c.drawn)->triangleCount())
+            << c.mesh << " at scale " << c.scale;
+        go.SetActive(false);
+    }
+    EXPECT_LT(MeshLibrary::Get("RoundedBoxLow")->triangleCount(),
+              MeshLibrary::Get("RoundedBox")->triangleCount());
+    EXPECT_TRUE(MeshLibrary::Get("RoundedBoxLow")->closed);
+}
+
 TEST_F(GlRenderBackendTest, TheSunCastsShadowsOnlyWhenTheyAreOn) {
     Add("Box", {0, -0.05f, 3}, {20, 0.1f, 20}, {1, 1, 1, 1});
     GameObject& blocker = Add("Box", {0, 1.5f, 1}, {0.8f, 0.1f, 0.8f}, {1, 1, 1, 1});
