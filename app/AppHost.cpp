@@ -24,6 +24,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiSetup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 
 #include <chrono>
@@ -177,7 +178,11 @@ bool AppHost::Start() {
                 std::jthread([] { FontLibrary::Instance().PrepareGlyphs(FontLibrary::kDefaultFont, {}); });
             game = std::jthread([&] {
                 gameReady = OpenPlayerFolder(folder);
-                if (gameReady) MakeWorld(*folder, false);
+                if (!gameReady) return;
+                MakeWorld(*folder, false);
+                // The first frame's text laid out once here as well: opening the fonts at the
+                // sizes it shows and measuring its words need not wait for the window.
+                if (const UiSystem* ui = m_world->services().Get<UiSystem>()) (void)ui->BuildDrawList();
             });
         } else if (!OpenPlayerFolder(folder)) {
             return false;

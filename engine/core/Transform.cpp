@@ -27,6 +27,7 @@ uint64_t Transform::changeStamp() const {
 
 void Transform::NoteLayoutChange() const {
     const uint64_t stamp = m_owner.m_world.NextUiChangeStamp();
+    m_uiSelfStamp = stamp;
     for (const Transform* t = this; t; t = t->m_parent)
         t->m_uiStamp = stamp;
 }

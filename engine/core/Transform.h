@@ -86,6 +86,9 @@ public:
     // transform: a root canvas whose stamp is what its last pass saw has nothing to lay out, so
     // one changed widget lays out its own canvas and no other.
     uint64_t uiChangeStamp() const { return m_uiStamp; }
+    // The stamp of the last such change at this transform itself (not below it): the layout pass
+    // follows the raised stamps down to the widgets that changed and lays out only what they feed.
+    uint64_t uiSelfChangeStamp() const { return m_uiSelfStamp; }
     // Notes such a change here: takes a fresh world stamp and writes it up to the root.
     void NoteLayoutChange() const;
 
@@ -105,6 +108,7 @@ private:
     Vec3 m_localScale{1.0f};
     uint64_t m_stamp = 0;
     mutable uint64_t m_uiStamp = 0;
+    mutable uint64_t m_uiSelfStamp = 0;
     bool m_widget = false;
     mutable uint64_t m_worldMatrixStamp = UINT64_MAX; // none yet
     mutable Mat4 m_worldMatrix{1.0f};

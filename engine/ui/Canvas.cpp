@@ -119,6 +119,78 @@ void Canvas::LayOutTree() {
     LayoutSubtree(gameObject());
 }
 
+namespace {
+// The widgets that changed since `since` below `t`, found by following raised stamps down; below
+// a changed widget nothing more is needed (its own subtree is laid out whole).
+void CollectChanged(Transform& t, uint64_t since, std::vector<Transform*>& out) {
+    if (t.uiSelfChangeStamp() > since) {
+        out.push_back(&t);
+        return;
+    }
+    for (Transform* child : t.children())
+        if (child->uiChangeStamp() > since) CollectChanged(*child, since, out);
+}
+
+// What a change at `t` can move: its own subtree (its rectangle places its children), and the
+// subtree of every parent whose group places its children by their sizes; a fitter reads a
+// group's sizes on its own object, so a group above is all that carries a change upwards.
+Transform& LayoutRootOf(Transform& t, const Transform& canvas) {
+    Transform* root = &t;
+    while (root != &canvas && root->parent() && root->parent()->gameObject().GetComponent<LayoutGroup>())
+        root = root->parent();
+    return *root;
+}
+
+// Lays out one subtree as the whole pass would reach it: synced only where the pass's sync walk
+// gets to (active widgets all the way from the canvas), laid out where it is active.
+void LayOutSubtreeOf(Transform& root, const Transform& canvas) {
+    GameObject& go = root.gameObject();
+    if (!go.activeInHierarchy()) return;
+    bool synced = true;
+    for (const Transform* t = &root; t && synced; t = t == &canvas ? nullptr : t->parent())
+        synced = t->gameObject().GetComponent<RectTransform>() != nullptr;
+    if (synced)
+        if (auto* rt = go.GetComponent<RectTransform>()) {
+            const RectTransform* parent = rt->parentRectTransform();
+            SyncLiveTree(*rt, parent ? parent->rect() : UiRect{}, parent != nullptr);
+        }
+    LayoutSubtree(go);
+}
+} // namespace
+
+void Canvas::LayOutChanged(uint64_t since) {
+    Transform& canvas = transform();
+    std::vector<Transform*> changed;
+    CollectChanged(canvas, since, changed);
+    std::vector<Transform*> roots;
+    for (Transform* t : changed) {
+        Transform& root = LayoutRootOf(*t, canvas);
+        if (&root == &canvas) {
+            LayOutTree();
+            return;
+        }
+        roots.push_back(&root);
+    }
+    // A subtree inside another one is laid out with it, and each one once, in tree order.
+    std::vector<Transform*> sorted = roots;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<bool> done(sorted.size(), false);
+    auto indexOf = [&](const Transform* t) {
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), t);
+        return it != sorted.end() && *it == t ? static_cast<size_t>(it - sorted.begin()) : sorted.size();
+    };
+    for (Transform* root : roots) {
+        const size_t index = indexOf(root);
+        if (done[index]) continue;
+        done[index] = true;
+        bool inner = false;
+        for (const Transform* p = root->parent(); p && !inner && p != canvas.parent(); p = p->parent())
+            inner = indexOf(p) != sorted.size();
+        if (!inner) LayOutSubtreeOf(*root, canvas);
+    }
+}
+
 void Canvas::OnCreated() {
     rectTransform();
     UpdateLayout();

@@ -45,6 +45,9 @@ public:
     // The two halves of it: the root over the screen (cheap, every pass), then the tree.
     void PlaceOverScreen();
     void LayOutTree();
+    // LayOutTree for what changed since the UI change stamp `since`: the subtrees of the widgets
+    // that changed, each widened to the groups above it that place it (see LayOutChanged).
+    void LayOutChanged(uint64_t since);
     // Passes of the UiSystem that laid out this canvas's tree (for tests and benchmarks).
     uint64_t layoutPasses() const { return m_layoutPasses; }
 
@@ -60,6 +63,7 @@ private:
     uint64_t m_registration = 0; // creation rank among canvases, ties of sortingOrder
     bool m_laidOut = false;      // a UiSystem pass laid out this tree as a root canvas...
     uint64_t m_laidOutStamp = 0; // ...when the tree's UI change stamp was this
+    uint64_t m_rootAtUpdate = 0; // the UiSystem's last update that had it as a root canvas
     uint64_t m_layoutPasses = 0;
 };
 

@@ -22,11 +22,14 @@ UiRect ScrollRect::viewBounds() const {
 UiRect ScrollRect::contentBounds() const {
     RectTransform* c = content.get();
     if (!c) return UiRect{};
-    const RectTransform& view = viewRect();
+    // RectTransform::ScreenToLocal for the four corners, with the view's inverse made once (it
+    // runs every frame for every scroll view, and a 4x4 inverse is most of it).
+    const Mat4 toView = viewRect().transform().worldToLocalMatrix();
     Vec2 lo(0.0f), hi(0.0f);
     bool first = true;
     for (const Vec2& corner : c->GetWorldCorners()) {
-        const Vec2 p = view.ScreenToLocal(corner);
+        const Vec4 q = toView * Vec4(corner, 0.0f, 1.0f);
+        const Vec2 p(q.x, q.y);
         lo = first ? p : glm::min(lo, p);
         hi = first ? p : glm::max(hi, p);
         first = false;

@@ -68,16 +68,23 @@ void UiSystem::UpdateLayout() {
         c->PlaceOverScreen();
     NoteChangedLayoutInputs();
     bool walked = false;
+    ++m_updates;
     for (Canvas* c : roots) {
         // Every change in a canvas's tree (a widget moving in or out included) raised the stamp
         // of the canvas's transform; a canvas that became a root since has no pass on record.
         const uint64_t stamp = c->transform().uiChangeStamp();
+        const bool wasRoot = c->m_rootAtUpdate + 1 == m_updates;
+        c->m_rootAtUpdate = m_updates;
         if (m_world && c->m_laidOut && stamp == c->m_laidOutStamp) continue;
         if (!walked) ++m_layoutPasses;
         walked = true;
         ++m_canvasLayouts;
         ++c->m_layoutPasses;
-        c->LayOutTree();
+        // A root since the last call lays out whole; otherwise only what changed since its pass.
+        if (m_world && c->m_laidOut && wasRoot)
+            c->LayOutChanged(c->m_laidOutStamp);
+        else
+            c->LayOutTree();
         // The stamp from before the pass: a pass that moved something itself runs again at the
         // next call, exactly as when every call ran one, so a layout that takes two passes to
         // settle (a wrapped label's height follows the width its group gave it) still gets both.

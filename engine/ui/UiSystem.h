@@ -81,6 +81,7 @@ private:
     std::vector<RegisteredInputs> m_layoutInputs;
     uint64_t m_layoutPasses = 0;
     uint64_t m_canvasLayouts = 0;
+    uint64_t m_updates = 0; // UpdateLayout calls
     std::vector<Canvas*> m_canvases;
     std::vector<EventSystem*> m_eventSystems; // last = current
     uint64_t m_nextRank = 1;

@@ -314,3 +314,58 @@ TEST(LayoutPass, LaysOutOnlyTheCanvasesWhoseInputsChanged) {
     system.UpdateLayout();
     EXPECT_EQ(height(b), 180);
 }
+
+// A pass lays out only what a change feeds, and leaves nothing a whole pass would still move: a
+// label deep in nested groups resizes its row, the list and the bar around them; a row added or
+// hidden moves its neighbours; a panel beside them is left alone.
+TEST(LayoutPass, ChangedSubtreesLeaveNothingForAWholePass) {
+    UiFixture ui;
+    GameObject& side = ui.Widget("Side", {-400, 0}, {100, 100});
+    GameObject& bar = ui.Widget("Bar", {0, 0}, {600, 100});
+    auto& h = bar.AddComponent<HorizontalLayoutGroup>();
+    h.childForceExpandWidth = h.childForceExpandHeight = false;
+    h.childControlHeight = true;
+    bar.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    GameObject& list = ui.Widget("List", {0, 0}, {200, 10}, &bar);
+    auto& v = list.AddComponent<VerticalLayoutGroup>();
+    v.childForceExpandHeight = false;
+    v.childControlHeight = true;
+    list.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    auto row = [&](const std::string& text) -> Text& {
+        auto& label = ui.Widget("Row", {0, 0}, {200, 30}, &list).AddComponent<Text>();
+        label.SetText(text);
+        return label;
+    };
+    Text& first = row("Meadow");
+    row("Forest");
+    ui.Widget("Tail", {0, 0}, {50, 50}, &bar);
+    const RectTransform& barRect = *bar.GetComponent<RectTransform>();
+    ASSERT_TRUE(Settles(ui));
+    const float barHeight = barRect.size().y;
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a label wraps over more lines",
+         [&] { first.SetText("A clear round over every fence of the meadow"); }},
+        {"a row added", [&] { row("Beach"); }},
+        {"a row hidden", [&] { first.gameObject().SetActive(false); }},
+        {"the panel beside moved",
+         [&] {
+             side.GetComponent<RectTransform>()->SetAnchoredPosition({-420, 10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        ASSERT_TRUE(Settles(ui));
+        const uint64_t stamp = ui.world.uiChangeStamp();
+        ui.canvas->LayOutTree();
+        EXPECT_EQ(ui.world.uiChangeStamp(), stamp); // the whole pass found nothing to move
+        if (&c == &cases[0]) {
+            EXPECT_NE(barRect.size().y, barHeight); // it reached the bar, two groups up
+        }
+    }
+}
