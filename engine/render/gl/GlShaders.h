@@ -168,13 +168,15 @@ void main() {
     vec3 cW = texelFetch(uScene, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
     float m = dot(cM, kLuma), n = dot(cN, kLuma), s = dot(cS, kLuma), e = dot(cE, kLuma), w = dot(cW, kLuma);
     float range = max(m, max(max(n, s), max(e, w))) - min(m, min(min(n, s), min(e, w)));
+    fragColor = vec4(cM, 1.0);
+    // Weak contrasts stay as drawn; a block of pixels that has none skips the rest.
+    if (range < 0.04) return;
     // Brightness changing up and down: the edge runs across, and the pixel blends with the
     // neighbour above or below that differs more (else with the one left or right).
     bool across = abs(n - m) + abs(s - m) >= abs(e - m) + abs(w - m);
     vec3 other = across ? (abs(n - m) >= abs(s - m) ? cN : cS) : (abs(e - m) >= abs(w - m) ? cE : cW);
-    float standsOut = smoothstep(0.0, 1.0, clamp(abs((n + s + e + w) * 0.25 - m) / max(range, 1e-4), 0.0, 1.0));
-    float blend = standsOut * standsOut * 0.75 * step(0.04, range);
-    fragColor = vec4(mix(cM, other, blend), 1.0);
+    float standsOut = smoothstep(0.0, 1.0, clamp(abs((n + s + e + w) * 0.25 - m) / range, 0.0, 1.0));
+    fragColor = vec4(mix(cM, other, standsOut * standsOut * 0.75), 1.0);
 }
 )";
 
