@@ -68,6 +68,10 @@ protected:
         scenes.reset();
         world.reset();
         StartLocation::enabled = true;
+        // The list's modes are the game's own class-wide flags: left set, they turn later tests'
+        // screens (the booster choice among them) into the editor's.
+        CourseSelection::customMode = false;
+        CourseSelection::editorMode = false;
     }
 
     void Frames(int n) {
