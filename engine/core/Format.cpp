@@ -570,8 +570,6 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
-namespace {
-// Length of the well-formed sequence starting at text[i], or 0 when it is malformed.
 size_t Utf8SequenceLength(std::string_view text, size_t i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) return 1;
@@ -599,7 +597,6 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
     if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
     return length;
 }
-} // namespace
 
 bool IsValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {

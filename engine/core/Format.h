@@ -122,6 +122,8 @@ std::string ToUpperAscii(std::string_view text);
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+// Length of the well-formed sequence starting at text[i] (1 for ASCII), or 0 when it is malformed.
+size_t Utf8SequenceLength(std::string_view text, size_t i);
 // Code points in `text`; each byte of a malformed sequence counts as one.
 size_t CountCodePoints(std::string_view text);
 // Invalid bytes replaced by U+FFFD, so the text is safe to show and store.

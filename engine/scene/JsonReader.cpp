@@ -1,5 +1,7 @@
 #include "engine/scene/JsonReader.h"
 
+#include "engine/core/Format.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -18,24 +20,6 @@ constexpr int kMaxDepth = 200;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Length of the well-formed UTF-8 sequence (two to four bytes) at p, or 0: the ranges nlohmann
-// accepts inside strings (no overlong forms, no surrogates, nothing beyond U+10FFFF).
-size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
-    auto in = [&](size_t i, unsigned char lo, unsigned char hi) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    const unsigned char c = p[0];
-    if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
-    if (c == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-    if (c == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
-    if (c == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    if (c == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    return 0;
 }
 
 // Reads the plain subset; false means "not here": the caller hands the text to nlohmann.
@@ -239,8 +223,8 @@ private:
                 ++m_p;
                 continue;
             }
-            const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(m_p),
-                                        reinterpret_cast<const unsigned char*>(m_end));
+            // Exactly the sequences nlohmann accepts inside strings.
+            const size_t n = Utf8SequenceLength(std::string_view(m_p, static_cast<size_t>(m_end - m_p)), 0);
             if (n == 0) return false;
             out.append(m_p, n);
             m_p += n;
